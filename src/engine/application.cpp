@@ -1,0 +1,47 @@
+#include "engine/application.h"
+
+#include "engine/log.h"
+
+Application::Application(Services services) : services_(services) {
+    services_.loader = this;
+    services_.FillDefaults();
+}
+
+void Application::RegisterScene(int index, Builder builder) { builders_[index] = std::move(builder); }
+
+void Application::Open(int index) {
+    auto it = builders_.find(index);
+    if (it == builders_.end()) {
+        Log::Error("没有这个场景: " + std::to_string(index));
+        return;
+    }
+    scene_.reset();  // the old scene and its managers go first
+    scene_ = std::make_unique<Scene>(index, &services_);
+    it->second(*scene_);
+    scene_->Start();
+}
+
+void Application::LoadScene(int index) { pending_ = index; }
+
+void Application::LoadSceneAsync(int index) {
+    asyncTarget_ = index;
+    progress_ = 0;
+}
+
+void Application::Frame(float dt) {
+    if (scene_) scene_->Frame(dt);
+    if (asyncTarget_ >= 0) {
+        // The "background" build is spread over a few frames so a loading bar can move.
+        progress_ += 0.25f;
+        if (progress_ >= 1) {
+            progress_ = 1;
+            pending_ = asyncTarget_;
+            asyncTarget_ = -1;
+        }
+    }
+    if (pending_ >= 0) {
+        int target = pending_;
+        pending_ = -1;
+        Open(target);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/scene.h"
+#include "engine/services.h"
+
+// Owns the current scene, builds scenes by index and switches between them
+// between frames. Front ends drive it with Frame().
+class Application final : public SceneLoader {
+public:
+    using Builder = std::function<void(Scene&)>;
+    explicit Application(Services services = {});
+
+    void RegisterScene(int index, Builder builder);
+    // Loads a scene at once (used to start the game).
+    void Open(int index);
+
+    void LoadScene(int index) override;
+    void LoadSceneAsync(int index) override;
+    float LoadProgress() const override { return progress_; }
+    void Quit() override { quit_ = true; }
+
+    bool quitRequested() const { return quit_; }
+    Scene* scene() { return scene_.get(); }
+    Services& services() { return services_; }
+    void Frame(float unscaledDt);
+
+private:
+    Services services_;
+    std::map<int, Builder> builders_;
+    std::unique_ptr<Scene> scene_;
+    int pending_ = -1;
+    int asyncTarget_ = -1;
+    float progress_ = 0;
+    bool quit_ = false;
+};

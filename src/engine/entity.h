@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/vec.h"
+
+// A scene object. Owned by its Scene; everyone else holds plain pointers.
+class Entity {
+public:
+    std::string name;
+    std::string tag;
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    float rotation = 0;
+
+    Scene* scene = nullptr;
+    Entity* parent = nullptr;
+    std::vector<Entity*> children;
+    std::vector<std::unique_ptr<Component>> components;
+
+    bool activeSelf = true;
+    bool isTemplate = false;  // kept outside the live tree, never runs
+    bool destroyed = false;   // removed at the end of the frame
+
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool alive() const { return !destroyed; }
+
+    Vec3 position() const;  // world
+    void SetPosition(const Vec3& world);
+
+    void SetParent(Entity* newParent, bool keepWorldPosition = false);
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+    // Child by name, or a path of names "a/b/c".
+    Entity* Find(const std::string& path) const;
+    // Path from the root, "Canvas/战斗面板/怪物名字".
+    std::string Path() const;
+
+    Component* AddComponent(std::unique_ptr<Component> c);
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components)
+            if (!c->removed)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* ch : children)
+            if (includeInactive || ch->activeSelf)
+                if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        for (auto& c : components)
+            if (!c->removed)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* ch : children)
+            if (includeInactive || ch->activeSelf) ch->GetComponentsInChildren(out, includeInactive);
+    }
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return entity ? entity->GetComponent<T>() : nullptr;
+}

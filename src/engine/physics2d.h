@@ -1,0 +1,39 @@
+#pragma once
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/vec.h"
+
+// Axis-aligned contact box. Its `enabled` flag switches contacts on and off.
+class Collider2D : public Component {
+    COMPONENT(Collider2D)
+public:
+    Vec2 offset;
+    Vec2 size{1, 1};
+    bool isTrigger = true;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(enabled);
+        FIELD(size);
+    }
+};
+
+// A body moved by physics: velocity in world units per scaled second.
+class Rigidbody2D : public Component {
+    COMPONENT(Rigidbody2D)
+public:
+    Vec2 velocity;
+};
+
+class Scene;
+
+// Moves bodies and reports contact enter between a body's box and every other box.
+class Physics2D {
+public:
+    void Step(Scene& scene, float dt);
+    static bool Overlaps(const Collider2D& a, const Collider2D& b);
+
+private:
+    std::set<std::pair<const void*, const void*>> touching_;
+};

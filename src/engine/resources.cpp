@@ -1,0 +1,44 @@
+#include "engine/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string& root() {
+    static std::string r = "data";
+    return r;
+}
+}  // namespace
+
+void Resources::SetRoot(const std::string& r) { root() = r; }
+const std::string& Resources::Root() { return root(); }
+
+std::string Resources::FindDefaultRoot(const std::string& exePath) {
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(exePath), ec);
+    for (fs::path candidate : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
+        if (fs::is_directory(candidate / "Json", ec)) return candidate.string();
+    return "data";
+}
+
+std::string Resources::PathOf(const std::string& path) { return (fs::path(root()) / path).string(); }
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    if (path.find("..") != std::string::npos) {
+        Log::Error("拒绝读取资源: " + path);
+        return std::nullopt;
+    }
+    std::ifstream in(PathOf(path), std::ios::binary);
+    if (!in) {
+        Log::Error("找不到资源: " + path);
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Read-only resources shipped with the game ("Json/…", "Sounds/…").
+class Resources {
+public:
+    static void SetRoot(const std::string& root);
+    static const std::string& Root();
+    // The data folder next to the executable, else the one the build was made from.
+    static std::string FindDefaultRoot(const std::string& exePath);
+    // "Json/MonsterJson" and similar; logs an error and returns nothing when absent.
+    static std::optional<std::string> LoadText(const std::string& path);
+    static std::string PathOf(const std::string& path);
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/vec.h"
+
+// Rich-text colour tags: <color=red>, <color=#FF0000>, <color='#7298FF'>, </color>.
+// Other tags (<b>, <size=..>) are dropped; unknown text stays as written.
+struct TextRun {
+    std::string text;
+    Color color;
+    bool colored = false;  // false: the control's own colour
+};
+
+std::vector<TextRun> ParseRichText(const std::string& text, const Color& base);
+std::string StripRichText(const std::string& text);
+bool ParseColor(const std::string& spec, Color& out);

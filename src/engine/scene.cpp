@@ -1,0 +1,260 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+void Services::FillDefaults() {
+    static NullAudio audioStandIn;
+    static MemoryClipboard clipboardStandIn;
+    static NullAdBridge adsStandIn;
+    if (!audio) audio = &audioStandIn;
+    if (!clipboard) clipboard = &clipboardStandIn;
+    if (!ads) ads = &adsStandIn;
+}
+
+namespace {
+Services& defaultServices() {
+    static Services s;
+    s.FillDefaults();
+    return s;
+}
+}  // namespace
+
+Scene::Scene(int idx, Services* services) : index(idx), services_(services ? services : &defaultServices()) {
+    services_->FillDefaults();
+}
+
+Scene::~Scene() {
+    // Components go before the entities they point at; each clears what it registered.
+    for (auto* c : components_)
+        if (!c->removed && c->awoken) c->OnDestroy();
+    for (auto& e : entities_) e->components.clear();
+    entities_.clear();
+}
+
+void Scene::BindOperation(const std::string& name, std::function<void()> fn) {
+    operations[name] = std::move(fn);
+}
+
+Entity* Scene::CreateEntity(const std::string& name, Entity* parent) {
+    auto e = std::make_unique<Entity>();
+    e->name = name;
+    e->scene = this;
+    Entity* raw = e.get();
+    entities_.push_back(std::move(e));
+    if (parent) {
+        raw->parent = parent;
+        parent->children.push_back(raw);
+    } else {
+        roots_.push_back(raw);
+    }
+    return raw;
+}
+
+Entity* Scene::CreateTemplate(const std::string& name) {
+    Entity* e = CreateEntity(name);
+    e->isTemplate = true;
+    std::erase(roots_, e);
+    return e;
+}
+
+Entity* Scene::cloneTree(const Entity* src, Entity* parent) {
+    Entity* e = CreateEntity(src->name, parent);
+    e->tag = src->tag;
+    e->localPosition = src->localPosition;
+    e->localScale = src->localScale;
+    e->rotation = src->rotation;
+    e->activeSelf = src->activeSelf;
+    // Components are added once the whole tree exists and is placed, so Awake
+    // sees children and its final parent.
+    for (auto* c : src->children)
+        if (!c->destroyed) cloneTree(c, e);
+    return e;
+}
+
+Entity* Scene::Instantiate(const Entity* original, Entity* parent) {
+    return Instantiate(original, parent ? parent->position() + original->localPosition : original->localPosition,
+                       parent);
+}
+
+Entity* Scene::Instantiate(const Entity* original, const Vec3& position, Entity* parent) {
+    // Build the tree inactive, attach components, then activate it once.
+    Entity* copy = cloneTree(original, parent);
+    bool wantActive = original->activeSelf;
+    copy->activeSelf = false;
+    copy->SetPosition(position);
+    std::vector<std::pair<const Entity*, Entity*>> pairs;
+    std::vector<const Entity*> stackSrc{original};
+    std::vector<Entity*> stackDst{copy};
+    while (!stackSrc.empty()) {
+        const Entity* s = stackSrc.back();
+        Entity* d = stackDst.back();
+        stackSrc.pop_back();
+        stackDst.pop_back();
+        pairs.push_back({s, d});
+        size_t j = 0;
+        for (auto* c : s->children) {
+            if (c->destroyed) continue;
+            stackSrc.push_back(c);
+            stackDst.push_back(d->children[j++]);
+        }
+    }
+    for (auto& [s, d] : pairs)
+        for (auto& c : s->components)
+            if (!c->removed) {
+                auto clone = c->Clone();
+                clone->awoken = clone->started = clone->removed = false;
+                d->AddComponent(std::move(clone));
+            }
+    if (wantActive) copy->SetActive(true);
+    return copy;
+}
+
+void Scene::Destroy(Entity* e, float delay) {
+    if (!e || e->destroyed) return;
+    if (delay > 0) {
+        std::weak_ptr<bool> life = life_.Watch();
+        // The entity may be destroyed by someone else before the delay ends.
+        auto target = e;
+        scheduler.Invoke(life, [this, target] {
+            for (auto& owned : entities_)
+                if (owned.get() == target) {
+                    Destroy(target);
+                    return;
+                }
+        }, delay);
+        return;
+    }
+    std::vector<Entity*> all;
+    collect(e, all);
+    for (auto* x : all) x->destroyed = true;
+    pendingRemoval_ = true;
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->removed) return;
+    if (c->awoken) c->OnDestroy();
+    c->removed = true;
+    pendingRemoval_ = true;
+}
+
+void Scene::collect(Entity* e, std::vector<Entity*>& out) {
+    out.push_back(e);
+    for (auto* c : e->children) collect(c, out);
+}
+
+void Scene::OnComponentAdded(Component* c) {
+    components_.push_back(c);
+    if (started_ && c->entity->activeInHierarchy()) awake(c);
+}
+
+void Scene::OnActivated(Entity* e) {
+    if (started_) awakeTree(e);
+}
+
+void Scene::Reroot(Entity* e, Entity* oldParent) {
+    if (e->isTemplate) return;
+    if (!oldParent && e->parent) std::erase(roots_, e);
+    if (oldParent && !e->parent) roots_.push_back(e);
+    if (started_ && e->activeInHierarchy()) awakeTree(e);
+}
+
+void Scene::awake(Component* c) {
+    if (c->awoken || c->removed) return;
+    c->awoken = true;
+    c->Awake();
+}
+
+void Scene::awakeTree(Entity* e) {
+    if (!e->activeSelf || e->destroyed) return;
+    for (size_t i = 0; i < e->components.size(); ++i) awake(e->components[i].get());
+    for (size_t i = 0; i < e->children.size(); ++i) awakeTree(e->children[i]);
+}
+
+void Scene::Start() {
+    if (started_) return;
+    started_ = true;
+    // Pass one: create every component present; pass two: first activation.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->entity->activeInHierarchy()) awake(c);
+    }
+    startPending();
+}
+
+void Scene::startPending() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken && !c->started && c->IsActiveAndEnabled()) {
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::Frame(float unscaledDt) {
+    if (!started_) Start();
+    time.unscaledDeltaTime = unscaledDt;
+    time.deltaTime = unscaledDt * time.timeScale;
+    time.unscaledTime += unscaledDt;
+    time.frameCount++;
+
+    // Physics on a fixed step of scaled time.
+    fixedAccumulator_ += time.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= time.fixedDeltaTime && steps < 8) {
+        fixedAccumulator_ -= time.fixedDeltaTime;
+        ++steps;
+        startPending();
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        physics.Step(*this, time.fixedDeltaTime);
+    }
+    if (steps == 8) fixedAccumulator_ = 0;  // never spiral after a long stall
+
+    time.time += time.deltaTime;
+    startPending();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started && c->IsActiveAndEnabled()) c->Update();
+    }
+    scheduler.Tick();
+    tweens.Tick(time.deltaTime);
+    endOfFrame();
+}
+
+void Scene::endOfFrame() {
+    if (!pendingRemoval_) return;
+    pendingRemoval_ = false;
+    for (auto& e : entities_) {
+        if (!e->destroyed) continue;
+        for (auto& c : e->components)
+            if (!c->removed) {
+                if (c->awoken) c->OnDestroy();
+                c->removed = true;
+            }
+    }
+    // Detach destroyed entities from surviving parents, then free them.
+    for (auto& e : entities_)
+        if (e->destroyed && e->parent && !e->parent->destroyed) std::erase(e->parent->children, e.get());
+    std::erase_if(roots_, [](Entity* e) { return e->destroyed; });
+    std::erase_if(components_, [](Component* c) { return c->removed; });
+    for (auto& e : entities_)
+        if (!e->destroyed)
+            std::erase_if(e->components, [](const std::unique_ptr<Component>& c) { return c->removed; });
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed; });
+}
+
+Entity* Scene::FindEntity(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto* r : roots_) {
+        if (r->destroyed || r->name != head) continue;
+        if (slash == std::string::npos) return r;
+        if (auto* f = r->Find(path.substr(slash + 1))) return f;
+    }
+    return nullptr;
+}

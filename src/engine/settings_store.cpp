@@ -1,0 +1,65 @@
+#include "engine/settings_store.h"
+
+#include "engine/log.h"
+#include "engine/persistent_files.h"
+
+namespace {
+// Each value keeps its kind, so a float stays a float across restarts.
+struct Store {
+    bool loaded = false;
+    OrderedJson values = OrderedJson::object();
+};
+Store& store() {
+    static Store s;
+    if (!s.loaded) {
+        s.loaded = true;
+        s.values = OrderedJson::object();
+        if (PersistentFiles::Exists(SettingsStore::kFileName)) {
+            auto text = PersistentFiles::ReadAllText(SettingsStore::kFileName);
+            if (text) {
+                auto j = OrderedJson::parse(*text, nullptr, false);
+                if (j.is_object()) s.values = std::move(j);
+                else Log::Error(std::string("设置文件已损坏，使用默认设置: ") + SettingsStore::kFileName);
+            }
+        }
+    }
+    return s;
+}
+const OrderedJson* entry(const std::string& key, const char* kind) {
+    auto& v = store().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->is_object()) return nullptr;
+    auto t = it->find("type");
+    if (t == it->end() || *t != kind) return nullptr;
+    auto val = it->find("value");
+    return val == it->end() ? nullptr : &*val;
+}
+void put(const std::string& key, const char* kind, OrderedJson value) {
+    store().values[key] = OrderedJson{{"type", kind}, {"value", std::move(value)}};
+}
+}  // namespace
+
+bool SettingsStore::HasKey(const std::string& key) { return store().values.contains(key); }
+
+int SettingsStore::GetInt(const std::string& key, int fallback) {
+    auto* j = entry(key, "int");
+    return j && j->is_number_integer() ? j->get<int>() : fallback;
+}
+float SettingsStore::GetFloat(const std::string& key, float fallback) {
+    auto* j = entry(key, "float");
+    return j && j->is_number() ? j->get<float>() : fallback;
+}
+std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) {
+    auto* j = entry(key, "string");
+    return j && j->is_string() ? j->get<std::string>() : fallback;
+}
+void SettingsStore::SetInt(const std::string& key, int v) { put(key, "int", v); }
+void SettingsStore::SetFloat(const std::string& key, float v) { put(key, "float", v); }
+void SettingsStore::SetString(const std::string& key, const std::string& v) { put(key, "string", v); }
+void SettingsStore::DeleteKey(const std::string& key) { store().values.erase(key); }
+void SettingsStore::DeleteAll() { store().values = OrderedJson::object(); }
+
+void SettingsStore::Save() {
+    PersistentFiles::WriteAllText(kFileName, store().values.dump(2));
+}
+void SettingsStore::Reload() { store().loaded = false; }

@@ -1,0 +1,55 @@
+#include "engine/text_format.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+
+std::string ToText(int v) { return std::to_string(v); }
+std::string ToText(long long v) { return std::to_string(v); }
+
+std::string ToText(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
+    return buf;
+}
+
+float RoundHalfEven(float x) {
+    // nearbyint follows the current rounding mode, which the game never changes from nearest-even.
+    return std::nearbyint(x);
+}
+
+std::string FormatArgs(const std::string& pattern, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '{' && i + 1 < pattern.size() && pattern[i + 1] == '{') {
+            out += '{';
+            ++i;
+        } else if (c == '}' && i + 1 < pattern.size() && pattern[i + 1] == '}') {
+            out += '}';
+            ++i;
+        } else if (c == '{') {
+            size_t close = pattern.find('}', i);
+            if (close == std::string::npos) {
+                out += pattern.substr(i);
+                break;
+            }
+            std::string idx = pattern.substr(i + 1, close - i - 1);
+            size_t n = 0;
+            bool digits = !idx.empty();
+            for (char d : idx) {
+                if (d < '0' || d > '9') digits = false;
+                else n = n * 10 + size_t(d - '0');
+            }
+            if (digits && n < args.size()) out += args[n];
+            else out += pattern.substr(i, close - i + 1);
+            i = close;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,175 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/vec.h"
+
+// UI controls hold state only; game code writes them and front ends draw them.
+// Positions follow a y-up canvas of 1920 x 1080 reference pixels, scaled by height.
+constexpr float kReferenceWidth = 1920;
+constexpr float kReferenceHeight = 1080;
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner, y up
+    bool Contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+class RectTransform : public Component {
+    COMPONENT(RectTransform)
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+    void Reflect(FieldVisitor& v) override {
+        FIELD(anchoredPosition);
+        FIELD(sizeDelta);
+    }
+};
+
+// Root of a UI tree; higher sorting orders draw on top.
+class Canvas : public Component {
+    COMPONENT(Canvas)
+public:
+    int sortingOrder = 0;
+};
+
+class CanvasGroup : public Component {
+    COMPONENT(CanvasGroup)
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    void Reflect(FieldVisitor& v) override { FIELD(alpha); }
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// Text with rich-text colour tags.
+class Text : public Component {
+    COMPONENT(Text)
+public:
+    std::string text;
+    float fontSize = 32;
+    Color color = Color::White();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    void Reflect(FieldVisitor& v) override { FIELD(text); }
+};
+
+enum class FillMethod { None, Horizontal, Vertical };
+
+// A picture (by name, drawn by the front end), a colour and a fill fraction.
+class Image : public Component {
+    COMPONENT(Image)
+public:
+    std::string sprite;
+    std::string label;  // a character drawn on generated pictures
+    Color color = Color::White();
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    bool raycastTarget = true;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(sprite);
+        FIELD(fillAmount);
+    }
+};
+
+class Slider : public Component {
+    COMPONENT(Slider)
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    float value = 0;
+    std::vector<std::function<void(float)>> onValueChanged;
+    void SetValue(float v);
+    float normalizedValue() const;
+    void Reflect(FieldVisitor& v) override { FIELD(value); }
+};
+
+class Button : public Component {
+    COMPONENT(Button)
+public:
+    bool interactable = true;
+    std::string operation;  // name of the bound operation, for scripts and tests
+    std::vector<std::function<void()>> onClick;
+    void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    // Runs the handlers if the button can be pressed now.
+    bool Click();
+    void Reflect(FieldVisitor& v) override {
+        FIELD(interactable);
+        FIELD(operation);
+    }
+};
+
+// Pointer-down and pointer-up handlers (held buttons).
+class PointerHandler : public Component {
+    COMPONENT(PointerHandler)
+public:
+    std::function<void()> onPointerDown;
+    std::function<void()> onPointerUp;
+};
+
+class InputField : public Component {
+    COMPONENT(InputField)
+public:
+    std::string text;
+    std::string placeholder;
+    int characterLimit = 0;  // 0: none
+    std::function<void(const std::string&)> onValueChanged;
+    std::function<void(const std::string&)> onEndEdit;
+    void SetText(const std::string& t);
+    void Reflect(FieldVisitor& v) override { FIELD(text); }
+};
+
+// On-screen joystick reporting -1..1 on each axis.
+class Joystick : public Component {
+    COMPONENT(Joystick)
+public:
+    float Horizontal = 0;
+    float Vertical = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(Horizontal);
+        FIELD(Vertical);
+    }
+};
+
+// A world object's generated picture: a coloured shape with a character on it.
+enum class SpriteShape { Rect, Circle, Diamond };
+class SpriteRenderer : public Component {
+    COMPONENT(SpriteRenderer)
+public:
+    Color color = Color::White();
+    std::string label;
+    Color labelColor = Color::White();
+    SpriteShape shape = SpriteShape::Rect;
+    Vec2 size{1, 1};
+    int sortingOrder = 0;
+    void Reflect(FieldVisitor& v) override { FIELD(label); }
+};
+
+// Orthographic camera: shows `orthographicSize` world units above and below its centre.
+class Camera : public Component {
+    COMPONENT(Camera)
+public:
+    float orthographicSize = 5;
+    Color background = Color::Rgb(20, 18, 28);
+};
+
+class Scene;
+
+// Layout and hit-testing of the UI, shared by every front end.
+namespace ui {
+// Width of the canvas for a screen, matching height to the reference.
+float CanvasWidth(int screenW, int screenH);
+Rect RectOf(const Entity* e, float canvasW);
+// Effective alpha through canvas groups.
+float AlphaOf(const Entity* e);
+// Drawing order: canvases by sorting order, each tree depth first.
+std::vector<Entity*> DrawOrder(const Scene& scene);
+// The control a pointer at canvas position (x, y) reaches, or null.
+Entity* HitTest(const Scene& scene, float canvasW, float x, float y);
+}  // namespace ui
