@@ -65,6 +65,11 @@ struct Services {
     IClipboard* clipboard = nullptr;
     IAdBridge* ads = nullptr;
     SceneLoader* loader = nullptr;
+    // Every line the game posts to one of its logs ("message", "battle"), as it is posted.
+    std::function<void(const std::string& channel, const std::string& text)> onPost;
+    void Post(const std::string& channel, const std::string& text) const {
+        if (onPost) onPost(channel, text);
+    }
     // Fills any empty slot with a process-wide silent stand-in.
     void FillDefaults();
 };

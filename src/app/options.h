@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Command-line options of slime-dungeon.
+struct Options {
+    bool headless = false;
+    bool demo = false;          // headless idle demo when there is no display
+    bool plain = false;         // strip colour tags instead of ANSI colours
+    bool loadGame = false;      // start as "读取游戏" instead of a new game
+    float dt = 1.0f / 60.0f;    // headless frame time
+    bool seedGiven = false;
+    uint64_t seed = 0;
+    std::string dataDir;        // saves and settings
+    std::string resources;      // shipped data (Json/, Sounds/)
+    std::string font;           // font file override
+    double seconds = -1;        // game seconds to run headless; <0: until the run ends
+    std::string script;         // automation script
+    std::string screenshot;     // PNG written after `frames` frames
+    int frames = 0;
+    int width = 1280, height = 720;
+    bool help = false;
+};
+
+// Returns false and fills `error` on a bad command line.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
