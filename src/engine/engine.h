@@ -1,6 +1,7 @@
 #pragma once
 // Everything game code needs from the engine.
 #include "engine/application.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/entity.h"
 #include "engine/json_record.h"

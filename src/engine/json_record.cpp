@@ -1,7 +1,16 @@
 #include "engine/json_record.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+
+double FloatForJson(float f) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
 
 namespace {
 struct Vec3Ref : Reflectable {
@@ -27,8 +36,8 @@ public:
     OrderedJson out = OrderedJson::object();
     void Int(const char* n, int& x) override { out[n] = x; }
     void Float(const char* n, float& x) override {
-        if (std::isfinite(x)) out[n] = x;
-        else out[n] = 0.0f;  // JSON has no NaN or infinity
+        if (std::isfinite(x)) out[n] = FloatForJson(x);
+        else out[n] = 0.0;  // JSON has no NaN or infinity
     }
     void Bool(const char* n, bool& x) override { out[n] = x; }
     void String(const char* n, std::string& x) override { out[n] = x; }

@@ -10,6 +10,9 @@
 // skipped. Nothing here throws.
 using OrderedJson = nlohmann::ordered_json;
 
+// A float as the shortest decimal that reads back to the same float (1.7, not 1.7000000476837158).
+double FloatForJson(float f);
+
 OrderedJson RecordToJson(Reflectable& record);
 void RecordFromJson(const OrderedJson& j, Reflectable& record);
 std::string RecordToText(Reflectable& record);

@@ -34,10 +34,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         return std::nullopt;
     }
     std::ifstream in(PathOf(path), std::ios::binary);
-    if (!in) {
-        Log::Error("找不到资源: " + path);
-        return std::nullopt;
-    }
+    if (!in) return std::nullopt;  // the caller says what was missing
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -9,7 +9,7 @@ public:
     static const std::string& Root();
     // The data folder next to the executable, else the one the build was made from.
     static std::string FindDefaultRoot(const std::string& exePath);
-    // "Json/MonsterJson" and similar; logs an error and returns nothing when absent.
+    // "Json/MonsterJson" and similar; nothing when absent (the caller logs what it missed).
     static std::optional<std::string> LoadText(const std::string& path);
     static std::string PathOf(const std::string& path);
 };

@@ -1,0 +1,119 @@
+#include "app/headless/headless.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/script.h"
+#include "combat/fight_manager.h"
+#include "engine/engine.h"
+#include "engine/inspect.h"
+#include "scenes/scenes.h"
+
+namespace {
+volatile std::sig_atomic_t interrupted = 0;
+
+std::string ansi(const std::string& text) {
+    std::string out;
+    for (auto& run : ParseRichText(text, Color::White())) {
+        if (run.colored) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "\033[38;2;%d;%d;%dm", int(run.color.r * 255), int(run.color.g * 255),
+                          int(run.color.b * 255));
+            out += buf + run.text + "\033[0m";
+        } else {
+            out += run.text;
+        }
+    }
+    return out;
+}
+
+bool runEnded(Application& app) {
+    auto* fm = FightManager::instance;
+    return app.quitRequested() ||
+           (fm && (fm->fightType == FightType::gameOver || fm->fightType == FightType::gameVictory));
+}
+
+// The whole state: every manager by class name, then the player.
+OrderedJson dumpState(Application& app, const std::vector<std::string>& messages) {
+    OrderedJson j = OrderedJson::object();
+    Scene* s = app.scene();
+    if (!s) return j;
+    for (auto* c : s->components()) {
+        if (c->removed) continue;
+        std::string type = c->TypeName();
+        if (type.size() > 7 && type.compare(type.size() - 7, 7, "Manager") == 0) j[type] = inspect::DumpComponent(c);
+    }
+    j["MesManager"]["messages"] = messages;
+    for (auto* c : s->components())
+        if (!c->removed && std::string(c->TypeName()) == "PlayerUnit") j["PlayerUnit"] = inspect::DumpComponent(c);
+    j["time"] = {{"gameSeconds", s->time.time}, {"frames", s->time.frameCount}};
+    return j;
+}
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    NullAudio audio;
+    MemoryClipboard clipboard;
+    NullAdBridge ads;
+    Services services;
+    services.audio = &audio;
+    services.clipboard = &clipboard;
+    services.ads = &ads;
+
+    std::vector<std::string> messages;
+    bool plain = options.plain;
+    services.onPost = [&](const std::string& channel, const std::string& text) {
+        if (channel == "message") messages.push_back(text);
+        std::string shown = plain ? StripRichText(text) : ansi(text);
+        std::printf("%s%s\n", channel == "battle" ? "[战斗] " : "", shown.c_str());
+        std::fflush(stdout);
+    };
+    Log::SetSink([](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
+    });
+
+    Application app(services);
+    RegisterGameScenes(app);
+
+    double dt = options.dt;
+    auto step = [&](double seconds) {
+        long frames = long(seconds / dt + 0.5);
+        for (long i = 0; i < frames && !interrupted; ++i) {
+            app.Frame(float(dt));
+            if (runEnded(app)) break;
+        }
+    };
+
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::fprintf(stderr, "无法打开脚本: %s\n", options.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptRunner runner(app, {[](const std::string& s) { std::printf("%s\n", s.c_str()); },
+                                  [&] { return dumpState(app, messages); }, step});
+        std::string error;
+        if (!runner.Run(text.str(), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    StartGame(app, options.loadGame);
+    // Without a limit the game runs until the run ends or Ctrl-C.
+    double limit = options.seconds;
+    double ran = 0;
+    while (!interrupted && !runEnded(app) && (limit < 0 || ran + 1e-9 < limit)) {
+        app.Frame(float(dt));
+        ran += dt;
+    }
+    return 0;
+}

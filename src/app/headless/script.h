@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/json_record.h"
+
+// The automation script: one command a line, '#' starts a comment.
+//   new-game | load-game          start as the title screen's two buttons do
+//   press NAME | press PATH.NAME  call a bound operation, or one object's operation
+//   walk X Y                      move the player there through the movement code
+//   step SECONDS                  run that many seconds of frames
+//   set PATH VALUE                set a field (PATH starts with a manager's class or PlayerUnit)
+//   dump                          print the whole game state as one JSON object
+class ScriptRunner {
+public:
+    struct Hooks {
+        std::function<void(const std::string&)> print;  // dump output
+        std::function<OrderedJson()> dump;
+        std::function<void(double seconds)> step;
+    };
+    ScriptRunner(Application& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
+
+    // Runs every line; stops at the first error. Returns false with `error`
+    // naming the line.
+    bool Run(const std::string& text, std::string& error);
+    // One command; `error` without the line number.
+    bool Execute(const std::string& line, std::string& error);
+
+private:
+    Component* root(const std::string& name);
+    bool press(const std::string& what, std::string& error);
+    bool walk(float x, float y, std::string& error);
+
+    Application& app_;
+    Hooks hooks_;
+};

@@ -1,0 +1,175 @@
+#include "combat/fight_manager.h"
+
+#include <algorithm>
+
+#include "combat/buff_manager.h"
+#include "combat/monster_unit.h"
+#include "combat/player_unit.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/text_format.h"
+#include "ui/ui_manager.h"
+
+FightUnit* FightManager::player() const { return Player ? Player->GetComponent<FightUnit>() : nullptr; }
+FightUnit* FightManager::monster() const {
+    return Monster && !Monster->destroyed ? Monster->GetComponent<FightUnit>() : nullptr;
+}
+
+void FightManager::ShowFightMes(const std::string& mes) {
+    if (fightMes) fightMes->text += "\n" + mes;
+    scene().services().Post("battle", mes);
+}
+
+void FightManager::getExp(float exp) {
+    if (auto* p = player()) p->Exp += exp;
+}
+
+void FightManager::InitAllTalent() {
+    最终时刻计时 = 0;
+    // Skill cooldowns are reset here once skills exist.
+    重置所有天赋计时器();
+    for (FightUnit* f : {player(), monster()}) {
+        if (!f) continue;
+        f->ExtraAtkSpeed = 0;
+        f->ExtraPhysicalAtk = 0;
+        f->ExtraPhysicalDef = 0;
+        f->ExtraMagicAtk = 0;
+        f->ExtraMagicDef = 0;
+        f->MonShield = 0;
+    }
+    // The six talent set-ups join here once talents exist.
+}
+
+void FightManager::重置所有天赋计时器() {
+    玩家计时器 = 0;
+    if (auto* m = Monster ? Monster->GetComponent<MonsterUnit>() : nullptr) m->初始化怪物的所有天赋();
+    怪物计时器 = 0;
+    if (auto* p = Player ? Player->GetComponent<PlayerUnit>() : nullptr) {
+        p->贪婪天赋计时器 = p->酸液天赋计时器 = p->生机天赋计时器 = p->震慑天赋计时器 = 0;
+        p->猪皮天赋计时器 = p->撕咬天赋计时器 = p->气泡天赋计时器 = p->捕食天赋计时器 = 0;
+        p->石肤天赋计时器 = p->免疫天赋计时器 = p->粉碎天赋计时器 = 0;
+        p->毒雾释放器 = p->纯爱释放器 = p->猩红释放器 = p->寄生释放器 = p->蜂刺释放器 = false;
+    }
+}
+
+void FightManager::Update() {
+    if (!monster()) return;
+    displayHp();
+    playerUI();
+    displayMonHp();
+    monsterUI();
+    float dt = time().deltaTime;
+    玩家计时器 += dt;
+    怪物计时器 += dt;
+    玩家普通攻击逻辑();
+    怪物普通攻击逻辑();
+    最终时刻();
+}
+
+bool FightManager::normalAttack(FightUnit* attacker, FightUnit* target, float& timer, bool playerAttacks) {
+    if (!attacker || !target) return false;
+    auto* buffs = BuffManager::instance;
+    if (buffs && (buffs->FindBuffByName("震慑", attacker->entity) || buffs->FindBuffByName("时间暂停", attacker->entity)))
+        return false;
+    float interval = 2.0f - std::min(0.01f * float(attacker->LV), 1.0f) - attacker->ExtraAtkSpeed;
+    if (timer < interval) return false;
+    float atk = attacker->PhysicalAtk + attacker->ExtraPhysicalAtk;
+    float spread = RoundHalfEven(Random::Range(atk * -0.1f, atk * 0.1f));
+    float amount = atk + spread;
+    float shown = target->takePhysicalDamageValue(amount);
+    target->takePhysicalDamage(amount);
+    FightUnit* m = playerAttacks ? target : attacker;
+    if (playerAttacks)
+        ShowFightMes(Format("你使用普通攻击对{0}造成了<color=red>{1}</color>点物理伤害。", m->Name, shown));
+    else
+        ShowFightMes(Format("{0}使用普通攻击对你造成了<color=red>{1}</color>点物理伤害。", m->Name, shown));
+    timer = 0;
+    return true;
+}
+
+void FightManager::玩家普通攻击逻辑() { normalAttack(player(), monster(), 玩家计时器, true); }
+void FightManager::怪物普通攻击逻辑() { normalAttack(monster(), player(), 怪物计时器, false); }
+
+void FightManager::最终时刻() {
+    if (fightType != FightType::fighting) return;
+    最终时刻计时 += time().deltaTime;
+    if (最终时刻计时 < 35) return;
+    for (FightUnit* f : {player(), monster()}) {
+        if (!f) continue;
+        f->ExtraPhysicalAtk += 100;
+        f->ExtraMagicAtk += 150;
+    }
+    ShowFightMes("<color=purple>触发最终时刻，敌我双方物理魔法攻击力提升!</color>");
+    最终时刻计时 = 30;
+}
+
+namespace {
+void setText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+void statTexts(FightUnit* f, Text* hp, Text* mp, Text* patk, Text* pdef, Text* matk, Text* mdef, Text* shield) {
+    setText(hp, Format("{0}/{1}", f->Hp, f->MaxHp));
+    setText(mp, Format("{0}/{1}", f->Mp, f->MaxMp));
+    setText(patk, Format(":{0}", f->PhysicalAtk + f->ExtraPhysicalAtk));
+    setText(pdef, Format(":{0}", f->PhysicalDef + f->ExtraPhysicalDef));
+    setText(matk, Format(":{0}", f->MagicAtk + f->ExtraMagicAtk));
+    setText(mdef, Format(":{0}", f->MagicDef + f->ExtraMagicDef));
+    setText(shield, Format("{0}", f->MonShield));
+}
+// Losses trail off at 0.005 a frame; gains show at once.
+void bars(Image* actual, Image* trailing, float current, float maximum) {
+    float fill = maximum != 0 ? current / maximum : 0;
+    if (actual) actual->fillAmount = fill;
+    if (!trailing) return;
+    if (trailing->fillAmount > fill) trailing->fillAmount -= 0.005f;
+    else trailing->fillAmount = fill;
+}
+}  // namespace
+
+void FightManager::playerUI() {
+    auto* p = player();
+    if (!p) return;
+    setText(player_LvName_text, Format("LV.{0} 史莱姆", p->LV));
+    statTexts(p, player_hp_text, player_mp_text, player_Patk_text, player_Pdef_text, player_Matk_text,
+              player_Mdef_text, player_Shield_text);
+}
+
+void FightManager::monsterUI() {
+    auto* m = monster();
+    if (!m) return;
+    setText(monster_LvName_text, Format("LV.{0} {1}", m->LV, m->Name));
+    statTexts(m, monster_hp_text, monster_mp_text, monster_Patk_text, monster_Pdef_text, monster_Matk_text,
+              monster_Mdef_text, monster_Shield_text);
+    if (怪物头像)
+        if (auto* pic = m->entity->GetComponent<SpriteRenderer>()) {
+            怪物头像->color = pic->color;
+            怪物头像->label = pic->label;
+        }
+}
+
+void FightManager::displayHp() {
+    auto* p = player();
+    if (!p) return;
+    bars(player_hp_Img, player_hpEffectImg, p->Hp, p->MaxHp);
+    bars(player_mp_Img, player_mp_EffectImg, p->Mp, p->MaxMp);
+}
+
+void FightManager::displayMonHp() {
+    auto* m = monster();
+    if (!m) return;
+    bars(monster_hp_Img, monster_hpEffectImg, m->Hp, m->MaxHp);
+    bars(monster_mp_Img, monster_mp_EffectImg, m->Mp, m->MaxMp);
+}
+
+void FightManager::Reflect(FieldVisitor& v) {
+    FIELD(战斗面板);
+    FIELD(Player);
+    FIELD(Monster);
+    FIELD(最终时刻计时);
+    FIELD(fightType);
+    std::string fightTypeName = FightTypeName(fightType);
+    v.String("fightTypeName", fightTypeName);
+    FIELD(玩家计时器);
+    FIELD(怪物计时器);
+    FIELD(fightMes);
+}

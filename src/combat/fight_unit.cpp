@@ -1,0 +1,161 @@
+#include "combat/fight_unit.h"
+
+#include "combat/buff_manager.h"
+#include "combat/monster_manager.h"
+#include "core/data_records.h"
+#include "engine/entity.h"
+#include "engine/text_format.h"
+#include "map/map_manager.h"
+
+namespace {
+// value = (b + g·L) + ⟦g·L·L·0.003⟧, single precision in this order.
+float grow(float b, float g, int L) {
+    float fl = float(L);
+    float linear = b + g * fl;
+    float gl = g * fl;
+    float gll = gl * fl;
+    float term = gll * 0.003f;
+    return linear + RoundHalfEven(term);
+}
+}  // namespace
+
+void FightUnit::monsterGetData(int monster_id) { ApplyRow(MonsterManager::findMonsterData(monster_id)); }
+
+void FightUnit::ApplyRow(const MonData& r) {
+    int L = LV;
+    Name = r.monName;
+    Hp = grow(r.monHp, r.growHp, L);
+    MaxHp = grow(r.MaxHp, r.growHp, L);
+    Mp = grow(r.monMp, r.growMp, L);
+    MaxMp = grow(r.MaxMp, r.growMp, L);
+    PhysicalAtk = grow(r.monPhysicalAtk, r.growPhysicalAtk, L);
+    PhysicalDef = grow(r.monPhysicalDef, r.growPhysicalDef, L);
+    MagicAtk = grow(r.monMagicAtk, r.growMagicAtk, L);
+    MagicDef = grow(r.monMagicDef, r.growMagicDef, L);
+    needExp = NeedExpAt(L);
+    int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
+    DropExp = L + 10;
+    if (difficulty >= 1) DropExp = (L + 10) * (difficulty + 1);
+    isLock = r.isLock;
+}
+
+float FightUnit::NeedExpAt(int L) {
+    float e = float(11 * L);
+    if (L >= 20) e = e + float(2 * L);
+    for (int t : {30, 40, 50, 60, 70, 80, 90})
+        if (L >= t) e = e + float(3 * L);
+    if (L >= 100) e = e + float(4 * L);
+    if (L >= 110) e = e + float(6 * L);
+    if (L >= 120) e = e + RoundHalfEven(float(L) / 10.0f);
+    for (int t : {150, 300, 500, 800})
+        if (L >= t) e = e + float(10 * L);
+    return e;
+}
+
+void FightUnit::承受普通攻击(Entity*) {}
+
+bool FightUnit::hasBuff(const char* name) const {
+    return BuffManager::instance && BuffManager::instance->FindBuffByName(name, entity);
+}
+
+bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
+
+float FightUnit::ReplyHpValue(float addhp) {
+    float a = addhp;
+    if (hasBuff("复苏")) a = a * 0.4f + a;
+    if (hasBuff("腐败")) a = a + a * -0.4f;
+    return RoundHalfEven(a);
+}
+
+void FightUnit::ReplyHp(float addhp) { Hp += ReplyHpValue(addhp); }
+
+float FightUnit::ReplyMpValue(float addmp) { return RoundHalfEven(addmp); }
+
+void FightUnit::ReplyMp(float addmp) { Mp += RoundHalfEven(addmp); }
+
+float FightUnit::defendedHit(float x, float D, bool apply) {
+    float shield = MonShield;
+    if (shield != 0) {
+        if (x <= shield) {
+            if (apply) MonShield = shield - x;
+            return 0;
+        }
+        x = x - shield;
+        if (apply) MonShield = 0;
+    }
+    if (x <= D) {
+        if (apply) Hp = Hp - 1;
+        return 1;
+    }
+    x = x - D;
+    // The void talent's reduction joins here once talents exist.
+    if (apply) Hp = Hp - RoundHalfEven(x);
+    return x;
+}
+
+float FightUnit::takePhysicalDamageValue(float atk) { return defendedHit(atk, PhysicalDef + ExtraPhysicalDef, false); }
+void FightUnit::takePhysicalDamage(float atk) { defendedHit(atk, PhysicalDef + ExtraPhysicalDef, true); }
+float FightUnit::takeMagicDamageValue(float atk) { return defendedHit(atk, MagicDef + ExtraMagicDef, false); }
+void FightUnit::takeMagicDamage(float atk) { defendedHit(atk, MagicDef + ExtraMagicDef, true); }
+
+float FightUnit::takeTrueDamageValue(float x) {
+    if (MonShield == 0) return x;
+    if (x <= MonShield) return 0;
+    return x - MonShield;
+}
+
+void FightUnit::takeTrueDamage(float x) {
+    if (MonShield == 0) {
+        Hp = Hp - RoundHalfEven(x);
+    } else if (x <= MonShield) {
+        MonShield = MonShield - x;
+    } else {
+        Hp = Hp - RoundHalfEven(x - MonShield);
+        MonShield = 0;
+    }
+}
+
+float FightUnit::GetShieldValue(float shield) {
+    float s = shield;
+    if (hasBuff("坚盾")) s = RoundHalfEven(s * 0.4f) + s;
+    if (hasBuff("碎盾")) s = s - RoundHalfEven(s * 0.4f);
+    return RoundHalfEven(s);
+}
+
+void FightUnit::GetShield(float shield) { MonShield += GetShieldValue(shield); }
+
+float FightUnit::ReduceMpValue(float reduce_mp) { return reduce_mp < Mp ? reduce_mp : Mp; }
+
+void FightUnit::ReduceMp(float reduce_mp) {
+    if (reduce_mp >= Mp) Mp = 0;
+    else Mp = Mp - reduce_mp;
+}
+
+void FightUnit::Reflect(FieldVisitor& v) {
+    FIELD(ID);
+    FIELD(Name);
+    FIELD(LV);
+    FIELD(Hp);
+    FIELD(MaxHp);
+    FIELD(Mp);
+    FIELD(MaxMp);
+    FIELD(PhysicalAtk);
+    FIELD(PhysicalDef);
+    FIELD(MagicAtk);
+    FIELD(MagicDef);
+    FIELD(Exp);
+    FIELD(needExp);
+    FIELD(DropExp);
+    FIELD(isLock);
+    FIELD(talentGird);
+    FIELD(skillGird);
+    FIELD(relicsGird);
+    FIELD(mon_relics_list);
+    FIELD(mon_buff_list);
+    FIELD(ExtraAtkSpeed);
+    FIELD(ExtraPhysicalAtk);
+    FIELD(ExtraPhysicalDef);
+    FIELD(ExtraMagicAtk);
+    FIELD(ExtraMagicDef);
+    FIELD(MonShield);
+}

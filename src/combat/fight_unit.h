@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+
+struct MonData;
+class TalentBase;
+class SkillBase;
+
+// The fighter: stats, battle-time bonuses, shield, and the one damage model.
+// Every change of life, mana and shield goes through these operations.
+class FightUnit : public Component {
+public:
+    int ID = 0;
+    std::string Name;
+    int LV = 0;
+    float Hp = 0;
+    float MaxHp = 0;
+    float Mp = 0;
+    float MaxMp = 0;
+    float PhysicalAtk = 0;
+    float PhysicalDef = 0;
+    float MagicAtk = 0;
+    float MagicDef = 0;
+    float Exp = 0;
+    float needExp = 0;
+    int DropExp = 0;
+    std::string isLock;
+    Entity* talentGird = nullptr;
+    Entity* skillGird = nullptr;
+    Entity* relicsGird = nullptr;
+    std::vector<TalentBase*> mon_talent_list;
+    std::vector<SkillBase*> mon_skill_list;
+    std::vector<Entity*> mon_relics_list;
+    std::vector<Entity*> mon_buff_list;
+    float ExtraAtkSpeed = 0;
+    float ExtraPhysicalAtk = 0;
+    float ExtraPhysicalDef = 0;
+    float ExtraMagicAtk = 0;
+    float ExtraMagicDef = 0;
+    float MonShield = 0;
+
+    virtual void monsterGetData(int monster_id);
+    virtual void 承受普通攻击(Entity* go);
+    virtual float ReplyHpValue(float addhp);
+    virtual void ReplyHp(float addhp);
+    virtual float ReplyMpValue(float addmp);
+    virtual void ReplyMp(float addmp);
+    virtual float takePhysicalDamageValue(float physicalAtk);
+    virtual void takePhysicalDamage(float physicalAtk);
+    virtual float takeMagicDamageValue(float magicAtk);
+    virtual void takeMagicDamage(float magicAtk);
+    virtual float takeTrueDamageValue(float TrueAtk);
+    virtual void takeTrueDamage(float TrueAtk);
+    virtual float GetShieldValue(float shield);
+    virtual void GetShield(float shield);
+    virtual float ReduceMpValue(float reduce_mp);
+    virtual void ReduceMp(float reduce_mp);
+
+    // Stats, needExp, DropExp and lock mark from a table row at the current level.
+    void ApplyRow(const MonData& row);
+    // Experience needed for the next level at level L.
+    static float NeedExpAt(int L);
+    bool IsPlayerSide() const;
+
+    void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool hasBuff(const char* name) const;
+    // Shared steps of physical and magic hits; `apply` false for the preview.
+    float defendedHit(float x, float defence, bool apply);
+};

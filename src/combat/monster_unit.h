@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+
+#include "combat/fight_unit.h"
+#include "engine/ui.h"
+
+// The fighter of every monster on a floor, the demon kings included.
+class MonsterUnit : public FightUnit {
+    COMPONENT(MonsterUnit)
+public:
+    Entity* canvas = nullptr;
+    Text* lv_text = nullptr;
+    bool is_target = false;
+    Entity* 怪物信息面板 = nullptr;
+    Entity* is_lock_go = nullptr;
+    float 生命自动回复计时器 = 0;
+    float 魔法自动回复计时器 = 0;
+    float 燃烧BUFF计时器 = 0;
+    float 贪婪天赋计时器 = 0;
+    float 酸液天赋计时器 = 0;
+    float 生机天赋计时器 = 0;
+    float 震慑天赋计时器 = 0;
+    float 猪皮天赋计时器 = 0;
+    float 撕咬天赋计时器 = 0;
+    float 气泡天赋计时器 = 0;
+    float 捕食天赋计时器 = 0;
+    float 善战天赋计时器 = 0;
+    float 魔眼天赋计时器 = 0;
+    float 龙焰天赋计时器 = 0;
+    float 霸气天赋计时器 = 0;
+    float 石肤天赋计时器 = 0;
+    float 免疫天赋计时器 = 0;
+    float 粉碎天赋计时器 = 0;
+    bool 毒雾释放器 = false;
+    bool 纯爱释放器 = false;
+    bool 猩红释放器 = false;
+    bool 寄生释放器 = false;
+    bool 蜂刺释放器 = false;
+    bool 收割释放器 = false;
+
+    void takePhysicalDamage(float physicalAtk) override { FightUnit::takePhysicalDamage(physicalAtk); }
+    void takeMagicDamage(float magicAtk) override { FightUnit::takeMagicDamage(magicAtk); }
+
+    void StartFihgt();
+    void 初始化怪物的所有天赋();
+    void ClearBuff();
+
+    void Reflect(FieldVisitor& v) override;
+};

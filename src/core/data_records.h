@@ -1,0 +1,265 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/reflect.h"
+#include "engine/vec.h"
+
+// Rows of the eight data tables. Several double as save records, so the field
+// order below is also the key order in the save files.
+
+struct TalentIdLv : Reflectable {
+    int talentID = 0;
+    int talentLV = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(talentID);
+        FIELD(talentLV);
+    }
+};
+
+struct TalentIdLvList : Reflectable {
+    std::vector<TalentIdLv> talent_Id_Lv;
+    void Reflect(FieldVisitor& v) override { FIELD(talent_Id_Lv); }
+};
+
+struct SkillIdLv : Reflectable {
+    int skillID = 0;
+    int skillLV = 0;
+    float baseDamage = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(skillID);
+        FIELD(skillLV);
+        FIELD(baseDamage);
+    }
+};
+
+struct SkillIdLvList : Reflectable {
+    std::vector<SkillIdLv> skill_Id_Lv;
+    void Reflect(FieldVisitor& v) override { FIELD(skill_Id_Lv); }
+};
+
+struct Relics : Reflectable {
+    int relicsId = 0;
+    std::string relicsName;
+    int relicsLv = 0;
+    std::string relicsState;
+    std::string relicsInfo;
+    std::string relicsDes;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(relicsId);
+        FIELD(relicsName);
+        FIELD(relicsLv);
+        FIELD(relicsState);
+        FIELD(relicsInfo);
+        FIELD(relicsDes);
+    }
+};
+
+struct RelicsDataList : Reflectable {
+    std::vector<Relics> relics_list;
+    void Reflect(FieldVisitor& v) override { FIELD(relics_list); }
+};
+
+// A monster kind; also the save record of a fighter.
+struct MonData : Reflectable {
+    int monID = 0;
+    std::string monName;
+    int monLV = 0;
+    float monHp = 0;
+    float MaxHp = 0;
+    float monMp = 0;
+    float MaxMp = 0;
+    float monPhysicalAtk = 0;
+    float monPhysicalDef = 0;
+    float monMagicAtk = 0;
+    float monMagicDef = 0;
+    float growHp = 0;
+    float growMp = 0;
+    float growPhysicalAtk = 0;
+    float growPhysicalDef = 0;
+    float growMagicAtk = 0;
+    float growMagicDef = 0;
+    float Exp = 0;
+    float needExp = 0;
+    int monDropExp = 0;
+    std::string isLock;
+    Vec3 monPostion;
+    TalentIdLvList talentList;
+    SkillIdLvList skillList;
+    RelicsDataList relicsList;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(monID);
+        FIELD(monName);
+        FIELD(monLV);
+        FIELD(monHp);
+        FIELD(MaxHp);
+        FIELD(monMp);
+        FIELD(MaxMp);
+        FIELD(monPhysicalAtk);
+        FIELD(monPhysicalDef);
+        FIELD(monMagicAtk);
+        FIELD(monMagicDef);
+        FIELD(growHp);
+        FIELD(growMp);
+        FIELD(growPhysicalAtk);
+        FIELD(growPhysicalDef);
+        FIELD(growMagicAtk);
+        FIELD(growMagicDef);
+        FIELD(Exp);
+        FIELD(needExp);
+        FIELD(monDropExp);
+        FIELD(isLock);
+        FIELD(monPostion);
+        FIELD(talentList);
+        FIELD(skillList);
+        FIELD(relicsList);
+    }
+};
+
+struct MonDataList : Reflectable {
+    std::vector<MonData> data_list;
+    void Reflect(FieldVisitor& v) override { FIELD(data_list); }
+};
+
+struct LvData : Reflectable {
+    int monLV = 0;
+    float monHp = 0, MaxHp = 0, monMp = 0, MaxMp = 0;
+    float monPhysicalAtk = 0, monPhysicalDef = 0, monMagicAtk = 0, monMagicDef = 0;
+    float Exp = 0, needExp = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(monLV);
+        FIELD(monHp);
+        FIELD(MaxHp);
+        FIELD(monMp);
+        FIELD(MaxMp);
+        FIELD(monPhysicalAtk);
+        FIELD(monPhysicalDef);
+        FIELD(monMagicAtk);
+        FIELD(monMagicDef);
+        FIELD(Exp);
+        FIELD(needExp);
+    }
+};
+
+struct LvDataList : Reflectable {
+    std::vector<LvData> lv_list;
+    void Reflect(FieldVisitor& v) override { FIELD(lv_list); }
+};
+
+// A skill; also a saved skill-space entry.
+struct Skill : Reflectable {
+    int skillID = 0;
+    std::string skillName;
+    int skillLV = 0;
+    std::string skillType;
+    float remainTime = 0;
+    float coolTime = 0;
+    float baseDamage = 0;
+    float needHp = 0;
+    float needMp = 0;
+    float growNeedHp = 0;
+    float growNeedMp = 0;
+    float physicalPer = 0;
+    float magicPer = 0;
+    std::string skillDes;
+    float skillExp = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(skillID);
+        FIELD(skillName);
+        FIELD(skillLV);
+        FIELD(skillType);
+        FIELD(remainTime);
+        FIELD(coolTime);
+        FIELD(baseDamage);
+        FIELD(needHp);
+        FIELD(needMp);
+        FIELD(growNeedHp);
+        FIELD(growNeedMp);
+        FIELD(physicalPer);
+        FIELD(magicPer);
+        FIELD(skillDes);
+        FIELD(skillExp);
+    }
+};
+
+struct SkillDataList : Reflectable {
+    std::vector<Skill> skill_list;
+    void Reflect(FieldVisitor& v) override { FIELD(skill_list); }
+};
+
+// A talent; also a saved mimic-space entry.
+struct Talent : Reflectable {
+    int talentID = 0;
+    std::string talentName;
+    int talentLV = 0;
+    std::string talentDes;
+    int talentPiece = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(talentID);
+        FIELD(talentName);
+        FIELD(talentLV);
+        FIELD(talentDes);
+        FIELD(talentPiece);
+    }
+};
+
+struct TalentDataList : Reflectable {
+    std::vector<Talent> talent_list;
+    void Reflect(FieldVisitor& v) override { FIELD(talent_list); }
+};
+
+struct Buff : Reflectable {
+    int buffID = 0;
+    std::string buffName;
+    std::string buffType;
+    float buffTime = 0;
+    std::string buffDes;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(buffID);
+        FIELD(buffName);
+        FIELD(buffType);
+        FIELD(buffTime);
+        FIELD(buffDes);
+    }
+};
+
+struct BuffDataList : Reflectable {
+    std::vector<Buff> buff_list;
+    void Reflect(FieldVisitor& v) override { FIELD(buff_list); }
+};
+
+struct Floor : Reflectable {
+    int floorId = 0;
+    std::string floorName;
+    std::string floorDes;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(floorId);
+        FIELD(floorName);
+        FIELD(floorDes);
+    }
+};
+
+struct FloorDataList : Reflectable {
+    std::vector<Floor> floor_list;
+    void Reflect(FieldVisitor& v) override { FIELD(floor_list); }
+};
+
+struct Dream : Reflectable {
+    int DreamId = 0;
+    std::string DreamName;
+    std::string DreamDes;
+    std::string DreamState;
+    int DreamValue = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(DreamId);
+        FIELD(DreamName);
+        FIELD(DreamDes);
+        FIELD(DreamState);
+        FIELD(DreamValue);
+    }
+};
+
+struct DreamDataList : Reflectable {
+    std::vector<Dream> dream_list;
+    void Reflect(FieldVisitor& v) override { FIELD(dream_list); }
+};

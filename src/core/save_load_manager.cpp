@@ -1,0 +1,123 @@
+#include "core/save_load_manager.h"
+
+#include "engine/json_record.h"
+#include "engine/log.h"
+#include "engine/persistent_files.h"
+#include "engine/text_format.h"
+#include "engine/resources.h"
+
+namespace {
+// A table that is missing or not valid JSON loads as an empty table: the
+// game goes on and the log names the file.
+template <class List>
+List parseTable(const std::string& fileName) {
+    List list;
+    std::string path = "Json/" + fileName;
+    auto text = Resources::LoadText(path);
+    if (!text) {
+        Log::Error("数据表缺失，按空表处理: " + path);
+        return list;
+    }
+    std::string error;
+    if (!ParseRecord(*text, list, &error)) {
+        Log::Error("数据表无法解析（" + error + "），按空表处理: " + path);
+        return List{};
+    }
+    return list;
+}
+
+void logCount(const char* table, size_t rows) {
+    Log::Debug(std::string(table) + " 读取完毕，共 " + std::to_string(rows) + " 条数据");
+}
+}  // namespace
+
+void SaveLoadManager::Awake() {
+    if (!RegisterSingleton()) return;
+    monDataList = ParesMonText("MonsterJson");
+    logCount("MonsterJson", monDataList.data_list.size());
+    lvDataList = ParesLvText("PlayerLvJson");
+    logCount("PlayerLvJson", lvDataList.lv_list.size());
+    talentDataList = ParesTalentText("TalentJson");
+    logCount("TalentJson", talentDataList.talent_list.size());
+    skillDataList = ParesSkillText("SkillJson");
+    logCount("SkillJson", skillDataList.skill_list.size());
+    buffDataList = ParesBuffText("BuffJson");
+    logCount("BuffJson", buffDataList.buff_list.size());
+    relicsDataList = ParesRelicsText("RelicsJson");
+    logCount("RelicsJson", relicsDataList.relics_list.size());
+    floorDataList = ParesFloorText("FloorJson");
+    logCount("FloorJson", floorDataList.floor_list.size());
+    dreamDataList = ParesDreamText("DreamJson");
+    logCount("DreamJson", dreamDataList.dream_list.size());
+}
+
+MonDataList SaveLoadManager::ParesMonText(const std::string& f) { return parseTable<MonDataList>(f); }
+LvDataList SaveLoadManager::ParesLvText(const std::string& f) { return parseTable<LvDataList>(f); }
+TalentDataList SaveLoadManager::ParesTalentText(const std::string& f) { return parseTable<TalentDataList>(f); }
+SkillDataList SaveLoadManager::ParesSkillText(const std::string& f) { return parseTable<SkillDataList>(f); }
+BuffDataList SaveLoadManager::ParesBuffText(const std::string& f) { return parseTable<BuffDataList>(f); }
+RelicsDataList SaveLoadManager::ParesRelicsText(const std::string& f) { return parseTable<RelicsDataList>(f); }
+FloorDataList SaveLoadManager::ParesFloorText(const std::string& f) { return parseTable<FloorDataList>(f); }
+DreamDataList SaveLoadManager::ParesDreamText(const std::string& f) { return parseTable<DreamDataList>(f); }
+
+void SaveLoadManager::SaveJson(const std::string& saveFileName, Reflectable& date) {
+    std::string path = PersistentFiles::PathOf(saveFileName);
+    if (PersistentFiles::WriteAllText(saveFileName, RecordToText(date)))
+        Log::Debug(path);
+    else
+        Log::Error(Format("存档可能存在错误 +{0}.\n {1}", path, "无法写入文件"));
+}
+
+bool SaveLoadManager::loadInto(const std::string& saveFileName, Reflectable& record) {
+    std::string path = PersistentFiles::PathOf(saveFileName);
+    if (!PersistentFiles::Exists(saveFileName)) {
+        Log::Error(Format("读档可能存在错误 +{0}.\n {1}", path, "文件不存在"));
+        return false;
+    }
+    auto text = PersistentFiles::ReadAllText(saveFileName);
+    std::string error = "无法读取文件";
+    if (!text || !ParseRecord(*text, record, &error)) {
+        Log::Error(Format("读档可能存在错误 +{0}.\n {1}", path, error));
+        return false;
+    }
+    return true;
+}
+
+void SaveLoadManager::deleteSaveFile(const std::string& saveFileName) {
+    // A file that is not there is no failure.
+    if (!PersistentFiles::Exists(saveFileName) || PersistentFiles::Delete(saveFileName))
+        Log::Debug("删除存档成功");
+    else
+        Log::Error(Format("删除存档错误{0}", PersistentFiles::PathOf(saveFileName)));
+}
+
+namespace {
+// The dump shows the tables' sizes, not every row.
+struct Counts : Reflectable {
+    int MonsterJson, PlayerLvJson, TalentJson, SkillJson, BuffJson, RelicsJson, FloorJson, DreamJson;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(MonsterJson);
+        FIELD(PlayerLvJson);
+        FIELD(TalentJson);
+        FIELD(SkillJson);
+        FIELD(BuffJson);
+        FIELD(RelicsJson);
+        FIELD(FloorJson);
+        FIELD(DreamJson);
+    }
+};
+}  // namespace
+
+void SaveLoadManager::Reflect(FieldVisitor& v) {
+    FIELD(Player);
+    Counts rows;
+    rows.MonsterJson = int(monDataList.data_list.size());
+    rows.PlayerLvJson = int(lvDataList.lv_list.size());
+    rows.TalentJson = int(talentDataList.talent_list.size());
+    rows.SkillJson = int(skillDataList.skill_list.size());
+    rows.BuffJson = int(buffDataList.buff_list.size());
+    rows.RelicsJson = int(relicsDataList.relics_list.size());
+    rows.FloorJson = int(floorDataList.floor_list.size());
+    rows.DreamJson = int(dreamDataList.dream_list.size());
+    v.Object("tableRows", rows);
+}

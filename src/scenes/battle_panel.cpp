@@ -1,0 +1,73 @@
+#include "combat/fight_manager.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_builder.h"
+
+using namespace layout;
+
+namespace {
+struct Side {
+    Text* lvName;
+    Bar hp, mp;
+    Text *patk, *pdef, *matk, *mdef, *shield;
+};
+
+Side buildSide(Scene& s, Entity* panel, const std::string& name, float x) {
+    Entity* col = Node(s, panel, name, x, 0, 440, 520);
+    Side side{};
+    side.lvName = Label(s, col, "等级名字", "", 0, 220, 440, 56, 40);
+    side.hp = MakeBar(s, col, "生命", 0, 150, 420, 44, Color::Rgb(210, 50, 60));
+    side.mp = MakeBar(s, col, "魔法", 0, 95, 420, 44, Color::Rgb(60, 110, 220));
+    auto stat = [&](const char* n, const char* caption, float y, Color c) {
+        Label(s, col, std::string(n) + "名", caption, -110, y, 200, 44, 32, TextAnchor::MiddleRight, c);
+        return Label(s, col, n, "", 100, y, 220, 44, 32, TextAnchor::MiddleLeft, c);
+    };
+    side.patk = stat("物攻", "物理攻击", 30, Color::Rgb(255, 170, 120));
+    side.pdef = stat("物防", "物理防御", -25, Color::Rgb(230, 210, 160));
+    side.matk = stat("魔攻", "魔法攻击", -80, Color::Rgb(190, 150, 255));
+    side.mdef = stat("魔防", "魔法防御", -135, Color::Rgb(160, 200, 255));
+    side.shield = stat("护盾", "护盾", -190, Color::Rgb(150, 230, 230));
+    return side;
+}
+}  // namespace
+
+void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
+    Image* panel = Box(s, refs.canvas, "战斗面板", 0, -150, 1800, 640, Color::Rgb(16, 14, 24, 235));
+    fm.战斗面板 = panel->entity;
+    Label(s, panel->entity, "标题", "战 斗", 0, 285, 400, 60, 44, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
+
+    Side player = buildSide(s, panel->entity, "玩家", -650);
+    fm.player_LvName_text = player.lvName;
+    fm.player_hpEffectImg = player.hp.trailing;
+    fm.player_hp_Img = player.hp.actual;
+    fm.player_hp_text = player.hp.text;
+    fm.player_mp_EffectImg = player.mp.trailing;
+    fm.player_mp_Img = player.mp.actual;
+    fm.player_mp_text = player.mp.text;
+    fm.player_Patk_text = player.patk;
+    fm.player_Pdef_text = player.pdef;
+    fm.player_Matk_text = player.matk;
+    fm.player_Mdef_text = player.mdef;
+    fm.player_Shield_text = player.shield;
+
+    Side monster = buildSide(s, panel->entity, "怪物", 650);
+    fm.monster_LvName_text = monster.lvName;
+    fm.monster_hpEffectImg = monster.hp.trailing;
+    fm.monster_hp_Img = monster.hp.actual;
+    fm.monster_hp_text = monster.hp.text;
+    fm.monster_mp_EffectImg = monster.mp.trailing;
+    fm.monster_mp_Img = monster.mp.actual;
+    fm.monster_mp_text = monster.mp.text;
+    fm.monster_Patk_text = monster.patk;
+    fm.monster_Pdef_text = monster.pdef;
+    fm.monster_Matk_text = monster.matk;
+    fm.monster_Mdef_text = monster.mdef;
+    fm.monster_Shield_text = monster.shield;
+    fm.怪物头像 = Box(s, panel->entity, "怪物头像", 440, 200, 120, 120, Color::Grey());
+    fm.怪物头像->raycastTarget = false;
+
+    // The log keeps every line of the battle; the view shows its newest lines.
+    Image* logBack = Box(s, panel->entity, "战斗记录底", 0, -20, 780, 520, Color::Rgb(8, 8, 14, 220));
+    logBack->raycastTarget = false;
+    fm.fightMes = Label(s, logBack->entity, "战斗记录", "", 0, 0, 750, 500, 28, TextAnchor::LowerLeft);
+    panel->entity->SetActive(false);
+}

@@ -1,0 +1,28 @@
+#include "core/game_manager.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_builder.h"
+
+using namespace layout;
+
+// The two on-screen control layouts; the joystick shows first.
+void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm) {
+    Entity* stick = Node(s, refs.canvas, "摇杆操作面板", -720, -330, 300, 300);
+    stick->GetComponent<RectTransform>()->anchorMin = {0.5f, 0.5f};
+    auto* base = stick->AddComponent<Image>();
+    base->color = Color::Rgb(255, 255, 255, 40);
+    stick->AddComponent<Joystick>();
+    gm.摇杆操作面板 = stick;
+
+    Entity* keys = Node(s, refs.canvas, "上下操作面板", -720, -330, 330, 330);
+    auto key = [&](const char* name, const char* caption, float x, float y) {
+        Image* k = Box(s, keys, name, x, y, 100, 100, Color::Rgb(255, 255, 255, 60));
+        k->entity->AddComponent<PointerHandler>();
+        Label(s, k->entity, "文字", caption, 0, 0, 100, 100, 48);
+    };
+    key("上", "↑", 0, 110);
+    key("下", "↓", 0, -110);
+    key("左", "←", -110, 0);
+    key("右", "→", 110, 0);
+    keys->SetActive(false);
+    gm.上下操作面板 = keys;
+}

@@ -1,0 +1,95 @@
+#include "combat/buff_manager.h"
+#include "combat/fight_manager.h"
+#include "combat/monster_manager.h"
+#include "combat/player_unit.h"
+#include "core/game_manager.h"
+#include "core/login_state.h"
+#include "core/save_load_manager.h"
+#include "engine/audio_source.h"
+#include "map/map_manager.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/scenes.h"
+#include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+Entity* buildPlayer(Scene& s, MainSceneRefs& refs) {
+    Entity* p = s.CreateEntity("Player", refs.world);
+    p->tag = "Player";
+    auto* unit = p->AddComponent<PlayerUnit>();
+    unit->ID = kPlayerMonsterId;
+    unit->LV = 1;
+    // Starting stats: the player's own table row at level 1.
+    SaveLoadManager reader;
+    MonDataList table = reader.ParesMonText("MonsterJson");
+    for (auto& row : table.data_list)
+        if (row.monID == kPlayerMonsterId) {
+            unit->ApplyRow(row);
+            break;
+        }
+    auto* pic = p->AddComponent<SpriteRenderer>();
+    pic->color = Color::Rgb(90, 200, 120);
+    pic->shape = SpriteShape::Circle;
+    pic->label = "史";
+    pic->size = {0.8f, 0.8f};
+    pic->sortingOrder = 10;
+    p->AddComponent<Rigidbody2D>();
+    auto* box = p->AddComponent<Collider2D>();
+    box->size = {0.6f, 0.6f};
+    unit->talentGird = s.CreateEntity("天赋栏", p);
+    unit->skillGird = s.CreateEntity("技能栏", p);
+    unit->relicsGird = s.CreateEntity("遗物栏", p);
+    return p;
+}
+}  // namespace
+
+void BuildMainScene(Scene& s) {
+    MainSceneRefs refs;
+    refs.managers = s.CreateEntity("Managers");
+    auto* gm = refs.managers->AddComponent<GameManager>();
+    auto* music = refs.managers->AddComponent<AudioSource>();
+    music->clip = "Sounds/BGM/bgm";
+    auto* slm = refs.managers->AddComponent<SaveLoadManager>();
+    auto* map = refs.managers->AddComponent<MapManager>();
+    refs.managers->AddComponent<MonsterManager>();
+    auto* fm = refs.managers->AddComponent<FightManager>();
+    auto* buffs = refs.managers->AddComponent<BuffManager>();
+    auto* ui = refs.managers->AddComponent<UIManager>();
+    auto* mes = refs.managers->AddComponent<MesManager>();
+    (void)ui;
+    (void)map;
+
+    Entity* cam = s.CreateEntity("Main Camera");
+    cam->AddComponent<Camera>()->orthographicSize = 5.5f;
+    refs.world = s.CreateEntity("World");
+    refs.player = buildPlayer(s, refs);
+    slm->Player = refs.player;
+    fm->Player = refs.player;
+
+    refs.canvas = s.CreateEntity("Canvas");
+    refs.canvas->AddComponent<Canvas>()->sortingOrder = 0;
+    refs.overlay = s.CreateEntity("Overlay");
+    refs.overlay->AddComponent<Canvas>()->sortingOrder = 10;
+
+    // Settings operations, pressed from the settings panel and by scripts.
+    s.BindOperation("设置一倍速", [gm] { gm->设置一倍速(); });
+    s.BindOperation("设置二倍速", [gm] { gm->设置二倍速(); });
+    s.BindOperation("设置四倍速", [gm] { gm->设置四倍速(); });
+    s.BindOperation("切换操作方式", [gm] { gm->切换操作方式(); });
+    s.BindOperation("切换挂机设置", [gm] { gm->切换挂机设置(); });
+    s.BindOperation("重新恢复生命值", [gm] { gm->重新恢复生命值(); });
+    s.BindOperation("返回主界面", [gm] { gm->返回主界面(); });
+    s.BindOperation("退出游戏", [gm] { gm->退出游戏(); });
+
+    BuildControlPanels(s, refs, *gm);
+    BuildBattlePanel(s, refs, *fm);
+    BuildMessageUi(s, refs, *mes);
+    BuildBuffTemplates(s, *buffs);
+}
+
+void RegisterGameScenes(Application& app) { app.RegisterScene(kMainScene, BuildMainScene); }
+
+void StartGame(Application& app, bool loadGame) {
+    LoginManager::gameType = loadGame ? "读取游戏" : "开始游戏";
+    app.Open(kMainScene);
+}

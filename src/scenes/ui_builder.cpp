@@ -1,0 +1,70 @@
+#include "scenes/ui_builder.h"
+
+namespace layout {
+
+Entity* Node(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h) {
+    Entity* e = s.CreateEntity(name, parent);
+    auto* rt = e->AddComponent<RectTransform>();
+    rt->anchoredPosition = {x, y};
+    rt->sizeDelta = {w, h};
+    return e;
+}
+
+Entity* Stretch(Scene& s, Entity* parent, const std::string& name) {
+    Entity* e = s.CreateEntity(name, parent);
+    auto* rt = e->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    return e;
+}
+
+Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color c) {
+    Entity* e = Node(s, parent, name, x, y, w, h);
+    auto* img = e->AddComponent<Image>();
+    img->color = c;
+    return img;
+}
+
+Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string& text, float x, float y, float w,
+            float h, float size, TextAnchor align, Color c) {
+    Entity* e = Node(s, parent, name, x, y, w, h);
+    auto* t = e->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = align;
+    t->color = c;
+    return t;
+}
+
+Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+              float w, float h, const std::string& operation, std::function<void()> fn, Color c) {
+    Image* img = Box(s, parent, name, x, y, w, h, c);
+    auto* b = img->entity->AddComponent<Button>();
+    b->operation = operation;
+    b->AddListener(fn);
+    s.BindOperation(operation, fn);
+    if (!caption.empty()) {
+        Entity* t = Stretch(s, img->entity, "文字");
+        auto* text = t->AddComponent<Text>();
+        text->text = caption;
+        text->fontSize = h * 0.45f;
+    }
+    return b;
+}
+
+Bar MakeBar(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color fill) {
+    Image* back = Box(s, parent, name, x, y, w, h, Color::Rgb(30, 30, 40));
+    back->raycastTarget = false;
+    Color trail = Color::Rgb(230, 230, 230);
+    Image* trailing = Box(s, back->entity, "拖尾", 0, 0, w, h, trail);
+    trailing->fillMethod = FillMethod::Horizontal;
+    trailing->raycastTarget = false;
+    Image* actual = Box(s, back->entity, "当前", 0, 0, w, h, fill);
+    actual->fillMethod = FillMethod::Horizontal;
+    actual->raycastTarget = false;
+    Text* text = Label(s, back->entity, "数值", "", 0, 0, w, h, h * 0.7f);
+    return {trailing, actual, text};
+}
+
+}  // namespace layout

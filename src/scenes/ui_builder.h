@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+// Small helpers that lay out the main scene's panels on the 1920 x 1080
+// reference canvas. Positions are the centre of the control relative to the
+// centre of its parent, y up.
+namespace layout {
+
+Entity* Node(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h);
+// Fills the whole parent.
+Entity* Stretch(Scene& s, Entity* parent, const std::string& name);
+Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color c);
+Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string& text, float x, float y, float w,
+            float h, float size = 32, TextAnchor align = TextAnchor::MiddleCenter, Color c = Color::White());
+// A button bound under `operation` so scripts and tests can press it by name.
+Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+              float w, float h, const std::string& operation, std::function<void()> fn,
+              Color c = Color::Rgb(70, 90, 140));
+// A horizontal bar: background, trailing fill and actual fill.
+struct Bar {
+    Image* trailing;
+    Image* actual;
+    Text* text;
+};
+Bar MakeBar(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color fill);
+
+}  // namespace layout

@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+
+#include "core/singleton.h"
+#include "engine/ui.h"
+
+// One message-log line: drifts down, fades and dies at 2.5 s.
+class Text_Prefab : public Component {
+    COMPONENT(Text_Prefab)
+public:
+    Text* text = nullptr;
+    float time = 0;
+    CanvasGroup* canvasgroup = nullptr;
+    void Awake() override;
+    void Update() override;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(text);
+        FIELD(time);
+    }
+};
+
+// One skill banner: slides in, holds, slides out and fades.
+class text_skill_Prefab : public Component {
+    COMPONENT(text_skill_Prefab)
+public:
+    std::string type;  // "Player" or "Monster"
+    Text* text = nullptr;
+    float time = 0;
+    CanvasGroup* canvasgroup = nullptr;
+    void Awake() override;
+    void Start() override;
+    void move_ui();
+    void Reflect(FieldVisitor& v) override {
+        FIELD(type);
+        FIELD(text);
+    }
+};
+
+// The one place that tells the player something outside the battle panel.
+class MesManager : public Manager<MesManager> {
+    COMPONENT(MesManager)
+public:
+    Entity* mes_parent = nullptr;
+    Entity* mes_prefab = nullptr;
+    Entity* skill_parent = nullptr;
+    Entity* player_skill_prefab = nullptr;
+    Entity* monster_skill_prefab = nullptr;
+    Entity* talent_Panle = nullptr;
+    Text* talent_LvName = nullptr;
+    Text* talent_Des = nullptr;
+    Entity* skill_Panle = nullptr;
+    Text* skill_LvName = nullptr;
+    Text* skill_Info = nullptr;
+    Text* skill_Des = nullptr;
+    Entity* relics_Panle = nullptr;
+    Text* relics_Name = nullptr;
+    Image* relics_Img = nullptr;
+    Text* relics_Info = nullptr;
+    Text* relics_Des = nullptr;
+    Entity* box_Panle = nullptr;
+    Text* box_Des = nullptr;
+
+    void Awake() override { RegisterSingleton(); }
+
+    void mes_box(const std::string& mes);
+    void P_skill_box(const std::string& skill_text);
+    void M_skill_box(const std::string& skill_text);
+    void showTalentInfo(int lv, const std::string& name, const std::string& talentDes);
+    void close_talent();
+    void showSkillInfo(int lv, const std::string& name, const std::string& type, float baseDamage, float time,
+                       float hp, float mp, const std::string& skillDes);
+    void close_skill();
+    void showRelicsInfo(const std::string& relcisname, int relicsLv, const std::string& relicsInfo,
+                        const std::string& relicsDes, const std::string& relics_spr);
+    void close_relics();
+    void showBoxInfo(const std::string& Des);
+    void close_box();
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    void skillBanner(Entity* prefab, float x, float y, const std::string& text);
+};
