@@ -4,8 +4,15 @@
 
 #include "core/data_records.h"
 #include "core/singleton.h"
+#include "engine/scheduler.h"
 
-// Knows the live monsters of the floor and finds monster kinds.
+// Save record of the floor's live monsters ("liveMonster.dat").
+struct LiveMon : Reflectable {
+    std::vector<MonData> live_mon;
+    void Reflect(FieldVisitor& v) override { FIELD(live_mon); }
+};
+
+// Knows the live monsters of the floor, finds monster kinds, and carries idle hunting.
 class MonsterManager : public Manager<MonsterManager> {
     COMPONENT(MonsterManager)
 public:
@@ -13,14 +20,37 @@ public:
     std::vector<Entity*> live_mon_List;
     static constexpr const char* LIVE_MONSTER = "liveMonster.dat";
     std::vector<Entity*> mom_Prefab;
+    Entity* playerTransform = nullptr;
+    Entity* 开始挂机按钮 = nullptr;
+    Entity* 停止挂机按钮 = nullptr;
 
     void Awake() override { RegisterSingleton(); }
+    void Update() override;
 
+    // Idle hunting.
+    void 开始挂机();
+    void 停止挂机();
+    Routine 挂机逻辑();
+    void 延迟下楼重新挂机();
+    void 关闭所有怪物信息面板();
+
+    Entity* findMonByRobotLv(int robotLv);
+    bool lock_live();
     // The first table row of the kind, or a blank record.
     static MonData findMonsterData(int m_id);
+    Entity* findMonPrefab(int monID);
+    int findMonCountById(int monId);
+    void 清理全部怪物();
+    void destroyAllMon();
+    void 赋予怪物生命值();
+    void save_Monster_Data();
+    void load_Monster_Data();
+    void delectMonsterJson();
+    LiveMon liveMonDate();
+    void DataToLiveMonster(const LiveMon& liveMon);
 
-    void Reflect(FieldVisitor& v) override {
-        FIELD(is_begin);
-        FIELD(live_mon_List);
-    }
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    int idleRoutine_ = 0;
 };

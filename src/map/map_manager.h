@@ -3,11 +3,26 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/vec.h"
 
-// Builds the floors and holds the floor number, difficulty and demon king.
+struct lock_X_Y {
+    int x = 0;
+    int y = 0;
+    bool operator==(const lock_X_Y&) const = default;
+};
+
+enum class Can_Move { 可移动 = 0, 不可移动 = 1 };
+
+// Builds the floors, keeps the floor's tiles and holds the floor number,
+// difficulty and demon king.
 class MapManager : public Manager<MapManager> {
     COMPONENT(MapManager)
 public:
+    Entity* playerTransform = nullptr;
+    std::vector<Entity*> tile_Prefab;
+    std::vector<Entity*> mine_Prefab;
+    std::vector<Entity*> tile_List;
+    std::vector<Entity*> 迷雾列表;
     static constexpr const char* MAP_TILE_DATE = "map_Tile.dat";
     static constexpr const char* MAP_DATA = "map_data.dat";
     int current_pos_x_y = 0;
@@ -19,13 +34,44 @@ public:
     void Awake() override { RegisterSingleton(); }
     // The game start: pools, then the new-game or loaded-game sequence.
     void Start() override;
+    void Update() override;
     void NewGameSequence();
     void LoadedGameSequence();
-    void Reflect(FieldVisitor& v) override {
-        FIELD(current_pos_x_y);
-        FIELD(map_layers);
-        FIELD(is_begin);
-        FIELD(魔王ID);
-        FIELD(当前难度);
-    }
+
+    void CreateMapMonster(int mapWidth, int mapHeight);
+    void GoToNextLayers();
+    void CreateNextLayers();
+    void CreateEndlessNextLayers();
+    void 清理所有地砖();
+    void 创造迷雾区域();
+    lock_X_Y create_is_lock();
+    Entity* CreateTileById(int tileId, Vec2 pos);
+    Entity* 生成怪物(Vec2 pos, int lv);
+    int RadomMonsterLv(float laysers);
+    int GetSkillCountByLv(int mon_lv);
+    int RadomMonsterSkillLv(int mon_lv);
+    void 根据难度赋予怪物遗物(Entity* monster);
+    void 无尽模式赋予怪物遗物(Entity* monster);
+    int 根据当前难度赋予BOSS等级();
+    int 无尽模式赋予BOSS等级();
+    void 延迟创造BOSS();
+    Entity* findTilePrefabById(int tileID);
+    Entity* findTileById(int tileId);
+    void 自动挖矿和开启宝箱();
+
+    void Reflect(FieldVisitor& v) override;
+};
+
+// The difficulty panel's buttons.
+class 难度选择 : public Component {
+    COMPONENT(难度选择)
+public:
+    void 选择难度_0();
+    void 选择难度_1();
+    void 选择难度_2();
+    void 选择难度_3();
+    void 选择难度_4();
+    void 选择难度_5();
+    void 选择难度_6();
+    void Reflect(FieldVisitor& v) override;
 };

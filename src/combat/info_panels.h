@@ -1,0 +1,104 @@
+#pragma once
+#include <string>
+
+#include "engine/component.h"
+#include "engine/ui.h"
+
+// The player's status bar, always on screen.
+class PlayerInfo : public Component {
+    COMPONENT(PlayerInfo)
+public:
+    Entity* Player = nullptr;
+    Text* player_LvName_text = nullptr;
+    Image* player_hpEffectImg = nullptr;
+    Image* player_hp_Img = nullptr;
+    Text* player_hp_text = nullptr;
+    Image* player_mp_EffectImg = nullptr;
+    Image* player_mp_Img = nullptr;
+    Text* player_mp_text = nullptr;
+    Image* player_exp_EffectImg = nullptr;
+    Image* player_exp_Img = nullptr;
+    Text* player_exp_text = nullptr;
+    Text* player_Patk_text = nullptr;
+    Text* player_Pdef_text = nullptr;
+    Text* player_Matk_text = nullptr;
+    Text* player_Mdef_text = nullptr;
+    Text* Player_Gemstone = nullptr;
+    Text* Player_Pos = nullptr;
+    Text* Player_难度显示 = nullptr;
+    std::string 地图信息;
+
+    void Update() override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+// The player's details panel, sliding in and out.
+class ShowPlayerUI : public Component {
+    COMPONENT(ShowPlayerUI)
+public:
+    Entity* Player = nullptr;
+    Entity* 怪物信息面板 = nullptr;
+    Vec2 怪物信息面板位置;
+    Text* player_LvName_text = nullptr;
+    Image* player_hpEffectImg = nullptr;
+    Image* player_hp_Img = nullptr;
+    Text* player_hp_text = nullptr;
+    Image* player_mp_EffectImg = nullptr;
+    Image* player_mp_Img = nullptr;
+    Text* player_mp_text = nullptr;
+    Image* player_exp_EffectImg = nullptr;
+    Image* player_exp_Img = nullptr;
+    Text* player_exp_text = nullptr;
+    Text* player_Patk_text = nullptr;
+    Text* player_Pdef_text = nullptr;
+    Text* player_Matk_text = nullptr;
+    Text* player_Mdef_text = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void showPlayerInfo();
+    void close_panel();
+    void Reflect(FieldVisitor& v) override;
+};
+
+// A monster's info panel, opened by touching the monster.
+class ShowMonsterUI : public Component {
+    COMPONENT(ShowMonsterUI)
+public:
+    Entity* Monster = nullptr;
+    Entity* 怪物信息面板 = nullptr;
+    Text* monster_LvName_text = nullptr;
+    Image* monster_png = nullptr;
+    Image* monster_hpEffectImg = nullptr;
+    Image* monster_hp_Img = nullptr;
+    Text* monster_hp_text = nullptr;
+    Image* monster_mp_EffectImg = nullptr;
+    Image* monster_mp_Img = nullptr;
+    Text* monster_mp_text = nullptr;
+    Image* monster_exp_EffectImg = nullptr;
+    Image* monster_exp_Img = nullptr;
+    Text* monster_exp_text = nullptr;
+    Text* monster_Patk_text = nullptr;
+    Text* monster_Pdef_text = nullptr;
+    Text* monster_Matk_text = nullptr;
+    Text* monster_Mdef_text = nullptr;
+    Entity* 挑战魔王按钮 = nullptr;
+    Entity* 开始战斗按钮 = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void close_panel();
+    void 查看魔王信息按钮();
+    void 挑战魔王();
+    void Reflect(FieldVisitor& v) override;
+};
+
+// One entry of the dungeon pillar panel, pointing at one demon king.
+class 历任魔王 : public Component {
+    COMPONENT(历任魔王)
+public:
+    Entity* 魔王 = nullptr;
+    void 查看魔王详情();
+    void Reflect(FieldVisitor& v) override { FIELD(魔王); }
+};

@@ -1,0 +1,190 @@
+#include "map/object_pool.h"
+
+#include <algorithm>
+
+#include "combat/monster_unit.h"
+#include "engine/log.h"
+#include "engine/physics2d.h"
+#include "engine/scene.h"
+#include "map/tile.h"
+
+namespace {
+void clearChildren(Entity* grid) {
+    if (!grid) return;
+    for (Entity* c : grid->children)
+        if (!c->destroyed) c->scene->Destroy(c);
+}
+int tileIdOf(const Entity* e) {
+    auto* t = e ? e->GetComponent<Tile>() : nullptr;
+    return t ? t->tileID : 0;
+}
+}  // namespace
+
+void MonsterPoolItem::Awake() {
+    monsterPrefab = entity;
+    auto* unit = entity->GetComponent<FightUnit>();
+    poolSize = unit && unit->ID >= 99 ? 5 : 30;
+}
+
+void MonsterPoolItem::Reflect(FieldVisitor& v) {
+    FIELD(poolSize);
+    int live = int(liveMonsters.size()), dead = int(deadMonsters.size());
+    v.Int("live", live);
+    v.Int("dead", dead);
+}
+
+void TilePoolItem::Awake() {
+    tilePrefab = entity;
+    int id = tileIdOf(entity);
+    if (id <= 5) poolSize = 81;
+    else if (id > 6) poolSize = 30;
+}
+
+void TilePoolItem::Reflect(FieldVisitor& v) {
+    FIELD(poolSize);
+    int live = int(liveTiles.size()), dead = int(deadTiles.size());
+    v.Int("live", live);
+    v.Int("dead", dead);
+}
+
+// Templates are kept outside the live tree, so the pool items run their
+// set-up when the pools are filled rather than with the scene.
+namespace {
+template <class Item>
+void prepare(Item* item) {
+    if (!item->awoken) {
+        item->awoken = true;
+        item->Awake();
+    }
+}
+}  // namespace
+
+void MonsterPool::CreateAllMonsterPool(Scene& scene) {
+    for (auto* item : monsterPoolItems) {
+        prepare(item);
+        item->liveMonsters.reserve(size_t(item->poolSize));
+        for (int i = 0; i < item->poolSize; ++i) {
+            Entity* m = scene.Instantiate(item->monsterPrefab, item->monsterPrefab->localPosition);
+            m->SetActive(false);
+            item->deadMonsters.push_back(m);
+        }
+    }
+}
+
+MonsterPoolItem* MonsterPool::FindPoolByMonId(int monsterID) {
+    for (auto* item : monsterPoolItems) {
+        auto* unit = item->monsterPrefab ? item->monsterPrefab->GetComponent<FightUnit>() : nullptr;
+        if (unit && unit->ID == monsterID) return item;
+    }
+    Log::Error("找不到ID名为 " + std::to_string(monsterID) + " 的怪物池！");
+    return nullptr;
+}
+
+Entity* MonsterPool::SpawnMonster(int monsterID) {
+    auto* pool = FindPoolByMonId(monsterID);
+    Log::Debug(std::string("基础对象是否为空 ") + (pool ? "否" : "是"));
+    if (!pool) return nullptr;
+    Log::Debug("死亡游戏对象的数量 " + std::to_string(pool->deadMonsters.size()));
+    if (pool->deadMonsters.empty()) {
+        // Every monster of this kind is out: refuse rather than hand out one twice.
+        Log::Error("怪物池已空，无法再取出ID为 " + std::to_string(monsterID) + " 的怪物");
+        return nullptr;
+    }
+    Entity* m = pool->deadMonsters.front();
+    pool->deadMonsters.pop_front();
+    初始化杀死的对象池(m);
+    m->SetActive(true);
+    pool->liveMonsters.push_back(m);
+    return m;
+}
+
+void MonsterPool::KillMonster(int monsterID, Entity* monster) {
+    auto* pool = FindPoolByMonId(monsterID);
+    if (!pool || !monster) return;
+    auto it = std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster);
+    if (it == pool->liveMonsters.end()) return;  // not out, or already back
+    初始化杀死的对象池(monster);
+    monster->SetActive(false);
+    pool->liveMonsters.erase(it);
+    pool->deadMonsters.push_back(monster);
+}
+
+void MonsterPool::初始化杀死的对象池(Entity* monster) {
+    auto* unit = monster->GetComponent<FightUnit>();
+    if (!unit) return;
+    unit->Hp = 3000;
+    unit->isLock = "no";
+    if (auto* mu = monster->GetComponent<MonsterUnit>()) mu->is_target = false;
+    clearChildren(unit->talentGird);
+    clearChildren(unit->skillGird);
+    clearChildren(unit->relicsGird);
+    unit->mon_talent_list.clear();
+    unit->mon_skill_list.clear();
+    unit->mon_relics_list.clear();
+}
+
+bool MonsterPool::IsDead(int, Entity* monster) { return monster && !monster->activeSelf; }
+
+void TilePool::CreateAllTilePool(Scene& scene) {
+    for (auto* item : tilePoolItems) {
+        prepare(item);
+        item->liveTiles.reserve(size_t(item->poolSize));
+        for (int i = 0; i < item->poolSize; ++i) {
+            Entity* t = scene.Instantiate(item->tilePrefab, item->tilePrefab->localPosition);
+            t->SetActive(false);
+            item->deadTiles.push_back(t);
+        }
+    }
+}
+
+TilePoolItem* TilePool::FindPoolByTileId(int tileID) {
+    for (auto* item : tilePoolItems)
+        if (item->tilePrefab && tileIdOf(item->tilePrefab) == tileID) return item;
+    Log::Error("找不到地砖ID名为 " + std::to_string(tileID) + " 地砖怪物池！");
+    return nullptr;
+}
+
+Entity* TilePool::SpawnTile(int tileID) {
+    auto* pool = FindPoolByTileId(tileID);
+    Log::Debug(std::string("基础地砖是否为空 ") + (pool ? "否" : "是"));
+    if (!pool) return nullptr;
+    Log::Debug("死亡地砖对象的数量 " + std::to_string(pool->deadTiles.size()));
+    if (pool->deadTiles.empty()) {
+        Log::Error("地砖池已空，无法再取出ID为 " + std::to_string(tileID) + " 的地砖");
+        return nullptr;
+    }
+    Entity* t = pool->deadTiles.front();
+    pool->deadTiles.pop_front();
+    t->SetActive(true);
+    pool->liveTiles.push_back(t);
+    return t;
+}
+
+void TilePool::KillTile(int tileID, Entity* tile) {
+    auto* pool = FindPoolByTileId(tileID);
+    if (!pool || !tile) return;
+    auto it = std::find(pool->liveTiles.begin(), pool->liveTiles.end(), tile);
+    if (it == pool->liveTiles.end()) return;  // a tile goes back once per hand-out
+    初始化杀死的对象池(tile);
+    tile->SetActive(false);
+    pool->liveTiles.erase(it);
+    pool->deadTiles.push_back(tile);
+}
+
+void TilePool::初始化杀死的对象池(Entity* tile) {
+    if (auto* t = tile->GetComponent<Tile>()) {
+        if (t->tileID == 10) t->mineTimes = 2;
+        if (t->tileID == 11) t->mineTimes = 3;
+        if (t->tileID == 12) t->mineTimes = 4;
+    }
+    if (auto* box = tile->GetComponent<Collider2D>()) box->enabled = false;
+}
+
+bool TilePool::IsDead(int, Entity* tile) { return tile && !tile->activeSelf; }
+
+void ObjectPoolManager::Reflect(FieldVisitor& v) {
+    int monsterPools = int(monsterPool.monsterPoolItems.size());
+    int tilePools = int(tilePool.tilePoolItems.size());
+    FIELD(monsterPools);
+    FIELD(tilePools);
+}

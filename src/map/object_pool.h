@@ -1,0 +1,66 @@
+#pragma once
+#include <deque>
+#include <vector>
+
+#include "core/singleton.h"
+
+// Tiles and monsters are never created during play: every kind has a pool of
+// inactive entities made once at start.
+class MonsterPoolItem : public Component {
+    COMPONENT(MonsterPoolItem)
+public:
+    Entity* monsterPrefab = nullptr;
+    int poolSize = 0;
+    std::vector<Entity*> liveMonsters;
+    std::deque<Entity*> deadMonsters;
+    void Awake() override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+class TilePoolItem : public Component {
+    COMPONENT(TilePoolItem)
+public:
+    Entity* tilePrefab = nullptr;
+    int poolSize = 0;
+    std::vector<Entity*> liveTiles;
+    std::deque<Entity*> deadTiles;
+    void Awake() override;
+    void Reflect(FieldVisitor& v) override;
+};
+
+// Declared and not used.
+struct PoolBase {
+    int MonId = 0;
+    Entity* monster = nullptr;
+};
+
+class MonsterPool {
+public:
+    std::vector<MonsterPoolItem*> monsterPoolItems;
+    void CreateAllMonsterPool(Scene& scene);
+    Entity* SpawnMonster(int monsterID);
+    void KillMonster(int monsterID, Entity* monster);
+    MonsterPoolItem* FindPoolByMonId(int monsterID);
+    void 初始化杀死的对象池(Entity* monster);
+    bool IsDead(int id, Entity* monster);
+};
+
+class TilePool {
+public:
+    std::vector<TilePoolItem*> tilePoolItems;
+    void CreateAllTilePool(Scene& scene);
+    Entity* SpawnTile(int tileID);
+    void KillTile(int tileID, Entity* tile);
+    TilePoolItem* FindPoolByTileId(int tileID);
+    void 初始化杀死的对象池(Entity* tile);
+    bool IsDead(int id, Entity* tile);
+};
+
+class ObjectPoolManager : public Manager<ObjectPoolManager> {
+    COMPONENT(ObjectPoolManager)
+public:
+    MonsterPool monsterPool;
+    TilePool tilePool;
+    void Awake() override { RegisterSingleton(); }
+    void Reflect(FieldVisitor& v) override;
+};

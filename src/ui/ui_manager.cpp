@@ -1,0 +1,99 @@
+#include "ui/ui_manager.h"
+
+#include "combat/fight_unit.h"
+#include "combat/monster_manager.h"
+#include "engine/entity.h"
+#include "engine/scene.h"
+#include "map/map_manager.h"
+#include "engine/text_format.h"
+#include "ui/mes_manager.h"
+
+namespace {
+void show(Entity* p) {
+    if (p) p->SetActive(true);
+}
+void hide(Entity* p) {
+    if (p) p->SetActive(false);
+}
+}  // namespace
+
+void UIManager::打开设置页面() { show(设置页面); }
+void UIManager::关闭设置页面() {
+    if (确认开始新游戏界面 && 确认开始新游戏界面->activeSelf) return;
+    // Saving the volumes and re-reading them joins here with the audio settings.
+    hide(设置页面);
+}
+void UIManager::打开拟态空间() { show(拟态空间); }
+void UIManager::关闭拟态空间() { hide(拟态空间); }
+void UIManager::打开技能空间() { show(技能空间); }
+void UIManager::关闭技能空间() { hide(技能空间); }
+void UIManager::打开轮回空间() { show(轮回空间); }
+void UIManager::关闭轮回空间() { hide(轮回空间); }
+void UIManager::打开遗物商店() { show(遗物商店); }
+void UIManager::关闭遗物商店() { hide(遗物商店); }
+void UIManager::打开确认开始新游戏界面() { show(确认开始新游戏界面); }
+void UIManager::关闭确认开始新游戏界面() { hide(确认开始新游戏界面); }
+void UIManager::打开确认保存游戏界面() { show(确认保存游戏界面); }
+void UIManager::关闭确认保存游戏界面() { hide(确认保存游戏界面); }
+void UIManager::打开确认读取游戏界面() { show(确认读取游戏界面); }
+void UIManager::关闭确认读取游戏界面() { hide(确认读取游戏界面); }
+void UIManager::打开游戏结束界面() { show(游戏结束界面); }
+void UIManager::关闭游戏结束界面() { hide(游戏结束界面); }
+void UIManager::打开新手指引界面() { show(新手指引界面); }
+void UIManager::关闭新手指引界面() { hide(新手指引界面); }
+void UIManager::打开遗物图鉴界面() { show(遗物图鉴界面); }
+void UIManager::关闭遗物图鉴界面() { hide(遗物图鉴界面); }
+void UIManager::打开口令兑换界面() { show(口令兑换界面); }
+void UIManager::关闭口令兑换界面() { hide(口令兑换界面); }
+void UIManager::打开音效设置界面() { show(音效设置界面); }
+void UIManager::关闭音效设置界面() {
+    // Saving the volumes and re-reading them joins here with the audio settings.
+    hide(音效设置界面);
+}
+void UIManager::打开地城石柱界面() { show(地城石柱界面); }
+void UIManager::关闭地城石柱界面() { hide(地城石柱界面); }
+void UIManager::打开难度选择界面() { show(难度选择界面); }
+void UIManager::关闭难度选择界面() { hide(难度选择界面); }
+void UIManager::打开梦境模式界面() { show(梦境模式界面); }
+void UIManager::关闭梦境模式界面() { hide(梦境模式界面); }
+void UIManager::关闭新王加冕界面() { hide(新王加冕界面); }
+
+void UIManager::打开新王加冕界面() {
+    show(新王加冕界面);
+    auto* map = MapManager::instance;
+    if (!map || map->魔王ID < 99) return;  // the summary keeps its old text
+    std::string name;
+    if (auto* mm = MonsterManager::instance)
+        if (Entity* king = mm->findMonPrefab(map->魔王ID))
+            if (auto* unit = king->GetComponent<FightUnit>()) name = unit->Name;
+    // The devourer's layers and the clear counts join the summary with skills and meta progression.
+    float layers = 0;
+    if (新王加冕解释)
+        新王加冕解释->text = "恭喜，击败" + name +
+                             "！\n获得5000随机基因碎片,奖励已经自动发放！\n除拟态空间存档，其他存档全部消失！！" +
+                             Format("\n吞噬者层数：{0}！", layers);
+}
+
+void UIManager::复制新王加冕序列号() {
+    scene().services().clipboard->SetText(新王加冕代码 ? 新王加冕代码->text : "");
+    if (MesManager::instance) MesManager::instance->mes_box("<color=red>复制成功！</color>");
+}
+
+void UIManager::SetCanvasScale(Entity* canvas) {
+    // Label canvases match the 1920 x 1080 reference by height; the front ends
+    // draw every canvas that way, so marking it is all there is to do.
+    if (canvas && !canvas->GetComponent<Canvas>()) canvas->AddComponent<Canvas>();
+}
+
+void UIManager::Reflect(FieldVisitor& v) {
+    FIELD(is_open);
+    FIELD(设置页面);
+    FIELD(游戏结束界面);
+    FIELD(新手指引界面);
+    FIELD(地城石柱界面);
+    FIELD(难度选择界面);
+    FIELD(梦境模式界面);
+    FIELD(新王加冕界面);
+    FIELD(新王加冕代码);
+    FIELD(新王加冕解释);
+}
