@@ -85,6 +85,9 @@ void BuildMainScene(Scene& s) {
     BuildBattlePanel(s, refs, *fm);
     BuildMessageUi(s, refs, *mes);
     BuildBuffTemplates(s, *buffs);
+    BuildMapContent(s, refs);
+    BuildUnitContent(s, refs);
+    BuildPanelContent(s, refs);
 }
 
 void RegisterGameScenes(Application& app) { app.RegisterScene(kMainScene, BuildMainScene); }

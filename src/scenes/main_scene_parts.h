@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/scene.h"
 
 // The main scene is built in pieces, one per area of the game. Each returns
@@ -14,9 +16,16 @@ struct MainSceneRefs {
     Entity* overlay = nullptr; // popups and banners above everything else
     Entity* world = nullptr;   // floor, monsters, player
     Entity* player = nullptr;
+    std::vector<Entity*> monsterTemplates;  // one per kind, filled by the map content
 };
 
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm);
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes);
 void BuildBuffTemplates(Scene& s, BuffManager& buffs);
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm);
+// Tile and monster templates, pools, the map manager's links, the difficulty panel.
+void BuildMapContent(Scene& s, MainSceneRefs& refs);
+// Idle-hunting buttons and the fighters' own parts.
+void BuildUnitContent(Scene& s, MainSceneRefs& refs);
+// Panels of the panel manager, the status bar, info panels, movement, camera.
+void BuildPanelContent(Scene& s, MainSceneRefs& refs);

@@ -1,0 +1,3 @@
+#include "scenes/main_scene_parts.h"
+
+void BuildMapContent(Scene&, MainSceneRefs&) {}

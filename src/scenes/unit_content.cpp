@@ -1,0 +1,3 @@
+#include "scenes/main_scene_parts.h"
+
+void BuildUnitContent(Scene&, MainSceneRefs&) {}
