@@ -1,0 +1,162 @@
+#include "app/desktop/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/desktop/event_pump.h"
+#include "app/desktop/font_finder.h"
+#include "app/desktop/input.h"
+#include "app/desktop/png_writer.h"
+#include "app/desktop/renderer.h"
+#include "app/desktop/sdl_services.h"
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/persistent_files.h"
+#include "engine/settings_store.h"
+#include "scenes/scenes.h"
+
+namespace {
+constexpr const char* kTitle = "史莱姆地城";
+constexpr Uint32 kFrameMs = 1000 / 60;
+
+// Log lines go to game.log in the data folder; errors to stderr as well.
+class LogFile {
+  public:
+    LogFile() {
+        std::error_code ec;
+        std::filesystem::create_directories(PersistentFiles::Folder(), ec);
+        file_.open(PersistentFiles::PathOf("game.log"), std::ios::trunc);
+        previous_ = Log::SetSink([this](LogLevel level, const std::string& line) {
+            bool error = level == LogLevel::Error;
+            if (file_) file_ << (error ? "[错误] " : "") << line << std::endl;
+            if (error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
+        });
+    }
+    ~LogFile() { Log::SetSink(std::move(previous_)); }
+
+  private:
+    std::ofstream file_;
+    Log::Sink previous_;
+};
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool openWindow(const Options& options, Window& w) {
+    int width = std::max(options.width, 64), height = std::max(options.height, 64);
+    w.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) {
+        Log::Error(std::string("无法打开窗口: ") + SDL_GetError());
+        return false;
+    }
+    // A screenshot run renders as fast as it can; a played game waits for the display.
+    Uint32 vsync = options.screenshot.empty() ? SDL_RENDERER_PRESENTVSYNC : 0;
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.renderer) {
+        Log::Error(std::string("无法创建渲染器: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool saveScreenshot(SDL_Renderer* renderer, int w, int h, const std::string& path) {
+    // RGB: the back buffer's alpha means nothing and would make the picture see-through.
+    std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 3);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, pixels.data(), w * 3) != 0) {
+        Log::Error(std::string("无法读取画面: ") + SDL_GetError());
+        return false;
+    }
+    if (!png::Write(path, pixels.data(), w, h, 3)) {
+        Log::Error("无法写入截图: " + path);
+        return false;
+    }
+    return true;
+}
+
+// Everything that lives while the window is open; returns the exit code.
+int play(const Options& options, Window& window) {
+    SdlAudio audio;
+    SdlClipboard clipboard;
+    DesktopAdBridge ads;
+    Services services;
+    services.audio = &audio;
+    services.clipboard = &clipboard;
+    services.ads = &ads;
+    Application app(services);
+
+    FontCache fonts(
+        FindChineseFont(options.font.empty() ? SettingsStore::GetString("字体") : options.font));
+    if (fonts.face().found())
+        Log::Debug("字体: " + fonts.face().path + " #" + std::to_string(fonts.face().index));
+    Renderer renderer(window.renderer, &fonts);
+    InputRouter input;
+    EventPump pump(window.window, window.renderer);
+
+    RegisterGameScenes(app);
+    StartGame(app, options.loadGame);
+
+    // A screenshot run steps a fixed 1/60 s per frame, so it shows the same picture every time.
+    bool screenshot = !options.screenshot.empty();
+    int frames = std::max(options.frames, 1);
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (int frame = 0;; ++frame) {
+        Uint32 frameStart = SDL_GetTicks();
+        if (!pump.Pump(app.scene(), input)) return 0;
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+        last = now;
+        if (app.scene()) input.Update(*app.scene());
+        app.Frame(screenshot ? 1.0f / 60.0f : std::min(dt, 0.1f));
+        if (app.quitRequested()) return 0;
+
+        int w = 1, h = 1;
+        SDL_GetRendererOutputSize(window.renderer, &w, &h);
+        if (Scene* scene = app.scene()) {
+            bool caretOn = screenshot || (SDL_GetTicks() / 500) % 2 == 0;
+            renderer.Render(*scene, w, h, input.focused(), caretOn);
+        } else {
+            SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(window.renderer);
+        }
+        if (screenshot && frame + 1 >= frames)  // read back before presenting: then it is undefined
+            return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
+        SDL_RenderPresent(window.renderer);
+        if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
+            SDL_Delay(kFrameMs - spent);
+    }
+}
+}  // namespace
+
+int RunDesktop(const Options& options) {
+    LogFile logFile;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("无法启动 SDL: ") + SDL_GetError());
+        return 1;
+    }
+    int code = 1;
+    {
+        Window window;
+        if (openWindow(options, window)) {
+            SDL_StopTextInput();  // SDL starts with text input on; only a focused field wants it
+            code = play(options, window);
+        }
+    }
+    SDL_Quit();
+    return code;
+}

@@ -1,0 +1,130 @@
+#include "app/desktop/event_pump.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+// Keys that move the player: arrows and WASD, by physical position.
+bool directionKey(SDL_Scancode code, InputRouter::Key& key) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A:
+            key = InputRouter::Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D:
+            key = InputRouter::Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
+            key = InputRouter::Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S:
+            key = InputRouter::Key::Down;
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+bool EventPump::Pump(Scene* scene, InputRouter& input) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) return false;
+        if (scene) handle(ev, *scene, input);
+    }
+    // The on-screen keyboard and the IME follow the focused field.
+    bool wantText = input.focused() != nullptr;
+    if (wantText != bool(SDL_IsTextInputActive()))
+        wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+    return true;
+}
+
+CanvasMapping EventPump::mapping() const {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+Vec2 EventPump::toCanvas(float wx, float wy) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    CanvasMapping m = mapping();
+    return m.ToCanvas(wx * float(m.screenW) / float(std::max(ww, 1)),
+                      wy * float(m.screenH) / float(std::max(wh, 1)));
+}
+
+void EventPump::handle(const SDL_Event& ev, Scene& scene, InputRouter& input) {
+    float canvasW = mapping().canvasWidth();
+    switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches come as finger events; their mouse copies are ignored.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 p = toCanvas(float(ev.button.x), float(ev.button.y));
+            if (ev.type == SDL_MOUSEBUTTONDOWN)
+                input.PointerDown(scene, canvasW, InputRouter::kMouse, p.x, p.y);
+            else
+                input.PointerUp(scene, canvasW, InputRouter::kMouse, p.x, p.y);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            Vec2 p = toCanvas(float(ev.motion.x), float(ev.motion.y));
+            input.PointerMove(scene, canvasW, InputRouter::kMouse, p.x, p.y);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are 0..1 across the window.
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            Vec2 p = toCanvas(ev.tfinger.x * float(ww), ev.tfinger.y * float(wh));
+            auto id = int64_t(ev.tfinger.fingerId);
+            if (ev.type == SDL_FINGERDOWN)
+                input.PointerDown(scene, canvasW, id, p.x, p.y);
+            else if (ev.type == SDL_FINGERUP)
+                input.PointerUp(scene, canvasW, id, p.x, p.y);
+            else
+                input.PointerMove(scene, canvasW, id, p.x, p.y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(ev, scene, input);
+            break;
+        case SDL_TEXTINPUT: {
+            // Ctrl-V can also send a "v"; the paste has already happened. AltGr is Ctrl+Alt and
+            // types.
+            SDL_Keymod mod = SDL_GetModState();
+            if (!(mod & KMOD_CTRL) || (mod & KMOD_ALT)) input.TextInput(ev.text.text);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll(scene);
+            break;
+        default:
+            break;
+    }
+}
+
+void EventPump::key(const SDL_Event& ev, Scene& scene, InputRouter& input) {
+    bool down = ev.type == SDL_KEYDOWN;
+    SDL_Keycode sym = ev.key.keysym.sym;
+    InputRouter::Key k;
+    if (directionKey(ev.key.keysym.scancode, k)) {
+        down ? input.KeyDown(scene, k) : input.KeyUp(scene, k);
+    } else if (!down) {
+        return;
+    } else if (sym == SDLK_BACKSPACE) {
+        input.KeyDown(scene, InputRouter::Key::Backspace);
+    } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+        input.KeyDown(scene, InputRouter::Key::Enter);
+    } else if (sym == SDLK_v && (ev.key.keysym.mod & KMOD_CTRL)) {
+        input.KeyDown(scene, InputRouter::Key::Paste);
+    }
+}

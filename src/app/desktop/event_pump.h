@@ -1,0 +1,26 @@
+#pragma once
+#include "app/desktop/canvas_mapping.h"
+#include "app/desktop/input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+// SDL events into the input router, in canvas coordinates.
+class EventPump {
+  public:
+    EventPump(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+
+    // Drains the queue; false once the window is closed.
+    bool Pump(Scene* scene, InputRouter& input);
+
+  private:
+    CanvasMapping mapping() const;
+    // Window coordinates to canvas ones: window and output sizes differ on high-density screens.
+    Vec2 toCanvas(float wx, float wy) const;
+    void handle(const SDL_Event& ev, Scene& scene, InputRouter& input);
+    void key(const SDL_Event& ev, Scene& scene, InputRouter& input);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+};

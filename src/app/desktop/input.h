@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/ui.h"
+
+class Scene;
+
+// A component pointer that goes null once the component is gone, so input state
+// can outlive a destroyed control or a whole scene switch.
+template <class T>
+class Watched {
+  public:
+    Watched() = default;
+    explicit Watched(T* c) : ptr_(c), life_(c ? c->Watch() : std::weak_ptr<bool>{}) {}
+    T* get() const { return ptr_ && !life_.expired() && !ptr_->removed ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+
+  private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<bool> life_;
+};
+
+// Turns decoded pointer, key and text events into what the UI controls expect.
+// Pointer positions are canvas coordinates; mouse and each finger get their own id.
+class InputRouter {
+  public:
+    enum class Key { Left, Right, Up, Down, Backspace, Enter, Paste };
+    static constexpr int64_t kMouse = -1;
+
+    void PointerDown(Scene& scene, float canvasW, int64_t pointer, float x, float y);
+    void PointerMove(Scene& scene, float canvasW, int64_t pointer, float x, float y);
+    void PointerUp(Scene& scene, float canvasW, int64_t pointer, float x, float y);
+    void KeyDown(Scene& scene, Key key);
+    void KeyUp(Scene& scene, Key key);
+    void TextInput(const std::string& utf8);
+    // Every frame before the scene runs: held direction keys drive the joysticks.
+    void Update(Scene& scene);
+
+    InputField* focused() const { return focus_.get(); }
+    // Releases every press and key without clicking, as when the window loses focus.
+    // The focused field keeps its focus.
+    void ReleaseAll(Scene& scene);
+
+  private:
+    struct Press {
+        float canvasW = 0;
+        Watched<Button> button;
+        Watched<PointerHandler> handler;
+        Watched<Slider> slider;
+        Watched<Joystick> joystick;
+    };
+    void drag(Press& p, float x, float y);
+    void cancel(Press& p);
+    void endEdit();
+    void append(const std::string& utf8);
+    bool dragging(const Joystick* j) const;
+
+    std::map<int64_t, Press> presses_;
+    Watched<InputField> focus_;
+    bool left_ = false, right_ = false, up_ = false, down_ = false;
+    bool keysDriving_ = false;  // the joysticks hold key values that must be cleared on release
+};

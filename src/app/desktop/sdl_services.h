@@ -1,0 +1,46 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/services.h"
+
+typedef struct Mix_Chunk Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+// Music and effects through SDL2_mixer. Without a sound device the game runs silent.
+class SdlAudio final : public IAudio {
+  public:
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool open() const { return open_; }
+    void PlayMusic(const std::string& clip, float volume, bool loop) override;
+    void SetMusicVolume(float volume) override;
+    void StopMusic() override;
+    void PlayEffect(const std::string& clip, float volume) override;
+
+  private:
+    // The file of a clip: as named, or under the folder of its kind, with any known extension.
+    std::string resolve(const std::string& clip, const char* folder);
+    void complainOnce(const std::string& clip, const std::string& why);
+
+    bool open_ = false;
+    Mix_Music* music_ = nullptr;
+    std::map<std::string, Mix_Chunk*> effects_;
+    std::set<std::string> complained_;
+};
+
+class SdlClipboard final : public IClipboard {
+  public:
+    void SetText(const std::string& text) override;
+    std::string GetText() override;
+};
+
+// There are no rewarded videos on the desktop: every video counts as watched.
+class DesktopAdBridge final : public IAdBridge {
+  public:
+    void Call(const std::string& method) override;
+};
