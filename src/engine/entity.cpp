@@ -10,6 +10,12 @@ bool Entity::activeInHierarchy() const {
     return true;
 }
 
+bool Entity::inTemplate() const {
+    for (const Entity* e = this; e; e = e->parent)
+        if (e->isTemplate) return true;
+    return false;
+}
+
 void Entity::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;

@@ -25,8 +25,13 @@ public:
     bool destroyed = false;   // removed at the end of the frame
 
     bool activeInHierarchy() const;
+    // Part of a template tree (the template itself or one of its descendants).
+    bool inTemplate() const;
     void SetActive(bool active);
     bool alive() const { return !destroyed; }
+
+    // Goes false when the entity is freed, so delayed work aimed at it can tell.
+    std::weak_ptr<bool> Watch() const { return life_.Watch(); }
 
     Vec3 position() const;  // world
     void SetPosition(const Vec3& world);
@@ -67,6 +72,9 @@ public:
         for (auto* ch : children)
             if (includeInactive || ch->activeSelf) ch->GetComponentsInChildren(out, includeInactive);
     }
+
+private:
+    LifeToken life_;
 };
 
 template <class T>

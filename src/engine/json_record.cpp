@@ -82,7 +82,11 @@ public:
         }
     }
     void Float(const char* n, float& x) override {
-        if (auto* j = find(n); j && j->is_number()) x = static_cast<float>(j->get<double>());
+        if (auto* j = find(n); j && j->is_number()) {
+            // Beyond float range the cast is undefined: treat it as a mismatched value.
+            double d = j->get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) x = static_cast<float>(d);
+        }
     }
     void Bool(const char* n, bool& x) override {
         if (auto* j = find(n); j && j->is_boolean()) x = j->get<bool>();
@@ -128,7 +132,10 @@ void RecordFromJson(const OrderedJson& j, Reflectable& record) {
     record.Reflect(r);
 }
 
-std::string RecordToText(Reflectable& record) { return RecordToJson(record).dump(); }
+std::string RecordToText(Reflectable& record) {
+    // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
+    return RecordToJson(record).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
 
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error) {
     OrderedJson j = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);

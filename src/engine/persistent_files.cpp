@@ -21,7 +21,7 @@ std::string& folder() {
 bool crashBeforeRename = false;
 
 bool validName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
     if (name.find('\0') != std::string::npos) return false;
     return true;

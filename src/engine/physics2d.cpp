@@ -1,6 +1,7 @@
 #include "engine/physics2d.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/scene.h"
 
@@ -36,8 +37,11 @@ void Physics2D::Step(Scene& scene, float dt) {
         for (auto* other : boxes) {
             if (other == mine || other->entity == b->entity) continue;
             if (!Overlaps(*mine, *other)) continue;
-            auto key = std::make_pair(static_cast<const void*>(mine), static_cast<const void*>(other));
-            now.insert(key);
+            // One key per pair whichever side moves: two bodies meeting is one contact.
+            const void* p = mine;
+            const void* q = other;
+            auto key = std::less<const void*>{}(p, q) ? std::make_pair(p, q) : std::make_pair(q, p);
+            if (!now.insert(key).second) continue;
             if (!touching_.count(key)) entered.push_back({mine, other});
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include <algorithm>
+
 namespace {
 // xoshiro256** seeded by splitmix64: small, fast and identical everywhere.
 struct State {
@@ -64,4 +66,10 @@ float Random::value() {
     return float(r) / float(1 << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    float v = value();
+    // min + (max - min) can round past max or stop short of it: the ends come out exact.
+    if (v >= 1) return max;
+    float r = min + (max - min) * v;
+    return std::clamp(r, std::min(min, max), std::max(min, max));
+}

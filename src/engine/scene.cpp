@@ -27,8 +27,13 @@ Scene::Scene(int idx, Services* services) : index(idx), services_(services ? ser
 
 Scene::~Scene() {
     // Components go before the entities they point at; each clears what it registered.
-    for (auto* c : components_)
-        if (!c->removed && c->awoken) c->OnDestroy();
+    // By index: an OnDestroy may still add to the scene.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->removed) continue;
+        if (c->awoken) c->OnDestroy();
+        c->removed = true;  // a later OnDestroy destroying it must not call it again
+    }
     for (auto& e : entities_) e->components.clear();
     entities_.clear();
 }
@@ -114,16 +119,9 @@ Entity* Scene::Instantiate(const Entity* original, const Vec3& position, Entity*
 void Scene::Destroy(Entity* e, float delay) {
     if (!e || e->destroyed) return;
     if (delay > 0) {
-        std::weak_ptr<bool> life = life_.Watch();
-        // The entity may be destroyed by someone else before the delay ends.
-        auto target = e;
-        scheduler.Invoke(life, [this, target] {
-            for (auto& owned : entities_)
-                if (owned.get() == target) {
-                    Destroy(target);
-                    return;
-                }
-        }, delay);
+        // Tied to the entity's own life: if it goes first, a new entity at the
+        // same address must not be hit.
+        scheduler.Invoke(e->Watch(), [this, e] { Destroy(e); }, delay);
         return;
     }
     std::vector<Entity*> all;
@@ -228,14 +226,25 @@ void Scene::Frame(float unscaledDt) {
 
 void Scene::endOfFrame() {
     if (!pendingRemoval_) return;
-    pendingRemoval_ = false;
-    for (auto& e : entities_) {
-        if (!e->destroyed) continue;
-        for (auto& c : e->components)
-            if (!c->removed) {
+    // OnDestroy may destroy, create or reparent more: go round until nothing new
+    // is marked, by index since the lists may grow.
+    while (pendingRemoval_) {
+        pendingRemoval_ = false;
+        for (size_t i = 0; i < entities_.size(); ++i) {
+            Entity* e = entities_[i].get();
+            if (!e->destroyed) continue;
+            for (auto* child : e->children)
+                if (!child->destroyed) {
+                    child->destroyed = true;
+                    pendingRemoval_ = true;
+                }
+            for (size_t k = 0; k < e->components.size(); ++k) {
+                Component* c = e->components[k].get();
+                if (c->removed) continue;
                 if (c->awoken) c->OnDestroy();
                 c->removed = true;
             }
+        }
     }
     // Detach destroyed entities from surviving parents, then free them.
     for (auto& e : entities_)

@@ -54,7 +54,7 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = true) const {
         for (auto* c : components_)
-            if (!c->removed && (includeInactive || c->entity->activeInHierarchy()))
+            if (!c->removed && !c->entity->inTemplate() && (includeInactive || c->entity->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -80,5 +80,4 @@ private:
     bool started_ = false;
     bool pendingRemoval_ = false;
     double fixedAccumulator_ = 0;
-    LifeToken life_;
 };

@@ -60,6 +60,7 @@ void SettingsStore::DeleteKey(const std::string& key) { store().values.erase(key
 void SettingsStore::DeleteAll() { store().values = OrderedJson::object(); }
 
 void SettingsStore::Save() {
-    PersistentFiles::WriteAllText(kFileName, store().values.dump(2));
+    // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
+    PersistentFiles::WriteAllText(kFileName, store().values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
 }
 void SettingsStore::Reload() { store().loaded = false; }

@@ -1,0 +1,115 @@
+// Scene switching and quitting through the application.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Probe : public Component {
+    COMPONENT(Probe)
+public:
+    Lines* log = nullptr;
+    int sceneIndex = -1;
+    std::vector<float> progress;  // load progress seen in each Update
+    void Awake() override { log->push_back("awake " + std::to_string(sceneIndex)); }
+    void Update() override {
+        log->push_back("update " + std::to_string(sceneIndex));
+        progress.push_back(scene().services().loader->LoadProgress());
+    }
+    void OnDestroy() override { log->push_back("destroy " + std::to_string(sceneIndex)); }
+    ~Probe() override {
+        if (log) log->push_back("gone " + std::to_string(sceneIndex));
+    }
+};
+
+struct App {
+    Lines log;
+    Application app;
+    Probe* probe = nullptr;
+    App() {
+        for (int index : {0, 1}) {
+            app.RegisterScene(index, [this, index](Scene& s) {
+                log.push_back("build " + std::to_string(index));
+                probe = s.CreateEntity("Probe")->AddComponent<Probe>();
+                probe->log = &log;
+                probe->sceneIndex = index;
+            });
+        }
+        app.Open(0);
+    }
+    size_t at(const std::string& line) const {
+        return size_t(std::find(log.begin(), log.end(), line) - log.begin());
+    }
+};
+
+TEST(EngineApplication, LoadSceneSwitchesAfterTheFrame) {
+    App a;
+    ASSERT_NE(a.app.scene(), nullptr);
+    EXPECT_EQ(a.app.scene()->index, 0);
+    EXPECT_EQ(a.log, (Lines{"build 0", "awake 0"}));
+
+    a.app.services().loader->LoadScene(1);
+    EXPECT_EQ(a.app.scene()->index, 0);  // not yet
+    a.app.Frame(0.1f);
+    ASSERT_NE(a.app.scene(), nullptr);
+    EXPECT_EQ(a.app.scene()->index, 1);
+    // The old scene finishes its frame, goes completely, then the new one is built.
+    EXPECT_LT(a.at("update 0"), a.at("destroy 0"));
+    EXPECT_LT(a.at("destroy 0"), a.at("gone 0"));
+    EXPECT_LT(a.at("gone 0"), a.at("build 1"));
+    EXPECT_LT(a.at("build 1"), a.at("awake 1"));
+    EXPECT_EQ(a.app.scene()->FindComponent<Probe>(), a.probe);
+
+    // Loading the running scene again builds it afresh.
+    a.log.clear();
+    a.app.LoadScene(1);
+    a.app.Frame(0.1f);
+    EXPECT_EQ(a.log, (Lines{"update 1", "destroy 1", "gone 1", "build 1", "awake 1"}));
+}
+
+TEST(EngineApplication, LoadSceneAsyncReportsProgressThenSwitches) {
+    App a;
+    Probe* old = a.probe;
+    a.app.LoadSceneAsync(1);
+    EXPECT_EQ(a.app.LoadProgress(), 0);
+    std::vector<float> seen;
+    int frames = 0;
+    while (a.app.scene()->index == 0 && frames < 100) {
+        seen = old->progress;
+        a.app.Frame(0.1f);
+        ++frames;
+    }
+    ASSERT_EQ(a.app.scene()->index, 1);
+    EXPECT_GT(frames, 1);  // spread over several frames
+    EXPECT_EQ(a.app.LoadProgress(), 1);
+    ASSERT_FALSE(seen.empty());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+    EXPECT_GE(seen.front(), 0);
+    EXPECT_LT(seen.back(), 1);
+    a.app.Frame(0.1f);
+    EXPECT_EQ(a.app.scene()->index, 1);
+}
+
+TEST(EngineApplication, UnknownSceneKeepsTheCurrentOne) {
+    App a;
+    auto old = Log::SetSink([](LogLevel, const std::string&) {});
+    a.app.LoadScene(7);
+    a.app.Frame(0.1f);
+    Log::SetSink(old);
+    ASSERT_NE(a.app.scene(), nullptr);
+    EXPECT_EQ(a.app.scene()->index, 0);
+}
+
+TEST(EngineApplication, QuitSetsTheFlag) {
+    App a;
+    EXPECT_FALSE(a.app.quitRequested());
+    a.app.services().loader->Quit();
+    EXPECT_TRUE(a.app.quitRequested());
+}
+
+}  // namespace

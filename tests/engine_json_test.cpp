@@ -1,0 +1,192 @@
+// JSON records built from the one field list of each record.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+
+struct Item : Reflectable {
+    int id = 0;
+    std::string name;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(id);
+        FIELD(name);
+    }
+};
+
+// Declared out of alphabetical order on purpose.
+struct Hero : Reflectable {
+    int level = 0;
+    float hp = 0;
+    std::string title;
+    Item best;
+    std::vector<Item> items;
+    Vec3 pos;
+    bool alive = false;
+    std::vector<int> ids;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(level);
+        FIELD(hp);
+        FIELD(title);
+        FIELD(best);
+        FIELD(items);
+        FIELD(pos);
+        FIELD(alive);
+        FIELD(ids);
+    }
+};
+
+Hero sample() {
+    Hero h;
+    h.level = 3;
+    h.hp = 2.5f;
+    h.title = "史莱姆";
+    h.best.id = 7;
+    h.best.name = "火球术";
+    h.items.resize(2);
+    h.items[0].id = 1;
+    h.items[0].name = "a";
+    h.items[1].id = 2;
+    h.items[1].name = "b";
+    h.pos = {1, -2.5f, 0};
+    h.alive = true;
+    h.ids = {4, 5};
+    return h;
+}
+
+TEST(EngineJson, WritesFieldsInDeclaredOrder) {
+    Hero h = sample();
+    EXPECT_EQ(RecordToText(h),
+              "{\"level\":3,\"hp\":2.5,\"title\":\"史莱姆\",\"best\":{\"id\":7,\"name\":\"火球术\"},"
+              "\"items\":[{\"id\":1,\"name\":\"a\"},{\"id\":2,\"name\":\"b\"}],"
+              "\"pos\":{\"x\":1.0,\"y\":-2.5,\"z\":0.0},\"alive\":true,\"ids\":[4,5]}");
+}
+
+TEST(EngineJson, ReadsBackWhatItWrote) {
+    Hero h = sample();
+    h.hp = 0.1f;  // not exact in binary: must still come back bit for bit
+    std::string text = RecordToText(h);
+    std::string error;
+    auto back = ParseRecordAs<Hero>(text, &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->level, 3);
+    EXPECT_EQ(back->hp, 0.1f);
+    EXPECT_EQ(back->title, "史莱姆");
+    EXPECT_EQ(back->best.id, 7);
+    EXPECT_EQ(back->best.name, "火球术");
+    ASSERT_EQ(back->items.size(), 2u);
+    EXPECT_EQ(back->items[1].id, 2);
+    EXPECT_EQ(back->items[1].name, "b");
+    EXPECT_EQ(back->pos, (Vec3{1, -2.5f, 0}));
+    EXPECT_TRUE(back->alive);
+    EXPECT_EQ(back->ids, (std::vector<int>{4, 5}));
+    EXPECT_EQ(RecordToText(*back), text);
+}
+
+TEST(EngineJson, MissingKeysLeaveFieldsAndUnknownKeysAreIgnored) {
+    Hero h = sample();
+    ASSERT_TRUE(ParseRecord(R"({"hp": 9.5, "未知": 1, "extra": {"a": [1, {"b": null}]}, "best": {"id": 8}})", h));
+    EXPECT_EQ(h.hp, 9.5f);
+    EXPECT_EQ(h.level, 3);
+    EXPECT_EQ(h.title, "史莱姆");
+    EXPECT_EQ(h.best.id, 8);
+    EXPECT_EQ(h.best.name, "火球术");
+    EXPECT_EQ(h.items.size(), 2u);
+
+    auto fresh = ParseRecordAs<Hero>(R"({"title": "新"})");
+    ASSERT_TRUE(fresh.has_value());
+    EXPECT_EQ(fresh->level, 0);
+    EXPECT_EQ(fresh->hp, 0);
+    EXPECT_EQ(fresh->title, "新");
+    EXPECT_EQ(fresh->best.id, 0);
+    EXPECT_TRUE(fresh->items.empty());
+    EXPECT_EQ(fresh->pos, (Vec3{}));
+    EXPECT_FALSE(fresh->alive);
+}
+
+TEST(EngineJson, NumbersAndMismatchedTypes) {
+    struct Case {
+        const char* text;
+        int level;
+        float hp;
+        const char* title;
+    };
+    // The record starts as level 3, hp 2.5, title 史莱姆.
+    const Case cases[] = {
+        {R"({"hp": 7})", 3, 7.0f, "史莱姆"},               // an int is fine for a float
+        {R"({"hp": -0.125, "level": -4})", -4, -0.125f, "史莱姆"},
+        {R"({"level": 2.9})", 2, 2.5f, "史莱姆"},           // a float for an int truncates
+        {R"({"level": "5", "hp": "1", "title": 5})", 3, 2.5f, "史莱姆"},
+        {R"({"level": null, "hp": true, "title": null})", 3, 2.5f, "史莱姆"},
+        {R"({"level": 1e12, "hp": 1e39})", 3, 2.5f, "史莱姆"},  // out of range: kept
+        {R"({"title": "\u53f2"})", 3, 2.5f, "史"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Hero h = sample();
+        EXPECT_TRUE(ParseRecord(c.text, h));
+        EXPECT_EQ(h.level, c.level);
+        EXPECT_EQ(h.hp, c.hp);
+        EXPECT_EQ(h.title, c.title);
+    }
+}
+
+TEST(EngineJson, ListsTakeTheLengthOfTheText) {
+    Hero h = sample();
+    ASSERT_TRUE(ParseRecord(R"({"items": [{"id": 9}], "ids": [1, "x", 3]})", h));
+    ASSERT_EQ(h.items.size(), 1u);
+    EXPECT_EQ(h.items[0].id, 9);
+    EXPECT_EQ(h.ids.size(), 3u);
+    EXPECT_EQ(h.ids[0], 1);
+    EXPECT_EQ(h.ids[2], 3);
+    ASSERT_TRUE(ParseRecord(R"({"items": []})", h));
+    EXPECT_TRUE(h.items.empty());
+    ASSERT_TRUE(ParseRecord(R"({"items": {"id": 1}})", h));  // not a list: left alone
+    EXPECT_TRUE(h.items.empty());
+}
+
+TEST(EngineJson, BadInputIsAnErrorNeverACrash) {
+    for (const char* text : {"", "{", "{\"level\":}", "nonsense", "{\"level\": 3,}", "[1, 2]", "3", "\"text\"",
+                             "null", "{\"a\":1}{", "\xff\xfe"}) {
+        SCOPED_TRACE(text);
+        Hero h = sample();
+        std::string error;
+        bool ok = true;
+        EXPECT_NO_THROW(ok = ParseRecord(text, h, &error));
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(h.level, 3);
+        EXPECT_FALSE(ParseRecordAs<Hero>(text).has_value());
+    }
+}
+
+TEST(EngineJson, DeepNestingIsAnErrorOrFineButNeverACrash) {
+    std::string deep = "{\"best\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    Hero h;
+    EXPECT_NO_THROW(ParseRecord(deep, h));
+}
+
+TEST(EngineJson, BrokenTextInAFieldDoesNotThrowOnWrite) {
+    Hero h = sample();
+    h.title = std::string("史莱姆").substr(0, 4);  // cut inside a character
+    std::string text;
+    EXPECT_NO_THROW(text = RecordToText(h));
+    auto back = ParseRecordAs<Hero>(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->level, 3);
+}
+
+TEST(EngineJson, NonFiniteFloatsAreWrittenAsZero) {
+    Hero h;
+    h.hp = std::numeric_limits<float>::infinity();
+    h.pos.x = std::numeric_limits<float>::quiet_NaN();
+    auto back = ParseRecordAs<Hero>(RecordToText(h));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->hp, 0);
+    EXPECT_EQ(back->pos.x, 0);
+}
+
+}  // namespace
