@@ -153,7 +153,7 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
             error = "dump 不需要参数";
             return false;
         }
-        hooks_.print(hooks_.dump().dump(2));
+        hooks_.print(hooks_.dump().dump(2, ' ', false, OrderedJson::error_handler_t::replace));
         return true;
     }
     error = "未知命令: " + cmd;

@@ -1,0 +1,61 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/persistent_files.h"
+#include "engine/resources.h"
+#include "engine/settings_store.h"
+
+// A fresh folder per test, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("slime-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) const {
+        auto p = path / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    std::string str() const { return path.string(); }
+};
+
+// Collects log lines while alive.
+struct LogCapture {
+    std::vector<std::string> debug, errors;
+    Log::Sink old;
+    LogCapture() {
+        old = Log::SetSink([this](LogLevel l, const std::string& s) {
+            (l == LogLevel::Error ? errors : debug).push_back(s);
+        });
+    }
+    ~LogCapture() { Log::SetSink(old); }
+    bool HasError(const std::string& part) const {
+        for (auto& e : errors)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// Saves and settings go to a fresh folder; resources are the shipped tables.
+struct GameFolders {
+    TempDir saves;
+    GameFolders() {
+        Resources::SetRoot(SLIME_SOURCE_DATA);
+        PersistentFiles::SetFolder(saves.str());
+        SettingsStore::Reload();
+    }
+    ~GameFolders() { SettingsStore::Reload(); }
+};
