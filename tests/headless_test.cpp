@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "engine/json_record.h"
+#include "test_support.h"
+
+namespace {
+struct GameRun {
+    int code;
+    std::string out;
+};
+
+// Runs the game's executable headless and collects what it prints.
+GameRun runGame(const std::string& args) {
+    std::string cmd = std::string(SLIME_EXE) + " --headless --plain --resources " + SLIME_SOURCE_DATA + " " + args +
+                      " 2>&1";
+    GameRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(Headless, RunsForAGivenTimeAndExitsCleanly) {
+    TempDir saves;
+    GameRun r = runGame("--seconds 1 --seed 3 --data-dir " + saves.str());
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST(Headless, ScriptDrivesTheGameAndDumpsState) {
+    TempDir saves;
+    saves.Write("t.txt",
+                "# set-up\n"
+                "new-game\n"
+                "press 设置二倍速\n"
+                "set PlayerUnit.LV 40\n"
+                "set GameManager.gemstone 12\n"
+                "step 0.5\n"
+                "dump\n");
+    GameRun r = runGame("--seed 1 --data-dir " + saves.str() + " --script " + (saves.path / "t.txt").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("已启用2倍数！"), std::string::npos);
+    auto start = r.out.find('{');
+    ASSERT_NE(start, std::string::npos);
+    auto dump = OrderedJson::parse(r.out.substr(start), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    EXPECT_EQ(dump["PlayerUnit"]["LV"], 40);
+    EXPECT_EQ(dump["GameManager"]["gemstone"], 12);
+    EXPECT_FLOAT_EQ(dump["GameManager"]["当前倍速"].get<float>(), 1.7f);
+    EXPECT_TRUE(dump.contains("FightManager"));
+    EXPECT_TRUE(dump["MesManager"]["messages"].is_array());
+    EXPECT_GT(dump["SaveLoadManager"]["tableRows"]["MonsterJson"].get<int>(), 0);
+}
+
+TEST(Headless, ScriptErrorsNameTheLine) {
+    TempDir saves;
+    struct Case {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"new-game\n\nfly 3\n", "脚本第 3 行: 未知命令: fly"},
+        {"new-game\npress 没有这个按钮\n", "脚本第 2 行"},
+        {"new-game\nset PlayerUnit.NoSuchField 1\n", "脚本第 2 行"},
+        {"new-game\nset PlayerUnit.LV abc\n", "不是整数"},
+        {"new-game\npress MonsterManager.live_mon_List.99.StartFihgt\n", "没有第 99 项"},
+        {"step 1\n", "脚本第 1 行"},
+    };
+    for (auto& c : cases) {
+        saves.Write("bad.txt", c.script);
+        GameRun r = runGame("--data-dir " + saves.str() + " --script " + (saves.path / "bad.txt").string());
+        EXPECT_NE(r.code, 0) << c.script;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.script << "\n" << r.out;
+    }
+}
+
+TEST(Headless, BadCommandLineIsRefused) {
+    GameRun r = runGame("--dt 0");
+    EXPECT_EQ(r.code, 2);
+    r = runGame("--no-such-option");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("未知选项"), std::string::npos);
+}
