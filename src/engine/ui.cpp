@@ -38,8 +38,11 @@ float CanvasWidth(int screenW, int screenH) {
 
 Rect RectOf(const Entity* e, float canvasW) {
     auto* rt = e->GetComponent<RectTransform>();
-    if (!e->parent || e->GetComponent<Canvas>()) {
-        if (!e->parent) return {0, 0, canvasW, kReferenceHeight};
+    if (!e->parent) return {0, 0, canvasW, kReferenceHeight};
+    if (e->GetComponent<Canvas>()) {
+        // A world canvas: its own space, centred on its entity.
+        float w = rt ? rt->sizeDelta.x : 100, h = rt ? rt->sizeDelta.y : 100;
+        return {-w / 2, -h / 2, w, h};
     }
     Rect parent = e->parent ? RectOf(e->parent, canvasW) : Rect{0, 0, canvasW, kReferenceHeight};
     if (!rt) return parent;

@@ -10,6 +10,9 @@
 // Positions follow a y-up canvas of 1920 x 1080 reference pixels, scaled by height.
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
+// A canvas that is not a root lives in the world, centred on its entity, at
+// this many canvas units per world unit.
+constexpr float kWorldCanvasUnitsPerWorldUnit = 100;
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner, y up

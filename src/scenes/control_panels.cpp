@@ -7,10 +7,7 @@ using namespace layout;
 // The two on-screen control layouts; the joystick shows first.
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm) {
     Entity* stick = Node(s, refs.canvas, "摇杆操作面板", -720, -330, 300, 300);
-    stick->GetComponent<RectTransform>()->anchorMin = {0.5f, 0.5f};
-    auto* base = stick->AddComponent<Image>();
-    base->color = Color::Rgb(255, 255, 255, 40);
-    stick->AddComponent<Joystick>();
+    stick->AddComponent<Joystick>();  // draws its own base and knob
     gm.摇杆操作面板 = stick;
 
     Entity* keys = Node(s, refs.canvas, "上下操作面板", -720, -330, 330, 330);

@@ -92,6 +92,26 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
                       {cx - std::abs(sw) / 2, cy - std::abs(sh) / 2, std::abs(sw), std::abs(sh)},
                       faded(s->labelColor, s->color.a));
     }
+
+    // Canvases that hang under world entities draw over the sprites, at their entity.
+    for (const Component* c : scene.components()) {
+        auto* canvas = dynamic_cast<const Canvas*>(c);
+        if (!canvas || !canvas->entity->parent || !c->IsActiveAndEnabled()) continue;
+        Vec3 p = canvas->entity->position();
+        CanvasMapping map{w, h};
+        map.world = true;
+        map.originX = w / 2.f + (p.x - eye.x) * ppu;
+        map.originY = h / 2.f - (p.y - eye.y) * ppu;
+        map.pixels = ppu / kWorldCanvasUnitsPerWorldUnit;
+        std::vector<const Entity*> stack{canvas->entity};
+        while (!stack.empty()) {
+            const Entity* e = stack.back();
+            stack.pop_back();
+            if (!e->activeSelf || e->destroyed) continue;
+            drawControl(e, map, nullptr, false);
+            for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) stack.push_back(*it);
+        }
+    }
 }
 
 // ---- UI ----
@@ -195,6 +215,16 @@ void Renderer::drawText(const std::vector<TextRun>& runs, const Rect& screen, in
     // One pixel of slack: the rect was scaled and rounded, the font size too.
     auto lines = text_layout::Layout(runs, wrap ? screen.w + 1 : 0, measure);
     float lineH = float(TTF_FontLineSkip(font));
+    int a0 = int(anchor), row0 = a0 / 3;
+    // Lines that do not fit are cut: a bottom-aligned text (a log) keeps its
+    // newest lines, a top-aligned one its first, a centred one its middle.
+    size_t fit = size_t(std::max(1.f, std::floor((screen.h + 1) / lineH)));
+    if (lines.size() > fit) {
+        size_t extra = lines.size() - fit;
+        size_t drop = row0 == 2 ? extra : row0 == 1 ? extra / 2 : 0;
+        lines.erase(lines.begin(), lines.begin() + long(drop));
+        lines.resize(fit);
+    }
     float blockH = lineH * float(lines.size());
 
     int a = int(anchor), col = a % 3, row = a / 3;
