@@ -107,7 +107,20 @@ int RunHeadless(const Options& options) {
         return 0;
     }
 
-    StartGame(app, options.loadGame);
+    if (options.demo) {
+        // No display: a new game on 新手 that idle hunting plays by itself.
+        std::printf("演示：新手难度，自动挂机（Ctrl-C 退出）\n");
+        ScriptRunner runner(app, {[](const std::string&) {}, [] { return OrderedJson(); }, step});
+        std::string error;
+        if (!runner.Run("new-game\npress 选择难度_0\npress 关闭新手指引界面\npress 关闭地城石柱界面\n"
+                        "press 切换挂机设置\npress 开始挂机\n",
+                        error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    } else {
+        StartGame(app, options.loadGame);
+    }
     // Without a limit the game runs until the run ends or Ctrl-C.
     double limit = options.seconds;
     double ran = 0;
