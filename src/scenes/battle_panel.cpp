@@ -62,12 +62,12 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     fm.monster_Matk_text = monster.matk;
     fm.monster_Mdef_text = monster.mdef;
     fm.monster_Shield_text = monster.shield;
-    fm.怪物头像 = Box(s, panel->entity, "怪物头像", 440, 200, 120, 120, Color::Grey());
+    fm.怪物头像 = Box(s, panel->entity, "怪物头像", 375, 215, 100, 100, Color::Grey());
     fm.怪物头像->raycastTarget = false;
 
     // The log keeps every line of the battle; the view shows its newest lines.
-    Image* logBack = Box(s, panel->entity, "战斗记录底", 0, -20, 780, 520, Color::Rgb(8, 8, 14, 220));
+    Image* logBack = Box(s, panel->entity, "战斗记录底", 0, -20, 640, 520, Color::Rgb(8, 8, 14, 220));
     logBack->raycastTarget = false;
-    fm.fightMes = Label(s, logBack->entity, "战斗记录", "", 0, 0, 750, 500, 28, TextAnchor::LowerLeft);
+    fm.fightMes = Label(s, logBack->entity, "战斗记录", "", 0, 0, 610, 500, 26, TextAnchor::LowerLeft);
     panel->entity->SetActive(false);
 }

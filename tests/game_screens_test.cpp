@@ -1,0 +1,70 @@
+// Screens of the real main scene, drawn the way the window draws them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/desktop/font_finder.h"
+#include "app/desktop/png_writer.h"
+#include "app/desktop/renderer.h"
+#include "combat/fight_manager.h"
+#include "combat/monster_unit.h"
+#include "engine/engine.h"
+#include "render_support.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+
+namespace {
+constexpr int W = 1280, H = 720;
+
+class GameScreens : public ::testing::Test {
+protected:
+    GameFolders folders;
+    LogCapture log;
+    Scene scene;
+    Surface surface{W, H};
+    FontCache fonts{FindChineseFont("")};
+    void SetUp() override {
+        ASSERT_NE(surface.renderer, nullptr);
+        ASSERT_TRUE(fonts.usable()) << "no Chinese font on this machine";
+        Random::Seed(5);
+        BuildMainScene(scene);
+        scene.Start();
+    }
+    void Step(float seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) scene.Frame(1.0f / 60);
+    }
+    // Renders, keeps a copy for people to look at, returns the pixels.
+    std::vector<uint8_t> Shot(const std::string& name) {
+        Renderer r(surface.renderer, &fonts);
+        r.Render(scene, W, H);
+        auto px = surface.Read();
+        auto dir = std::filesystem::temp_directory_path() / "slime-screens";
+        std::filesystem::create_directories(dir);
+        std::ofstream((dir / (name + ".png")).string(), std::ios::binary)
+            << png::Encode(px.data(), W, H, 4, W * 4);
+        return px;
+    }
+};
+}  // namespace
+
+TEST_F(GameScreens, BattlePanelShowsBothSidesAndTheLog) {
+    Entity* m = scene.CreateEntity("敌人");
+    m->tag = "Monster";
+    auto* unit = m->AddComponent<MonsterUnit>();
+    unit->Name = "水史莱姆";
+    unit->LV = 100;
+    unit->Hp = unit->MaxHp = 1e6f;
+    unit->PhysicalAtk = 5;
+    unit->StartFihgt();
+    Step(6);
+    ASSERT_TRUE(FightManager::instance->战斗面板->activeSelf);
+    auto px = Shot("battle");
+    // The panel covers the lower screen: most of it is drawn, not background.
+    int drawn = count(px, W, 40, 280, 1240, 700, [](Px p) { return p.r + p.g + p.b > 30; });
+    EXPECT_GT(drawn, 200000);
+    // Text in both columns and red damage numbers in the log.
+    EXPECT_GT(count(px, W, 60, 280, 420, 560, light), 300) << "player side";
+    EXPECT_GT(count(px, W, 860, 280, 1220, 560, light), 300) << "monster side";
+    EXPECT_GT(count(px, W, 430, 300, 850, 680, red), 30) << "damage in the log";
+}
