@@ -1,10 +1,17 @@
 #include "app/headless/script.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "core/game_manager.h"
 #include "engine/inspect.h"
 #include "engine/scene.h"
+#include "engine/text_format.h"
+#include "map/player_movement.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -74,9 +81,121 @@ bool ScriptRunner::press(const std::string& what, std::string& error) {
     return true;
 }
 
-bool ScriptRunner::walk(float, float, std::string& error) {
-    error = "walk 需要玩家移动功能，本版本尚未提供";
-    return false;
+namespace {
+// Drives whichever control layout is on screen, the way a player's thumb would.
+struct Steering {
+    Joystick* stick = nullptr;
+    std::vector<std::pair<PlayerMove*, PointerHandler*>> keys;
+
+    bool usesButtons() const { return !stick; }
+    float speed(const PlayerController& pc) const { return stick ? pc.speed : keys.front().first->speed; }
+    void drive(float dx, float dy, float dist, float tol) {
+        if (stick) {
+            stick->Horizontal = dx / dist;
+            stick->Vertical = dy / dist;
+            return;
+        }
+        for (auto& [move, handler] : keys) {
+            bool want = (move->方向 == 1 && dy > tol) || (move->方向 == 2 && dy < -tol) ||
+                        (move->方向 == 3 && dx < -tol) || (move->方向 == 4 && dx > tol);
+            if (want == move->IsButtonPressed) continue;
+            auto& fn = want ? handler->onPointerDown : handler->onPointerUp;
+            if (fn) fn();
+        }
+    }
+    void release() {
+        if (stick) stick->Horizontal = stick->Vertical = 0;
+        for (auto& [move, handler] : keys)
+            if (move->IsButtonPressed && handler->onPointerUp) handler->onPointerUp();
+    }
+};
+
+bool findSteering(PlayerController& pc, Steering& out) {
+    if (pc.moveStick && pc.moveStick->IsActiveAndEnabled()) {
+        out.stick = pc.moveStick;
+        return true;
+    }
+    Entity* keys = GameManager::instance ? GameManager::instance->上下操作面板 : nullptr;
+    if (!keys || !keys->activeInHierarchy()) return false;
+    std::vector<PlayerMove*> moves;
+    keys->GetComponentsInChildren(moves);
+    for (auto* m : moves)
+        if (auto* h = m->GetComponent<PointerHandler>(); h && m->Player == pc.entity && m->speed > 0)
+            out.keys.push_back({m, h});
+    return !out.keys.empty();
+}
+
+std::string at(float x, float y) { return "(" + ToText(x) + ", " + ToText(y) + ")"; }
+}  // namespace
+
+bool ScriptRunner::walk(float x, float y, std::string& error) {
+    Scene* s = app_.scene();
+    if (!s) {
+        error = "还没有开始游戏（先 new-game 或 load-game）";
+        return false;
+    }
+    auto* pc = s->FindComponent<PlayerController>(false);
+    if (!pc) {
+        error = "walk 找不到玩家的移动组件";
+        return false;
+    }
+    Steering steer;
+    if (!findSteering(*pc, steer)) {
+        error = "walk 无法移动：摇杆和方向键都不在屏幕上";
+        return false;
+    }
+    float speed = steer.speed(*pc);
+    if (speed <= 0) {
+        error = "walk 无法移动：移动速度为 0";
+        return false;
+    }
+    Entity* player = pc->entity;
+    auto distTo = [&](const Vec3& p) { return std::hypot(x - p.x, y - p.y); };
+    Vec3 start = player->position();
+    // Game seconds: twice the straight walk plus slack; progress is checked every second.
+    double limit = s->time.time + distTo(start) / speed * 2 + 5;
+    double checkAt = s->time.time + 1;
+    float best = distTo(start), bestAtCheck = best;
+    float maxTravel = 0;   // the most one frame has moved: any closer is as close as it gets
+    double frameSeconds = 0.001;
+    auto fail = [&](const std::string& why) {
+        steer.release();
+        Vec3 p = player->position();
+        error = "walk 到不了 " + at(x, y) + "：玩家停在 " + at(p.x, p.y) + "，" + why;
+        return false;
+    };
+    for (;;) {
+        Vec3 p = player->position();
+        float dx = x - p.x, dy = y - p.y, dist = std::hypot(dx, dy);
+        float tol = std::max(0.1f, maxTravel / 2 + 1e-4f);
+        bool there = steer.usesButtons() ? std::fabs(dx) <= tol && std::fabs(dy) <= tol : dist <= tol;
+        if (there) {
+            steer.release();
+            return true;
+        }
+        if (s->time.time > limit) return fail("没能在限定时间内走到");
+        if (s->time.time >= checkAt) {
+            if (bestAtCheck - best < speed * 0.25f) return fail("被挡住了（区域边界？）");
+            bestAtCheck = best;
+            checkAt = s->time.time + 1;
+        }
+        steer.drive(dx, dy, dist, tol);
+        long before = s->time.frameCount;
+        hooks_.step(frameSeconds);
+        // The runner's frame time is its own: grow the request until one frame runs.
+        while (app_.scene() == s && s->time.frameCount == before) {
+            frameSeconds *= 2;
+            if (frameSeconds > 60) return fail("帧没有推进");
+            hooks_.step(frameSeconds);
+        }
+        if (app_.scene() != s) {
+            error = "walk 中止：场景已切换";
+            return false;
+        }
+        Vec3 now = player->position();
+        maxTravel = std::max(maxTravel, std::hypot(now.x - p.x, now.y - p.y));
+        best = std::min(best, distTo(now));
+    }
 }
 
 bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
