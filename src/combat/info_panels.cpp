@@ -1,9 +1,289 @@
 #include "combat/info_panels.h"
 
+#include <algorithm>
+
+#include "combat/fight_manager.h"
+#include "combat/fight_unit.h"
+#include "combat/info_panel_layout.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "core/game_manager.h"
 #include "engine/entity.h"
+#include "engine/scene.h"
+#include "engine/text_format.h"
+#include "map/map_manager.h"
 #include "ui/ui_manager.h"
 
+namespace {
+void setText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+// Losses trail off at 0.005 a frame; gains show at once.
+void bar(Image* actual, Image* trailing, float current, float maximum) {
+    float fill = maximum != 0 ? std::clamp(current / maximum, 0.f, 1.f) : 0.f;
+    if (actual) actual->fillAmount = fill;
+    if (!trailing) return;
+    if (trailing->fillAmount > fill) trailing->fillAmount = std::max(fill, trailing->fillAmount - 0.005f);
+    else trailing->fillAmount = fill;
+}
+
+void show(Entity* e, bool on) {
+    if (e) e->SetActive(on);
+}
+
+FightUnit* fighterOf(Entity* e) { return e && !e->destroyed ? e->GetComponent<FightUnit>() : nullptr; }
+
+const char* difficultyName(int d) {
+    static const char* names[] = {"新手", "简单", "普通", "困难", "噩梦", "地狱", "无尽"};
+    return d >= 0 && d <= 6 ? names[d] : "";
+}
+
+std::string chosenKingName(int kingId) {
+    auto* mm = MonsterManager::instance;
+    if (!mm) return "";
+    for (Entity* t : mm->mom_Prefab)
+        if (auto* u = fighterOf(t); u && u->ID == kingId) return u->Name;
+    return "";
+}
+
+// The details shared by the player's details panel and a monster's info panel.
+struct Details {
+    Text *lvName, *hp, *mp, *exp, *patk, *pdef, *matk, *mdef;
+    Image *hpTrail, *hpBar, *mpTrail, *mpBar, *expTrail, *expBar;
+};
+
+void showDetails(const FightUnit& f, const Details& d) {
+    setText(d.lvName, Format("LV.{0}\n{1}", f.LV, f.Name));
+    setText(d.hp, Format("{0}/{1}", f.Hp, f.MaxHp));
+    setText(d.mp, Format("{0}/{1}", f.Mp, f.MaxMp));
+    setText(d.exp, Format("{0}/{1}", f.Exp, f.needExp));
+    setText(d.patk, Format(":{0}", f.PhysicalAtk));
+    setText(d.pdef, Format(":{0}", f.PhysicalDef));
+    setText(d.matk, Format(":{0}", f.MagicAtk));
+    setText(d.mdef, Format(":{0}", f.MagicDef));
+    bar(d.hpBar, d.hpTrail, f.Hp, f.MaxHp);
+    bar(d.mpBar, d.mpTrail, f.Mp, f.MaxMp);
+    bar(d.expBar, d.expTrail, f.Exp, f.needExp);
+}
+}  // namespace
+
+// ---- player status bar ----
+
+void PlayerInfo::Update() {
+    if (auto* p = fighterOf(Player)) {
+        setText(player_LvName_text, Format("LV.{0}", p->LV));
+        setText(player_hp_text, Format("{0}/{1}", p->Hp, p->MaxHp));
+        setText(player_mp_text, Format("{0}/{1}", p->Mp, p->MaxMp));
+        setText(player_exp_text, Format("{0}/{1}", p->Exp, p->needExp));
+        setText(player_Patk_text, Format(":{0}", p->PhysicalAtk));
+        setText(player_Pdef_text, Format(":{0}", p->PhysicalDef));
+        setText(player_Matk_text, Format(":{0}", p->MagicAtk));
+        setText(player_Mdef_text, Format(":{0}", p->MagicDef));
+        bar(player_hp_Img, player_hpEffectImg, p->Hp, p->MaxHp);
+        bar(player_mp_Img, player_mp_EffectImg, p->Mp, p->MaxMp);
+        bar(player_exp_Img, player_exp_EffectImg, p->Exp, p->needExp);
+    }
+    if (auto* gm = GameManager::instance) setText(Player_Gemstone, Format(":{0}", gm->gemstone));
+    auto* map = MapManager::instance;
+    if (map && Player) {
+        Vec3 pos = Player->position();
+        setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, RoundHalfEven(pos.x), RoundHalfEven(pos.y)));
+    }
+    地图信息 = map ? std::string(difficultyName(map->当前难度)) + " " + chosenKingName(map->魔王ID) : "";
+    setText(Player_难度显示, ":" + 地图信息);
+}
+
+void PlayerInfo::Reflect(FieldVisitor& v) {
+    FIELD(Player);
+    FIELD(player_LvName_text);
+    FIELD(player_hp_text);
+    FIELD(player_mp_text);
+    FIELD(player_exp_text);
+    FIELD(Player_Gemstone);
+    FIELD(Player_Pos);
+    FIELD(Player_难度显示);
+    FIELD(地图信息);
+}
+
+// ---- player details panel ----
+
+void ShowPlayerUI::Start() {
+    Player = entity;
+    if (auto* rt = 怪物信息面板 ? 怪物信息面板->GetComponent<RectTransform>() : nullptr)
+        怪物信息面板位置 = rt->anchoredPosition;
+}
+
+void ShowPlayerUI::Update() {
+    auto* p = fighterOf(Player);
+    if (!p) return;
+    showDetails(*p, {player_LvName_text, player_hp_text, player_mp_text, player_exp_text, player_Patk_text,
+                     player_Pdef_text, player_Matk_text, player_Mdef_text, player_hpEffectImg, player_hp_Img,
+                     player_mp_EffectImg, player_mp_Img, player_exp_EffectImg, player_exp_Img});
+}
+
+void ShowPlayerUI::showPlayerInfo() {
+    if (auto* rt = 怪物信息面板 ? 怪物信息面板->GetComponent<RectTransform>() : nullptr)
+        scene().tweens.MoveX(rt, 0, 0.3f);
+}
+
+void ShowPlayerUI::close_panel() {
+    // After a won run the details stay on screen next to the victory panel.
+    if (FightManager::instance && FightManager::instance->fightType == FightType::gameVictory) return;
+    if (auto* rt = 怪物信息面板 ? 怪物信息面板->GetComponent<RectTransform>() : nullptr)
+        scene().tweens.MoveX(rt, 怪物信息面板位置.x, 0.3f);
+}
+
+void ShowPlayerUI::Reflect(FieldVisitor& v) {
+    FIELD(Player);
+    FIELD(怪物信息面板);
+    FIELD(怪物信息面板位置);
+    METHOD(showPlayerInfo);
+    METHOD(close_panel);
+}
+
+// ---- monster info panel ----
+
+namespace layoutNames = info_panel_layout;
+
+void ShowMonsterUI::Awake() {
+    // A copy of a monster must not share the original's panel: always make a new frame.
+    怪物信息面板 = nullptr;
+    panelLife_.reset();
+    Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
+    Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
+    if (!proto) return;
+    Entity* frame = scene().CreateEntity(layoutNames::kPanelName, layer);
+    frame->SetActive(false);
+    for (auto& c : proto->components) {
+        if (c->removed) continue;
+        auto copy = c->Clone();
+        copy->awoken = copy->started = copy->removed = false;
+        frame->AddComponent(std::move(copy));
+    }
+    怪物信息面板 = frame;
+    panelLife_ = frame->Watch();
+}
+
+void ShowMonsterUI::fillPanel() {
+    Entity* frame = 怪物信息面板;
+    if (!frame || !frame->children.empty()) return;
+    Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
+    Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
+    if (!proto) return;
+    for (Entity* part : proto->children)
+        if (!part->destroyed) scene().Instantiate(part, frame);
+
+    auto text = [&](const char* name) {
+        Entity* e = frame->Find(name);
+        return e ? e->GetComponent<Text>() : nullptr;
+    };
+    auto image = [&](const std::string& path) {
+        Entity* e = frame->Find(path);
+        return e ? e->GetComponent<Image>() : nullptr;
+    };
+    auto barParts = [&](const char* name, Image*& trailing, Image*& actual, Text*& value) {
+        trailing = image(std::string(name) + "/" + layoutNames::kBarTrailing);
+        actual = image(std::string(name) + "/" + layoutNames::kBarActual);
+        Entity* t = frame->Find(std::string(name) + "/" + layoutNames::kBarText);
+        value = t ? t->GetComponent<Text>() : nullptr;
+    };
+    monster_LvName_text = text(layoutNames::kLvName);
+    barParts(layoutNames::kHp, monster_hpEffectImg, monster_hp_Img, monster_hp_text);
+    barParts(layoutNames::kMp, monster_mp_EffectImg, monster_mp_Img, monster_mp_text);
+    barParts(layoutNames::kExp, monster_exp_EffectImg, monster_exp_Img, monster_exp_text);
+    monster_Patk_text = text(layoutNames::kPatk);
+    monster_Pdef_text = text(layoutNames::kPdef);
+    monster_Matk_text = text(layoutNames::kMatk);
+    monster_Mdef_text = text(layoutNames::kMdef);
+    挑战魔王按钮 = frame->Find(layoutNames::kChallenge);
+    开始战斗按钮 = frame->Find(layoutNames::kStart);
+
+    auto onClick = [](Entity* e, std::function<void()> fn) {
+        if (auto* b = e ? e->GetComponent<Button>() : nullptr) {
+            b->onClick.clear();
+            b->AddListener(std::move(fn));
+        }
+    };
+    onClick(开始战斗按钮, [this] {
+        if (auto* unit = GetComponent<MonsterUnit>()) unit->StartFihgt();
+    });
+    onClick(挑战魔王按钮, [this] { 挑战魔王(); });
+    onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
+}
+
+void ShowMonsterUI::Start() {
+    Monster = entity;
+    fillPanel();
+    if (!怪物信息面板) return;
+    if (怪物信息面板->children.size() > 1) monster_png = 怪物信息面板->children[1]->GetComponent<Image>();
+    if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
+        monster_png->color = pic->color;
+        monster_png->label = pic->label;
+    }
+    if (auto* u = fighterOf(Monster); u && u->ID >= 100) {
+        怪物信息面板->SetActive(true);
+        怪物信息面板->SetActive(false);
+    }
+}
+
+void ShowMonsterUI::Update() {
+    if (auto* u = fighterOf(Monster))
+        showDetails(*u, {monster_LvName_text, monster_hp_text, monster_mp_text, monster_exp_text, monster_Patk_text,
+                         monster_Pdef_text, monster_Matk_text, monster_Mdef_text, monster_hpEffectImg,
+                         monster_hp_Img, monster_mp_EffectImg, monster_mp_Img, monster_exp_EffectImg,
+                         monster_exp_Img});
+    if (MapManager::instance && MapManager::instance->当前难度 == 6) show(挑战魔王按钮, false);
+}
+
+void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || !other->entity || other->entity->tag != "Player") return;
+    auto* ui = UIManager::instance;
+    if (!ui || ui->is_open || !怪物信息面板) return;
+    fillPanel();
+    怪物信息面板->SetAsLastSibling();
+    show(怪物信息面板, true);
+    show(开始战斗按钮, true);
+    ui->is_open = true;
+}
+
+void ShowMonsterUI::OnDestroy() {
+    if (怪物信息面板 && !panelLife_.expired() && !怪物信息面板->destroyed) scene().Destroy(怪物信息面板);
+    怪物信息面板 = nullptr;
+}
+
 void ShowMonsterUI::close_panel() {
-    if (怪物信息面板) 怪物信息面板->SetActive(false);
+    show(怪物信息面板, false);
     if (UIManager::instance) UIManager::instance->is_open = false;
+}
+
+void ShowMonsterUI::查看魔王信息按钮() {
+    fillPanel();
+    show(开始战斗按钮, false);
+    show(挑战魔王按钮, true);
+    if (怪物信息面板) 怪物信息面板->SetAsLastSibling();
+    show(怪物信息面板, true);
+}
+
+void ShowMonsterUI::挑战魔王() {
+    show(挑战魔王按钮, false);
+    if (auto* u = fighterOf(entity); u && MapManager::instance) MapManager::instance->魔王ID = u->ID;
+    if (UIManager::instance) UIManager::instance->关闭地城石柱界面();
+}
+
+void ShowMonsterUI::Reflect(FieldVisitor& v) {
+    FIELD(Monster);
+    FIELD(怪物信息面板);
+    FIELD(挑战魔王按钮);
+    FIELD(开始战斗按钮);
+    METHOD(close_panel);
+    METHOD(查看魔王信息按钮);
+    METHOD(挑战魔王);
+}
+
+// ---- former demon kings ----
+
+void 历任魔王::查看魔王详情() {
+    if (auto* panel = 魔王 && !魔王->destroyed ? 魔王->GetComponent<ShowMonsterUI>() : nullptr)
+        panel->查看魔王信息按钮();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
@@ -85,13 +86,21 @@ public:
     Entity* 挑战魔王按钮 = nullptr;
     Entity* 开始战斗按钮 = nullptr;
 
+    // Every monster has its own panel on the screen: the frame is made when the
+    // monster is created, the contents when it first appears on a floor.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
+    void OnDestroy() override;
     void close_panel();
     void 查看魔王信息按钮();
     void 挑战魔王();
     void Reflect(FieldVisitor& v) override;
+
+private:
+    void fillPanel();
+    std::weak_ptr<bool> panelLife_;
 };
 
 // One entry of the dungeon pillar panel, pointing at one demon king.

@@ -1,3 +1,312 @@
-#include "scenes/main_scene_parts.h"
+#include <string>
+#include <utility>
 
-void BuildPanelContent(Scene&, MainSceneRefs&) {}
+#include "combat/fight_unit.h"
+#include "combat/info_panel_layout.h"
+#include "combat/info_panels.h"
+#include "combat/monster_unit.h"
+#include "core/game_manager.h"
+#include "engine/physics2d.h"
+#include "map/player_movement.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_builder.h"
+#include "ui/ui_manager.h"
+
+using namespace layout;
+
+namespace {
+const Color kPanelColor = Color::Rgb(24, 22, 38, 245);
+const Color kGold = Color::Rgb(255, 215, 110);
+const Color kHpColor = Color::Rgb(210, 50, 60);
+const Color kMpColor = Color::Rgb(60, 110, 220);
+const Color kExpColor = Color::Rgb(120, 200, 80);
+
+// The kings shown on the dungeon pillar are copies kept off the map: they
+// never fight, touch anything or show on the floor, and show the level a king
+// has when it is met on the first floor. Their panels belong to the pillar, so
+// closing the pillar puts them away too.
+class 魔王展示 : public Component {
+    COMPONENT(魔王展示)
+public:
+    Text* 名字 = nullptr;
+    Entity* 石柱 = nullptr;
+    void Start() override {
+        auto* unit = GetComponent<FightUnit>();
+        if (!unit) return;
+        unit->LV = 100;
+        unit->monsterGetData(unit->ID);
+        if (名字 && !unit->Name.empty()) 名字->text = unit->Name;
+        auto* shown = GetComponent<ShowMonsterUI>();
+        Entity* panel = shown ? shown->怪物信息面板 : nullptr;
+        auto* rt = panel ? panel->GetComponent<RectTransform>() : nullptr;
+        auto* pillar = 石柱 ? 石柱->GetComponent<RectTransform>() : nullptr;
+        if (!rt || !pillar) return;
+        panel->SetParent(石柱);
+        // Same place on the screen, now measured from the pillar's centre.
+        rt->anchoredPosition = {rt->anchoredPosition.x - pillar->anchoredPosition.x,
+                                rt->anchoredPosition.y - pillar->anchoredPosition.y};
+    }
+};
+
+Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h,
+             const std::string& title, Color titleColor = kGold) {
+    Image* p = Box(s, parent, name, x, y, w, h, kPanelColor);
+    Label(s, p->entity, "标题", title, 0, h / 2 - 60, w - 40, 80, 52, TextAnchor::MiddleCenter, titleColor);
+    p->entity->SetActive(false);
+    return p;
+}
+
+// A button whose handler is added by its owner later (the monster panels' copies).
+Entity* unboundButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+                      float w, float h, const std::string& operation) {
+    Image* img = Box(s, parent, name, x, y, w, h, Color::Rgb(70, 90, 140));
+    img->entity->AddComponent<Button>()->operation = operation;
+    auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
+    text->text = caption;
+    text->fontSize = h * 0.45f;
+    return img->entity;
+}
+
+// Caption on the left, value on the right.
+Text* stat(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+           float captionW, float valueW, float size) {
+    Label(s, parent, name + "名", caption, x - captionW / 2, y, captionW, size * 1.4f, size, TextAnchor::MiddleRight,
+          Color::Rgb(200, 200, 210));
+    return Label(s, parent, name, "", x + valueW / 2, y, valueW, size * 1.4f, size, TextAnchor::MiddleLeft);
+}
+
+// ---- status bar and details panel ----
+
+void buildStatusBar(Scene& s, MainSceneRefs& refs) {
+    Image* back = Box(s, refs.canvas, "玩家状态栏", -200, 482, 1500, 108, Color::Rgb(16, 14, 26, 210));
+    back->raycastTarget = false;
+    Entity* e = back->entity;
+    auto* info = e->AddComponent<PlayerInfo>();
+    info->Player = refs.player;
+    info->player_LvName_text = Label(s, e, "等级", "", -660, 26, 160, 50, 36, TextAnchor::MiddleLeft, kGold);
+    auto bar = [&](const char* name, const char* caption, float x, Color c, Image*& trail, Image*& actual,
+                   Text*& text) {
+        Label(s, e, std::string(name) + "名", caption, x - 180, 26, 64, 40, 28);
+        Bar b = MakeBar(s, e, name, x, 26, 290, 36, c);
+        b.trailing->fillAmount = 0;  // catches up on the first frame instead of draining from full
+        trail = b.trailing;
+        actual = b.actual;
+        text = b.text;
+    };
+    bar("生命", "生命", -380, kHpColor, info->player_hpEffectImg, info->player_hp_Img, info->player_hp_text);
+    bar("魔法", "魔法", -10, kMpColor, info->player_mp_EffectImg, info->player_mp_Img, info->player_mp_text);
+    bar("经验", "经验", 360, kExpColor, info->player_exp_EffectImg, info->player_exp_Img, info->player_exp_text);
+    info->player_Patk_text = stat(s, e, "物攻", "物攻", -660, -28, 64, 110, 28);
+    info->player_Pdef_text = stat(s, e, "物防", "物防", -490, -28, 64, 110, 28);
+    info->player_Matk_text = stat(s, e, "魔攻", "魔攻", -320, -28, 64, 110, 28);
+    info->player_Mdef_text = stat(s, e, "魔防", "魔防", -150, -28, 64, 110, 28);
+    info->Player_Gemstone = stat(s, e, "宝石", "宝石", 20, -28, 64, 100, 28);
+    info->Player_Pos = stat(s, e, "位置", "位置", 180, -28, 64, 180, 28);
+    info->Player_难度显示 = stat(s, e, "难度", "难度", 420, -28, 64, 320, 28);
+}
+
+void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
+    // The panel slides to the centre of its area and rests off screen to the left.
+    Entity* area = Node(s, refs.canvas, "玩家详情区", -560, -50, 700, 640);
+    Image* p = Box(s, area, "玩家详情面板", -900, 0, 700, 640, kPanelColor);
+    Entity* e = p->entity;
+    auto* ui = refs.player->AddComponent<ShowPlayerUI>();
+    ui->怪物信息面板 = e;
+    Label(s, e, "标题", "玩家详情", 0, 270, 600, 60, 40, TextAnchor::MiddleCenter, kGold);
+    ui->player_LvName_text = Label(s, e, "等级名字", "", 0, 185, 600, 100, 36);
+    auto bar = [&](const char* name, float y, Color c, Image*& trail, Image*& actual, Text*& text) {
+        Label(s, e, std::string(name) + "名", name, -290, y, 80, 40, 28);
+        Bar b = MakeBar(s, e, name, 50, y, 560, 40, c);
+        b.trailing->fillAmount = 0;
+        trail = b.trailing;
+        actual = b.actual;
+        text = b.text;
+    };
+    bar("生命", 100, kHpColor, ui->player_hpEffectImg, ui->player_hp_Img, ui->player_hp_text);
+    bar("魔法", 50, kMpColor, ui->player_mp_EffectImg, ui->player_mp_Img, ui->player_mp_text);
+    bar("经验", 0, kExpColor, ui->player_exp_EffectImg, ui->player_exp_Img, ui->player_exp_text);
+    ui->player_Patk_text = stat(s, e, "物攻", "物理攻击", 0, -60, 200, 240, 32);
+    ui->player_Pdef_text = stat(s, e, "物防", "物理防御", 0, -110, 200, 240, 32);
+    ui->player_Matk_text = stat(s, e, "魔攻", "魔法攻击", 0, -160, 200, 240, 32);
+    ui->player_Mdef_text = stat(s, e, "魔防", "魔法防御", 0, -210, 200, 240, 32);
+    Press(s, e, "收起", "收起", 0, -275, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
+    Press(s, refs.canvas, "详情", "详情", 660, 500, 180, 70, "显示玩家详情", [ui] { ui->showPlayerInfo(); });
+}
+
+// ---- monster info panels ----
+
+// The prototype every monster copies for its own panel (hidden, never used itself).
+void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
+    namespace n = info_panel_layout;
+    Entity* layer = Stretch(s, refs.canvas, "怪物信息面板层");
+    Image* p = Box(s, layer, n::kPrototype, 520, -50, 660, 660, kPanelColor);
+    Entity* e = p->entity;
+    Label(s, e, n::kLvName, "", 70, 250, 420, 100, 36);
+    Box(s, e, n::kPortrait, -220, 245, 120, 120, Color::Grey())->raycastTarget = false;
+    float y = 150;
+    using Part = std::pair<const char*, Color>;
+    for (auto [name, c] : {Part{n::kHp, kHpColor}, Part{n::kMp, kMpColor}, Part{n::kExp, kExpColor}}) {
+        MakeBar(s, e, name, 40, y, 500, 40, c).trailing->fillAmount = 0;
+        Label(s, e, std::string(name) + "名", name, -270, y, 80, 40, 28);
+        y -= 50;
+    }
+    stat(s, e, n::kPatk, "物理攻击", 0, -20, 220, 220, 32);
+    stat(s, e, n::kPdef, "物理防御", 0, -75, 220, 220, 32);
+    stat(s, e, n::kMatk, "魔法攻击", 0, -130, 220, 220, 32);
+    stat(s, e, n::kMdef, "魔法防御", 0, -185, 220, 220, 32);
+    unboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
+    unboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
+    unboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
+    e->SetActive(false);
+}
+
+// The open monster panel on top, for the scripts' presses.
+Entity* openPanelButton(Scene& s, const char* part) {
+    ShowMonsterUI* top = nullptr;
+    for (auto* c : s.components()) {
+        auto* m = dynamic_cast<ShowMonsterUI*>(c);
+        if (!m || m->removed || !m->怪物信息面板 || !m->怪物信息面板->activeInHierarchy()) continue;
+        if (!top || m->怪物信息面板->SiblingIndex() > top->怪物信息面板->SiblingIndex()) top = m;
+    }
+    return top ? top->怪物信息面板->Find(part) : nullptr;
+}
+
+void bindOpenPanelPresses(Scene& s) {
+    namespace n = info_panel_layout;
+    using Binding = std::pair<const char*, const char*>;
+    for (auto [op, part] : {Binding{"开始战斗", n::kStart}, Binding{"挑战魔王", n::kChallenge},
+                            Binding{"关闭怪物信息面板", n::kClose}})
+        s.BindOperation(op, [&s, part] {
+            if (Entity* b = openPanelButton(s, part))
+                if (auto* button = b->GetComponent<Button>()) button->Click();
+        });
+}
+
+// ---- the panel manager's panels ----
+
+void buildPillarPanel(Scene& s, MainSceneRefs& refs, UIManager* ui) {
+    Image* p = panel(s, refs.canvas, "地城石柱界面", -430, -60, 820, 900, "地城石柱");
+    ui->地城石柱界面 = p->entity;
+    Label(s, p->entity, "说明", "历任魔王在此留名。选择一位，它将在地城深处等你挑战。", 0, 330, 760, 60, 28);
+    Entity* shelf = s.CreateEntity("历任魔王展示");
+    shelf->localPosition = {0, 10000, 0};  // far from every floor
+    float y = 250;
+    for (int id = 99; id <= 105; ++id) {
+        Entity* tmpl = nullptr;
+        for (Entity* t : refs.monsterTemplates)
+            if (auto* u = t ? t->GetComponent<FightUnit>() : nullptr; u && u->ID == id) tmpl = t;
+        if (!tmpl) continue;
+        Entity* king = s.Instantiate(tmpl, shelf->localPosition, shelf);
+        for (auto& c : king->components)
+            if (dynamic_cast<FightUnit*>(c.get()) || dynamic_cast<Collider2D*>(c.get()) ||
+                dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get()))
+                c->enabled = false;
+        Image* row = Box(s, p->entity, "历任魔王_" + std::to_string(id), 0, y, 760, 74, Color::Rgb(40, 36, 60));
+        row->raycastTarget = false;
+        auto* entry = row->entity->AddComponent<历任魔王>();
+        entry->魔王 = king;
+        auto* shown = king->AddComponent<魔王展示>();
+        shown->石柱 = p->entity;
+        shown->名字 = Label(s, row->entity, "名字", tmpl->GetComponent<FightUnit>()->Name, -170, 0, 380, 60, 34,
+                            TextAnchor::MiddleLeft);
+        Press(s, row->entity, "查看魔王详情", "查看详情", 230, 0, 240, 60, "查看魔王详情_" + std::to_string(id),
+              [entry] { entry->查看魔王详情(); });
+        y -= 85;
+    }
+    Press(s, p->entity, "关闭", "关闭", 0, -390, 240, 70, "关闭地城石柱界面", [ui] { ui->关闭地城石柱界面(); });
+    s.BindOperation("打开地城石柱界面", [ui] { ui->打开地城石柱界面(); });
+}
+
+void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
+    Image* p = panel(s, refs.canvas, "新手指引界面", 0, -50, 1100, 760, "新手指引");
+    ui->新手指引界面 = p->entity;
+    Label(s, p->entity, "内容",
+          "1. 用左下角的摇杆（或方向按键）移动史莱姆，在地城里自由行走。\n"
+          "2. 走到怪物身边会打开它的信息面板，点「开始战斗」后双方自动攻击，直到一方生命耗尽。\n"
+          "3. 击败怪物获得经验升级，还能分析它的技能来学习，掉落的基因碎片可以学习怪物天赋。\n"
+          "4. 每层都有带特殊标志的区域领主，击败它才能解锁新区域、前往下一层。\n"
+          "5. 矿石、宝箱、泉水和问号事件都有奖励，走过去看看吧。\n"
+          "6. 地城深处有你在地城石柱选定的魔王，击败它就能加冕为新王！\n"
+          "7. 右上角「设置」里可以切换倍速、操作方式和挂机设置。",
+          0, 10, 1000, 520, 32, TextAnchor::UpperLeft);
+    Press(s, p->entity, "关闭", "我知道了", 0, -310, 260, 70, "关闭新手指引界面", [ui] { ui->关闭新手指引界面(); });
+    s.BindOperation("打开新手指引界面", [ui] { ui->打开新手指引界面(); });
+}
+
+void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
+    Press(s, refs.canvas, "设置", "设置", 860, 500, 160, 70, "打开设置页面", [ui] { ui->打开设置页面(); });
+    Image* p = panel(s, refs.canvas, "设置页面", 0, -50, 900, 760, "设置");
+    ui->设置页面 = p->entity;
+    Entity* e = p->entity;
+    Label(s, e, "倍速说明", "游戏速度", 0, 260, 600, 50, 30);
+    Press(s, e, "一倍速", "1倍速", -280, 190, 240, 80, "设置一倍速", [gm] { gm->设置一倍速(); });
+    Press(s, e, "二倍速", "2倍速", 0, 190, 240, 80, "设置二倍速", [gm] { gm->设置二倍速(); });
+    Press(s, e, "四倍速", "4倍速", 280, 190, 240, 80, "设置四倍速", [gm] { gm->设置四倍速(); });
+    Press(s, e, "切换操作方式", "切换操作方式", -190, 60, 340, 80, "切换操作方式", [gm] { gm->切换操作方式(); });
+    Press(s, e, "切换挂机设置", "切换挂机设置", 190, 60, 340, 80, "切换挂机设置", [gm] { gm->切换挂机设置(); });
+    Press(s, e, "返回主界面", "返回主界面", -190, -70, 340, 80, "返回主界面", [gm] { gm->返回主界面(); });
+    Press(s, e, "退出游戏", "退出游戏", 190, -70, 340, 80, "退出游戏", [gm] { gm->退出游戏(); },
+          Color::Rgb(140, 60, 60));
+    Press(s, e, "关闭", "关闭", 0, -290, 240, 70, "关闭设置页面", [ui] { ui->关闭设置页面(); });
+}
+
+void buildGameOver(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
+    Image* p = panel(s, refs.canvas, "游戏结束界面", 0, -50, 800, 480, "游戏结束", Color::Rgb(255, 90, 90));
+    ui->游戏结束界面 = p->entity;
+    Label(s, p->entity, "说明", "你的史莱姆倒下了……", 0, 30, 700, 60, 34);
+    Press(s, p->entity, "返回主界面", "返回主界面", 0, -140, 300, 80, "返回主界面", [gm] { gm->返回主界面(); });
+}
+
+void buildVictory(Scene& s, MainSceneRefs& refs, UIManager* ui) {
+    Image* p = panel(s, refs.canvas, "新王加冕界面", 420, -60, 980, 900, "新王加冕");
+    ui->新王加冕界面 = p->entity;
+    Entity* e = p->entity;
+    ui->新王加冕解释 = Label(s, e, "新王加冕解释", "", 0, 90, 900, 480, 30, TextAnchor::UpperLeft);
+    Label(s, e, "序列号名", "序列号", -330, -220, 160, 60, 32, TextAnchor::MiddleRight);
+    ui->新王加冕代码 = Label(s, e, "新王加冕代码", "", 90, -220, 640, 60, 32, TextAnchor::MiddleLeft, kGold);
+    Press(s, e, "复制", "复制序列号", -170, -340, 280, 74, "复制新王加冕序列号", [ui] { ui->复制新王加冕序列号(); });
+    Press(s, e, "关闭", "关闭", 170, -340, 280, 74, "关闭新王加冕界面", [ui] { ui->关闭新王加冕界面(); });
+}
+
+// ---- movement and camera ----
+
+void wireMovement(Scene& s, MainSceneRefs& refs, GameManager* gm) {
+    auto* walker = refs.player->AddComponent<PlayerController>();
+    walker->speed = 5;
+    if (gm && gm->摇杆操作面板) walker->moveStick = gm->摇杆操作面板->GetComponentInChildren<Joystick>(true);
+    if (gm && gm->上下操作面板) {
+        int dir = 1;
+        for (const char* key : {"上", "下", "左", "右"}) {
+            Entity* k = gm->上下操作面板->Find(key);
+            auto* handler = k ? k->GetComponent<PointerHandler>() : nullptr;
+            int d = dir++;
+            if (!handler) continue;
+            auto* move = k->AddComponent<PlayerMove>();
+            move->Player = refs.player;
+            move->方向 = d;
+            handler->onPointerDown = [move] { move->OnPointerDown(); };
+            handler->onPointerUp = [move] { move->OnPointerUp(); };
+        }
+    }
+    if (Entity* cam = s.FindEntity("Main Camera")) cam->AddComponent<CameraFollow>()->target = refs.player;
+}
+}  // namespace
+
+void BuildPanelContent(Scene& s, MainSceneRefs& refs) {
+    auto* ui = refs.managers->GetComponent<UIManager>();
+    auto* gm = refs.managers->GetComponent<GameManager>();
+    for (Entity* t : refs.monsterTemplates)
+        if (t && !t->GetComponent<ShowMonsterUI>()) t->AddComponent<ShowMonsterUI>();
+
+    // Creation order is drawing order: later panels cover earlier ones.
+    buildStatusBar(s, refs);
+    buildDetailsPanel(s, refs);
+    if (ui) buildPillarPanel(s, refs, ui);
+    buildMonsterPanelPrototype(s, refs);
+    bindOpenPanelPresses(s);
+    if (ui) buildTutorial(s, refs, ui);
+    if (ui && gm) buildSettings(s, refs, ui, gm);
+    if (ui && gm) buildGameOver(s, refs, ui, gm);
+    if (ui) buildVictory(s, refs, ui);
+    wireMovement(s, refs, gm);
+}
