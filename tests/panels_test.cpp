@@ -13,7 +13,8 @@ namespace {
 class PanelsTest : public ::testing::Test {
 protected:
     GameFolders folders;
-    Scene s;
+    Services services;  // our own: the default services outlive the test
+    Scene s{1, &services};
     UIManager* ui = nullptr;
     std::vector<std::string> posted;
     void SetUp() override {
