@@ -71,6 +71,7 @@ protected:
         for (FightUnit* f : {static_cast<FightUnit*>(player), static_cast<FightUnit*>(monster)}) {
             f->Hp = f->MaxHp = 100000;
             f->Mp = f->MaxMp = 100;
+            f->needExp = 1e9f;  // no level-ups: they would reload stats from the empty table
         }
         scene.Start();
     }
@@ -133,6 +134,7 @@ TEST_F(BattleTest, SpreadIsTenPercentRoundedHalfEven) {
     player->LV = 100;
     player->PhysicalAtk = 4;  // spread within [-0.4, 0.4] always rounds to 0
     monster->PhysicalDef = 0;
+    monster->生命自动回复计时器 = -1e9f;  // no regeneration muddling the sums
     monster->StartFihgt();
     Run(10);
     EXPECT_EQ(monster->MaxHp - monster->Hp, 4 * Count("你使用普通攻击"));
@@ -223,9 +225,11 @@ TEST_F(BattleTest, ParasiteKillsAtFullLifeOnlyInBattle) {
     EXPECT_TRUE(player->mon_buff_list.empty());
 
     monster->StartFihgt();
+    player->生命自动回复计时器 = -1e9f;  // regeneration would hand back a few points first
     buffs->AddBuffByName("寄生", player->entity, 1);
     Run(1.1f);
-    EXPECT_EQ(player->Hp, 0);
+    EXPECT_LE(player->Hp, 0);
+    EXPECT_EQ(fm->fightType, FightType::gameOver);
     EXPECT_EQ(Count("孢子生长已经成熟！"), 1);
 }
 

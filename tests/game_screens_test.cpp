@@ -30,6 +30,12 @@ protected:
         Random::Seed(5);
         BuildMainScene(scene);
         scene.Start();
+        // A new game opens its choice panels; close them as a player would.
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) {
+            auto it = scene.operations.find(op);
+            ASSERT_NE(it, scene.operations.end()) << op;
+            it->second();
+        }
     }
     void Step(float seconds) {
         for (int i = 0; i < int(seconds * 60); ++i) scene.Frame(1.0f / 60);
@@ -56,6 +62,7 @@ TEST_F(GameScreens, BattlePanelShowsBothSidesAndTheLog) {
     unit->LV = 100;
     unit->Hp = unit->MaxHp = 1e6f;
     unit->PhysicalAtk = 5;
+    unit->needExp = 1e9f;  // stays the level it was given
     unit->StartFihgt();
     Step(6);
     ASSERT_TRUE(FightManager::instance->战斗面板->activeSelf);

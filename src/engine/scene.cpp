@@ -13,15 +13,9 @@ void Services::FillDefaults() {
     if (!ads) ads = &adsStandIn;
 }
 
-namespace {
-Services& defaultServices() {
-    static Services s;
-    s.FillDefaults();
-    return s;
-}
-}  // namespace
-
-Scene::Scene(int idx, Services* services) : index(idx), services_(services ? services : &defaultServices()) {
+Scene::Scene(int idx, Services* services)
+    : index(idx), ownServices_(services ? nullptr : std::make_unique<Services>()),
+      services_(services ? services : ownServices_.get()) {
     services_->FillDefaults();
 }
 

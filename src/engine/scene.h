@@ -73,6 +73,7 @@ private:
     void collect(Entity* e, std::vector<Entity*>& out);
     Entity* cloneTree(const Entity* src, Entity* parent);
 
+    std::unique_ptr<Services> ownServices_;  // when the scene runs on its own (tests)
     Services* services_;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
