@@ -65,6 +65,12 @@ void MonsterPool::CreateAllMonsterPool(Scene& scene) {
         item->liveMonsters.reserve(size_t(item->poolSize));
         for (int i = 0; i < item->poolSize; ++i) {
             Entity* m = scene.Instantiate(item->monsterPrefab, item->monsterPrefab->localPosition);
+            // Templates cannot point into their own tree: each copy gets its own grids.
+            if (auto* unit = m->GetComponent<FightUnit>()) {
+                unit->talentGird = m->Find("天赋栏");
+                unit->skillGird = m->Find("技能栏");
+                unit->relicsGird = m->Find("遗物栏");
+            }
             m->SetActive(false);
             item->deadMonsters.push_back(m);
         }
