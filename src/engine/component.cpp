@@ -5,9 +5,6 @@
 Scene& Component::scene() const { return *entity->scene; }
 Time& Component::time() const { return entity->scene->time; }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled && !removed && entity && !entity->destroyed && entity->activeInHierarchy();
-}
 
 void Component::Invoke(std::function<void()> fn, float seconds) {
     scene().scheduler.Invoke(Watch(), std::move(fn), seconds);

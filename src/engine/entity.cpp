@@ -4,10 +4,10 @@
 
 #include "engine/scene.h"
 
-bool Entity::activeInHierarchy() const {
-    for (const Entity* e = this; e; e = e->parent)
-        if (!e->activeSelf || e->isTemplate) return false;
-    return true;
+void Entity::RefreshActive() {
+    bool now = activeSelf && !isTemplate && (!parent || parent->hierActive_);
+    hierActive_ = now;
+    for (Entity* c : children) c->RefreshActive();
 }
 
 bool Entity::inTemplate() const {
@@ -19,6 +19,7 @@ bool Entity::inTemplate() const {
 void Entity::SetActive(bool active) {
     if (activeSelf == active) return;
     activeSelf = active;
+    RefreshActive();
     if (active && scene && activeInHierarchy()) scene->OnActivated(this);
 }
 
@@ -41,6 +42,7 @@ void Entity::SetParent(Entity* newParent, bool keepWorldPosition) {
     parent = newParent;
     if (newParent) newParent->children.push_back(this);
     if (keepWorldPosition) SetPosition(world);
+    RefreshActive();
     if (scene) scene->Reroot(this, old);
 }
 

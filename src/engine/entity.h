@@ -24,7 +24,10 @@ public:
     bool isTemplate = false;  // kept outside the live tree, never runs
     bool destroyed = false;   // removed at the end of the frame
 
-    bool activeInHierarchy() const;
+    // Cached: kept up to date by SetActive, SetParent and the scene. Write
+    // activeSelf and isTemplate only through them.
+    bool activeInHierarchy() const { return hierActive_; }
+    void RefreshActive();
     // Part of a template tree (the template itself or one of its descendants).
     bool inTemplate() const;
     void SetActive(bool active);
@@ -75,7 +78,14 @@ public:
 
 private:
     LifeToken life_;
+
+private:
+    bool hierActive_ = true;
 };
+
+inline bool Component::IsActiveAndEnabled() const {
+    return enabled && !removed && entity && !entity->destroyed && entity->activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

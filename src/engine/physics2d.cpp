@@ -18,11 +18,10 @@ bool Physics2D::Overlaps(const Collider2D& a, const Collider2D& b) {
 void Physics2D::Step(Scene& scene, float dt) {
     std::vector<Rigidbody2D*> bodies;
     std::vector<Collider2D*> boxes;
-    for (auto* c : scene.components()) {
-        if (c->removed || !c->IsActiveAndEnabled()) continue;
-        if (auto* b = dynamic_cast<Rigidbody2D*>(c)) bodies.push_back(b);
-        else if (auto* box = dynamic_cast<Collider2D*>(c)) boxes.push_back(box);
-    }
+    for (auto* b : scene.bodies())
+        if (b->IsActiveAndEnabled()) bodies.push_back(b);
+    for (auto* box : scene.colliders())
+        if (box->IsActiveAndEnabled()) boxes.push_back(box);
     for (auto* b : bodies) {
         Vec3 p = b->entity->position();
         p.x += b->velocity.x * dt;

@@ -48,12 +48,14 @@ Entity* Scene::CreateEntity(const std::string& name, Entity* parent) {
     } else {
         roots_.push_back(raw);
     }
+    raw->RefreshActive();
     return raw;
 }
 
 Entity* Scene::CreateTemplate(const std::string& name) {
     Entity* e = CreateEntity(name);
     e->isTemplate = true;
+    e->RefreshActive();
     std::erase(roots_, e);
     return e;
 }
@@ -65,6 +67,7 @@ Entity* Scene::cloneTree(const Entity* src, Entity* parent) {
     e->localScale = src->localScale;
     e->rotation = src->rotation;
     e->activeSelf = src->activeSelf;
+    e->RefreshActive();
     // Components are added once the whole tree exists and is placed, so Awake
     // sees children and its final parent.
     for (auto* c : src->children)
@@ -82,6 +85,7 @@ Entity* Scene::Instantiate(const Entity* original, const Vec3& position, Entity*
     Entity* copy = cloneTree(original, parent);
     bool wantActive = original->activeSelf;
     copy->activeSelf = false;
+    copy->RefreshActive();
     copy->SetPosition(position);
     std::vector<std::pair<const Entity*, Entity*>> pairs;
     std::vector<const Entity*> stackSrc{original};
@@ -138,6 +142,8 @@ void Scene::collect(Entity* e, std::vector<Entity*>& out) {
 
 void Scene::OnComponentAdded(Component* c) {
     components_.push_back(c);
+    if (auto* box = dynamic_cast<Collider2D*>(c)) colliders_.push_back(box);
+    if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
     if (started_ && c->entity->activeInHierarchy()) awake(c);
 }
 
@@ -155,6 +161,7 @@ void Scene::Reroot(Entity* e, Entity* oldParent) {
 void Scene::awake(Component* c) {
     if (c->awoken || c->removed) return;
     c->awoken = true;
+    pendingStart_.push_back(c);
     c->Awake();
 }
 
@@ -176,13 +183,19 @@ void Scene::Start() {
 }
 
 void Scene::startPending() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->awoken && !c->started && c->IsActiveAndEnabled()) {
+    // By index: a Start may wake more components, which join the end.
+    size_t kept = 0;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->removed || c->started) continue;
+        if (c->IsActiveAndEnabled()) {
             c->started = true;
             c->Start();
+        } else {
+            pendingStart_[kept++] = c;  // waits for its entity to become active
         }
     }
+    pendingStart_.resize(kept);
 }
 
 void Scene::Frame(float unscaledDt) {
@@ -194,11 +207,11 @@ void Scene::Frame(float unscaledDt) {
 
     // Physics on a fixed step of scaled time.
     fixedAccumulator_ += time.deltaTime;
+    startPending();
     int steps = 0;
     while (fixedAccumulator_ >= time.fixedDeltaTime && steps < 8) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
-        startPending();
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             if (c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
@@ -245,6 +258,9 @@ void Scene::endOfFrame() {
         if (e->destroyed && e->parent && !e->parent->destroyed) std::erase(e->parent->children, e.get());
     std::erase_if(roots_, [](Entity* e) { return e->destroyed; });
     std::erase_if(components_, [](Component* c) { return c->removed; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->removed; });
+    std::erase_if(colliders_, [](Collider2D* c) { return c->removed; });
+    std::erase_if(bodies_, [](Rigidbody2D* c) { return c->removed; });
     for (auto& e : entities_)
         if (!e->destroyed)
             std::erase_if(e->components, [](const std::unique_ptr<Component>& c) { return c->removed; });

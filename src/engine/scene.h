@@ -59,6 +59,9 @@ public:
         return nullptr;
     }
     const std::vector<Component*>& components() const { return components_; }
+    // Every contact box and body, for the physics step.
+    const std::vector<Collider2D*>& colliders() const { return colliders_; }
+    const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
 
     // Called by Entity.
     void OnComponentAdded(Component* c);
@@ -78,6 +81,9 @@ private:
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
     std::vector<Component*> components_;  // creation order
+    std::vector<Component*> pendingStart_;  // awoken, not yet started
+    std::vector<Collider2D*> colliders_;
+    std::vector<Rigidbody2D*> bodies_;
     bool started_ = false;
     bool pendingRemoval_ = false;
     double fixedAccumulator_ = 0;
