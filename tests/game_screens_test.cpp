@@ -75,3 +75,37 @@ TEST_F(GameScreens, BattlePanelShowsBothSidesAndTheLog) {
     EXPECT_GT(count(px, W, 860, 280, 1220, 560, light), 300) << "monster side";
     EXPECT_GT(count(px, W, 430, 300, 850, 680, red), 30) << "damage in the log";
 }
+
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "map/map_manager.h"
+
+TEST_F(GameScreens, FloorShowsTilesMonstersAndTheStatusBar) {
+    Step(1);
+    ASSERT_NE(MapManager::instance, nullptr);
+    ASSERT_FALSE(MapManager::instance->tile_List.empty());
+    auto px = Shot("floor");
+    // The floor fills the middle of the screen with many colours.
+    int drawn = count(px, W, 200, 100, 1080, 700, [](Px p) { return p.r + p.g + p.b > 90; });
+    EXPECT_GT(drawn, 100000);
+    EXPECT_GT(count(px, W, 0, 0, 1000, 80, light), 300) << "status bar texts";
+}
+
+TEST_F(GameScreens, TouchedMonsterOpensItsInfoPanel) {
+    Step(1.5f);
+    auto& live = MonsterManager::instance->live_mon_List;
+    ASSERT_FALSE(live.empty());
+    Entity* monster = live.front();
+    auto* panel = monster->GetComponent<ShowMonsterUI>();
+    ASSERT_NE(panel, nullptr);
+    panel->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
+    Step(0.2f);
+    ASSERT_TRUE(panel->怪物信息面板 && panel->怪物信息面板->activeInHierarchy());
+    auto px = Shot("info_panel");
+    int before = count(px, W, 0, 90, W, H, light);
+    panel->close_panel();
+    Step(0.1f);
+    int after = count(surface.Read(), W, 0, 90, W, H, light);
+    (void)after;
+    EXPECT_GT(before, 2000) << "the panel's texts";
+}

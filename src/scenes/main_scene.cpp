@@ -28,10 +28,12 @@ Entity* buildPlayer(Scene& s, MainSceneRefs& refs) {
             break;
         }
     auto* pic = p->AddComponent<SpriteRenderer>();
-    pic->color = Color::Rgb(90, 200, 120);
+    // Gold and a little larger than a monster, so the player stands out on a crowded floor.
+    pic->color = Color::Rgb(255, 205, 40);
+    pic->labelColor = Color::Rgb(60, 30, 0);
     pic->shape = SpriteShape::Circle;
     pic->label = "史";
-    pic->size = {0.8f, 0.8f};
+    pic->size = {0.9f, 0.9f};
     pic->sortingOrder = 10;
     p->AddComponent<Rigidbody2D>();
     auto* box = p->AddComponent<Collider2D>();
