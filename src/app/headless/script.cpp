@@ -47,9 +47,14 @@ bool ScriptRunner::Run(const std::string& text, std::string& error) {
 Component* ScriptRunner::root(const std::string& name) {
     Scene* s = app_.scene();
     if (!s) return nullptr;
-    for (auto* c : s->components())
-        if (!c->removed && name == c->TypeName()) return c;
-    return nullptr;
+    // A live object first: templates carry the same components but never run.
+    Component* fromTemplate = nullptr;
+    for (auto* c : s->components()) {
+        if (c->removed || name != c->TypeName()) continue;
+        if (!c->entity->inTemplate()) return c;
+        if (!fromTemplate) fromTemplate = c;
+    }
+    return fromTemplate;
 }
 
 bool ScriptRunner::press(const std::string& what, std::string& error) {
