@@ -1,5 +1,238 @@
 #include "combat/player_unit.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "combat/buff_manager.h"
+#include "combat/fight_manager.h"
+#include "core/game_manager.h"
+#include "core/save_load_manager.h"
+#include "engine/entity.h"
+#include "engine/random.h"
+#include "engine/scene.h"
+#include "engine/text_format.h"
+#include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+void message(const std::string& text) {
+    if (MesManager::instance) MesManager::instance->mes_box(text);
+}
+bool isAnyOf(int lv, std::initializer_list<int> levels) {
+    return std::find(levels.begin(), levels.end(), lv) != levels.end();
+}
+void destroyChildren(Entity* grid) {
+    if (!grid) return;
+    // Destruction waits for the end of the frame, so the walk sees every child.
+    for (Entity* c : grid->children)
+        if (!c->destroyed) c->scene->Destroy(c);
+}
+FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : nullptr; }
+}  // namespace
+
+void PlayerUnit::Update() {
+    float dt = time().deltaTime;
+    限制玩家移动超出边界();
+    if (lv_text) lv_text->text = Format("LV. {0}", LV);
+    lvUp();
+    regenerate(dt);
+    玩家拥有蓝零王的项链时();
+    Hp = std::min(Hp, MaxHp);
+    Mp = std::min(Mp, MaxMp);
+    burn(dt);  // also between battles
+    checkDeath();
+    // The learned talents act here while a battle runs, once talents exist.
+}
+
+void PlayerUnit::lvUp() {
+    if (Exp < needExp) return;
+    // The level cap grows with reincarnation; until then it stays at 100.
+    int levelCap = 0;
+    if (LV >= levelCap + 100) return;  // experience keeps piling up
+    Exp -= needExp;
+    LV += 1;
+    monsterGetData(ID);
+    if (auto* gm = GameManager::instance) {
+        if (isAnyOf(LV, {1, 15, 40, 60, 80, 150, 200, 1000, 2000})) gm->studyTalentTimes += 1;
+        if (isAnyOf(LV, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90, 1500})) gm->studySkillTimes += 1;
+    }
+    if (LV >= 2) {
+        message("<color=purple>恭喜！升级啦！</color>");
+        // Sound effect 4 plays here with the audio manager.
+    }
+}
+
+void PlayerUnit::限制玩家移动超出边界() {
+    Vec3 p = entity->position();
+    if (std::fabs(p.x) > 5) {
+        bool left = p.x < 0;
+        p.x = left ? -5.0f : 5.0f;
+        p.z = 0;
+        entity->SetPosition(p);
+        message(left ? "区域边界，击杀带有特殊标志的怪物解锁新区域!" : "到区域边界，击杀带有特殊标志的怪物解锁新区域!");
+    }
+    if (std::fabs(p.y) > 5) {
+        p.y = p.y < 0 ? -5.0f : 5.0f;
+        p.z = 0;
+        entity->SetPosition(p);
+        message("区域边界，击杀带有特殊标志的怪物解锁新区域!");
+    }
+}
+
+void PlayerUnit::regenerate(float dt) {
+    生命自动回复计时器 += dt;
+    魔法自动回复计时器 += dt;
+    if (生命自动回复计时器 >= 1 && Hp < MaxHp) {
+        ReplyHp(float(LV + 5));
+        生命自动回复计时器 = 0;
+    }
+    if (魔法自动回复计时器 >= 1 && Mp < MaxMp) {
+        ReplyMp(MaxMp * 0.01f);
+        if (hasBuff("冥想")) ReplyMp(MaxMp * 0.04f);
+        魔法自动回复计时器 = 0;
+    }
+}
+
+void PlayerUnit::burn(float dt) {
+    if (!hasBuff("燃烧")) return;
+    燃烧BUFF计时器 += dt;
+    if (燃烧BUFF计时器 >= 1) {
+        Hp -= RoundHalfEven(MaxHp * 0.01f);
+        燃烧BUFF计时器 = 0;
+    }
+}
+
+void PlayerUnit::checkDeath() {
+    if (Hp > 0) return;
+    // The split talent, then the rebirth badge, get their chance to rescue here once they exist.
+    // The game over repeats every frame while life stays at 0 or below.
+    if (auto* fm = FightManager::instance) {
+        if (fm->战斗面板) fm->战斗面板->SetActive(false);
+        fm->fightType = FightType::gameOver;
+        fm->Monster = nullptr;
+    }
+    if (UIManager::instance) UIManager::instance->打开游戏结束界面();
+}
+
+void PlayerUnit::玩家拥有蓝零王的项链时() {
+    // Holding the blue-zero-king necklace pins mana at 1; it acts here with relics.
+}
+
+void PlayerUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
+
+void PlayerUnit::save_Player_Data() {
+    if (!SaveLoadManager::instance) return;
+    MonData date = playerDate();
+    SaveLoadManager::instance->SaveJson(PLAYER_DATA, date);
+}
+
+void PlayerUnit::load_Player_Data() {
+    if (!SaveLoadManager::instance) return;
+    // Missing or damaged: the player keeps its current state.
+    if (auto date = SaveLoadManager::instance->LoadFromJson<MonData>(PLAYER_DATA)) DataToPlayer(*date);
+}
+
+void PlayerUnit::delectPlayerJson() {
+    if (SaveLoadManager::instance) SaveLoadManager::instance->deleteSaveFile(PLAYER_DATA);
+}
+
+MonData PlayerUnit::playerDate() { return RecordOf(*this); }
+
+void PlayerUnit::DataToPlayer(const MonData& d) {
+    ApplyRecord(*this, d);
+    可存储数据转化为怪物天赋预制体(entity, d.talentList);
+    可存储数据转化为怪物技能预制体(entity, d.skillList);
+    可存储数据转化为怪物遗物预制体(entity, d.relicsList);
+}
+
+MonData PlayerUnit::RecordOf(FightUnit& f) {
+    MonData d;
+    d.monID = f.ID;
+    d.monName = f.Name;
+    d.monLV = f.LV;
+    d.monHp = f.Hp;
+    d.MaxHp = f.MaxHp;
+    d.monMp = f.Mp;
+    d.MaxMp = f.MaxMp;
+    d.monPhysicalAtk = f.PhysicalAtk;
+    d.monPhysicalDef = f.PhysicalDef;
+    d.monMagicAtk = f.MagicAtk;
+    d.monMagicDef = f.MagicDef;
+    d.Exp = f.Exp;
+    d.needExp = f.needExp;
+    d.monPostion = f.entity->position();
+    d.talentList = 怪物天赋转化为可存储数据(f.entity);
+    d.skillList = 怪物技能转化为可存储数据(f.entity);
+    d.relicsList = 怪物遗物转化为可存储数据(f.entity);
+    return d;
+}
+
+void PlayerUnit::ApplyRecord(FightUnit& f, const MonData& d) {
+    f.ID = d.monID;
+    f.Name = d.monName;
+    f.LV = d.monLV;
+    f.Hp = d.monHp;
+    f.MaxHp = d.MaxHp;
+    f.Mp = d.monMp;
+    f.MaxMp = d.MaxMp;
+    f.PhysicalAtk = d.monPhysicalAtk;
+    f.PhysicalDef = d.monPhysicalDef;
+    f.MagicAtk = d.monMagicAtk;
+    f.MagicDef = d.monMagicDef;
+    f.Exp = d.Exp;
+    f.needExp = d.needExp;
+    f.entity->SetPosition(d.monPostion);
+}
+
+TalentIdLvList PlayerUnit::怪物天赋转化为可存储数据(Entity*) {
+    // One (talentID, talentLV) per entry of mon_talent_list, in order, once talents exist.
+    return {};
+}
+
+SkillIdLvList PlayerUnit::怪物技能转化为可存储数据(Entity*) {
+    // One (skillID, skillLV, baseDamage) per entry of mon_skill_list, in order, once skills exist.
+    return {};
+}
+
+RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity*) {
+    // One record with relicsId and relicsLv per relic, in order, once relics exist.
+    return {};
+}
+
+void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList&) {
+    auto* f = fighterOf(mon);
+    if (!f) return;
+    destroyChildren(f->talentGird);
+    f->mon_talent_list.clear();
+    // Each saved talent is added back in order here with the talent manager.
+}
+
+void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList&) {
+    auto* f = fighterOf(mon);
+    if (!f) return;
+    destroyChildren(f->skillGird);
+    f->mon_skill_list.clear();
+    // Each saved skill is made again here, with its level and grown base damage, with the skill manager.
+}
+
+void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList&, bool topGrid) {
+    auto* f = fighterOf(mon);
+    if (!f) return;
+    destroyChildren(f->relicsGird);
+    f->mon_relics_list.clear();
+    (void)topGrid;  // the top-of-screen relic grid is cleared too, with the relic manager
+    // Each saved relic is added back at its level here with the relic manager.
+}
+
+std::string PlayerUnit::CreateSerialNumber() {
+    int r1 = Random::Range(0, 100);
+    int r2 = Random::Range(0, 100);
+    int r3 = Random::Range(0, 100);
+    // The run counters of the gift-code manager, at their start values until it exists.
+    int cdKUseTimes = 0, cheat = 1, gamePass = 0;
+    return "_monster" + Format("{0}:{1}|{2}:{3}|{4}:{5}", r1, cdKUseTimes, r2, cheat, r3, gamePass);
+}
+
 void PlayerUnit::Reflect(FieldVisitor& v) {
     FightUnit::Reflect(v);
     FIELD(生命自动回复计时器);
@@ -21,4 +254,6 @@ void PlayerUnit::Reflect(FieldVisitor& v) {
     FIELD(猩红释放器);
     FIELD(寄生释放器);
     FIELD(蜂刺释放器);
+    METHOD(save_Player_Data);
+    METHOD(load_Player_Data);
 }

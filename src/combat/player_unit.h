@@ -2,6 +2,7 @@
 #include <string>
 
 #include "combat/fight_unit.h"
+#include "core/data_records.h"
 #include "engine/ui.h"
 
 // The player's own row in the monster table.
@@ -33,5 +34,41 @@ public:
     bool 寄生释放器 = false;
     bool 蜂刺释放器 = false;
 
+    void Update() override;
+
+    void lvUp();
+    void 限制玩家移动超出边界();
+    void 玩家拥有蓝零王的项链时();
+    void ClearBuff();
+
+    void save_Player_Data();
+    void load_Player_Data();
+    void delectPlayerJson();
+    MonData playerDate();
+    void DataToPlayer(const MonData& date);
+
+    // The saved fields shared by the player and the live monsters: scalars,
+    // position and the three lists; DropExp and the lock mark are the monsters' own.
+    static MonData RecordOf(FightUnit& f);
+    static void ApplyRecord(FightUnit& f, const MonData& d);
+
+    // A fighter's talents, skills and relics to storable data and back. The
+    // monster manager uses the same six for the live monsters.
+    static TalentIdLvList 怪物天赋转化为可存储数据(Entity* mon);
+    static SkillIdLvList 怪物技能转化为可存储数据(Entity* mon);
+    static RelicsDataList 怪物遗物转化为可存储数据(Entity* mon);
+    static void 可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list);
+    static void 可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list);
+    // The player's relics also show in the display grid at the top of the screen.
+    static void 可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list, bool topGrid = true);
+
+    // The victory code shown when a run is won.
+    std::string CreateSerialNumber();
+
     void Reflect(FieldVisitor& v) override;
+
+private:
+    void regenerate(float dt);
+    void burn(float dt);
+    void checkDeath();
 };
