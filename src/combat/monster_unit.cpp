@@ -1,9 +1,175 @@
 #include "combat/monster_unit.h"
 
+#include <algorithm>
+
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "combat/player_unit.h"
 #include "engine/entity.h"
+#include "engine/physics2d.h"
+#include "engine/scene.h"
+#include "engine/text_format.h"
+#include "map/map_manager.h"
+#include "map/object_pool.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
+
+namespace {
+int difficulty() { return MapManager::instance ? MapManager::instance->当前难度 : 0; }
+PlayerUnit* thePlayer() {
+    auto* fm = FightManager::instance;
+    return fm && fm->Player ? fm->Player->GetComponent<PlayerUnit>() : nullptr;
+}
+}  // namespace
+
+void MonsterUnit::Start() {
+    // Template layout: the label canvas is the second child, the lord marker the third.
+    const auto& kids = entity->children;
+    if (kids.size() > 1) {
+        canvas = kids[1];
+        if (UIManager::instance) UIManager::instance->SetCanvasScale(canvas);
+        lv_text = canvas->GetComponentInChildren<Text>(true);
+    }
+    if (auto* panel = GetComponent<ShowMonsterUI>()) 怪物信息面板 = panel->怪物信息面板;
+    if (kids.size() > 2) is_lock_go = kids[2];
+    // Floor generation sets the lock mark and the demon king's id after the hand-out.
+    Invoke([this] { 延迟显示领主(); }, 1);
+    if (!talentGird || talentGird->children.empty()) Invoke([this] { 创造魔王(); }, 1);
+}
+
+void MonsterUnit::initTalent() {
+    // The kind's own talent (id = ID, level = LV) is added here with the talent manager.
+}
+
+void MonsterUnit::创造魔王() {
+    if (ID < 99 || ID > 105) return;
+    // The king's own talent at level 1 is added here with the talent manager.
+    if (MapManager::instance && MapManager::instance->map_layers <= 1) {
+        LV = 100;
+        monsterGetData(ID);
+    }
+    // Then the king's skills by id (every template for 99, ten fixed ones for the others)
+    // are added here with the skill manager.
+}
+
+void MonsterUnit::延迟显示领主() {
+    lordMarkerShown_ = true;
+    if (is_lock_go && isLock != "no") is_lock_go->SetActive(true);
+}
+
+void MonsterUnit::MonsterLvUp() {
+    if (Exp < needExp) return;
+    Exp -= needExp;
+    LV += 1;
+    monsterGetData(ID);
+}
+
+void MonsterUnit::Update() {
+    float dt = time().deltaTime;
+    if (lv_text) lv_text->text = Format("LV. {0}", LV);
+    // First activation runs once, but pooled monsters come back as other floors'
+    // lords or ordinary ones: from then on the marker follows the lock mark.
+    if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(isLock != "no");
+    MonsterLvUp();  // one level a frame at most
+    regenerate(dt);
+    怪物拥有蓝零王的项链时();
+    Hp = std::min(Hp, MaxHp);
+    Mp = std::min(Mp, MaxMp);
+    if (Hp <= 0) {
+        die();
+        if (!entity->activeSelf) return;
+    }
+    auto* fm = FightManager::instance;
+    if (!fm || fm->fightType != FightType::fighting || fm->Monster != entity) return;
+    // The harvest badge acts here with the badges.
+    burn(dt);
+    // The kind's talents act here, in their fixed order, once talents exist.
+}
+
+void MonsterUnit::regenerate(float dt) {
+    // The timers keep counting at full life, so the first step after a loss comes at once.
+    生命自动回复计时器 += dt;
+    魔法自动回复计时器 += dt;
+    if (生命自动回复计时器 >= 1 && Hp < MaxHp) {
+        ReplyHp(float(LV + 2));
+        生命自动回复计时器 = 0;
+    }
+    if (魔法自动回复计时器 >= 1 && Mp < MaxMp) {
+        ReplyMp(MaxMp * 0.01f);
+        if (hasBuff("冥想")) ReplyMp(MaxMp * 0.04f);
+        魔法自动回复计时器 = 0;
+    }
+}
+
+void MonsterUnit::burn(float dt) {
+    if (!hasBuff("燃烧")) return;
+    燃烧BUFF计时器 += dt;
+    if (燃烧BUFF计时器 >= 1) {
+        Hp -= RoundHalfEven(MaxHp * 0.01f);
+        燃烧BUFF计时器 = 0;
+    }
+}
+
+void MonsterUnit::die() {
+    if (is_target) return;  // the future machine settles this kill itself
+    // Split (水史莱姆_分裂) and rebirth (T_102_重生) may give life back here: with talents.
+    if (Hp > 0) return;
+
+    ClearBuff();
+    auto* fm = FightManager::instance;
+    if (fm) {
+        if (fm->战斗面板) fm->战斗面板->SetActive(false);
+        fm->Monster = nullptr;
+    }
+    if (UIManager::instance) UIManager::instance->is_open = false;
+    PlayerUnit* player = thePlayer();
+    if (ID <= 98 && player) {
+        // The magic orb's bonus by difficulty: with relics.
+        player->Exp += float(DropExp);
+        // The glory crystal's release: with relics.
+    }
+    if (MesManager::instance)
+        MesManager::instance->mes_box(Format("击败了{0}获得了<color=purple> {1}</color> 点经验!", Name, DropExp));
+    if (fm) fm->fightType = FightType::fightEnd;
+    if (player) player->ClearBuff();
+    // The skill choice panel (skill points up to 10000, not endless): with skill learning.
+    // Event kill targets: with the event manager.
+    // Gene pieces of this kind and level: with the talent manager.
+    if (auto* box = GetComponent<Collider2D>()) box->enabled = false;
+    if (ID >= 99 && difficulty() != 6) winRun();
+
+    if (auto* mm = MonsterManager::instance) std::erase(mm->live_mon_List, entity);
+    if (auto* pools = ObjectPoolManager::instance) pools->monsterPool.KillMonster(ID, entity);
+    // A monster no pool took back must not die again next frame and pay twice.
+    if (entity->activeSelf) entity->SetActive(false);
+}
+
+void MonsterUnit::winRun() {
+    auto* fm = FightManager::instance;
+    auto* ui = UIManager::instance;
+    auto* mm = MonsterManager::instance;
+    PlayerUnit* player = thePlayer();
+    if (fm) fm->fightType = FightType::gameVictory;
+    // 5000 gene pieces for the win: with the talent manager.
+    // Reincarnation pieces, clear counts and the king's badge: with reincarnation.
+    if (ui) ui->打开新王加冕界面();
+    if (player)
+        if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
+    if (ui && ui->新王加冕代码 && player) ui->新王加冕代码->text = player->CreateSerialNumber();
+    // The dream level: with dream mode.
+    // Saving reincarnation, then the run counters: with reincarnation and gift codes.
+    if (mm) {
+        if (mm->开始挂机按钮) mm->开始挂机按钮->SetActive(false);
+        if (mm->停止挂机按钮) mm->停止挂机按钮->SetActive(false);
+    }
+    // The run's save files go; the mimic space, reincarnation and run counters stay.
+    if (mm) mm->delectMonsterJson();
+    // The skill space file: with skill learning.
+    if (player) player->delectPlayerJson();
+    // The floor-reward and dream files: with floor rewards and dream mode.
+}
 
 void MonsterUnit::StartFihgt() {
     auto* fm = FightManager::instance;
@@ -27,6 +193,10 @@ void MonsterUnit::初始化怪物的所有天赋() {
 }
 
 void MonsterUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
+
+void MonsterUnit::怪物拥有蓝零王的项链时() {
+    // Holding the blue-zero-king necklace pins mana at 1; it acts here with relics.
+}
 
 void MonsterUnit::Reflect(FieldVisitor& v) {
     FightUnit::Reflect(v);
@@ -59,4 +229,6 @@ void MonsterUnit::Reflect(FieldVisitor& v) {
     FIELD(蜂刺释放器);
     FIELD(收割释放器);
     METHOD(StartFihgt);
+    METHOD(创造魔王);
+    METHOD(MonsterLvUp);
 }

@@ -41,9 +41,26 @@ public:
     void takePhysicalDamage(float physicalAtk) override { FightUnit::takePhysicalDamage(physicalAtk); }
     void takeMagicDamage(float magicAtk) override { FightUnit::takeMagicDamage(magicAtk); }
 
+    void Start() override;
+    void Update() override;
+
+    // The kind's own talent at the monster's level; floor generation calls it.
+    void initTalent();
+    void 创造魔王();
+    void 延迟显示领主();
+    void MonsterLvUp();
     void StartFihgt();
     void 初始化怪物的所有天赋();
     void ClearBuff();
+    void 怪物拥有蓝零王的项链时();
 
     void Reflect(FieldVisitor& v) override;
+
+private:
+    bool lordMarkerShown_ = false;
+    void regenerate(float dt);
+    void burn(float dt);
+    // Experience, messages, the end of the battle and, for a demon king, the run's victory.
+    void die();
+    void winRun();
 };
