@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/monster_unit.h"
+#include "combat/player_unit.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "map/object_pool.h"
 
@@ -62,6 +66,93 @@ void MonsterManager::destroyAllMon() {
     live_mon_List.clear();
 }
 
+Entity* MonsterManager::findMonByRobotLv(int robotLv) {
+    Entity* fighting = FightManager::instance ? FightManager::instance->Monster : nullptr;
+    std::vector<Entity*> prey;
+    for (Entity* m : live_mon_List) {
+        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
+        // Never the area lord, a demon king, the monster in battle, or one as strong as the machine.
+        if (u && u->LV < robotLv && u->isLock == "no" && m != fighting && u->ID <= 98) prey.push_back(m);
+    }
+    if (prey.empty()) return nullptr;
+    Entity* pick = prey[size_t(Random::Range(0, int(prey.size())))];
+    if (auto* mu = pick->GetComponent<MonsterUnit>()) mu->is_target = true;
+    return pick;
+}
+
+void MonsterManager::赋予怪物生命值() {
+    for (Entity* m : live_mon_List) {
+        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
+        if (!u) continue;
+        u->Hp = u->MaxHp = 5000;
+        u->Mp = u->MaxMp = 300;
+        // Skill 19 at level 1 is added here with the skill manager.
+    }
+}
+
+void MonsterManager::save_Monster_Data() {
+    if (!SaveLoadManager::instance) return;
+    LiveMon rec = liveMonDate();
+    SaveLoadManager::instance->SaveJson(LIVE_MONSTER, rec);
+}
+
+void MonsterManager::load_Monster_Data() {
+    if (!SaveLoadManager::instance) return;
+    // Missing or damaged: the live monsters stay as they are.
+    if (auto rec = SaveLoadManager::instance->LoadFromJson<LiveMon>(LIVE_MONSTER)) DataToLiveMonster(*rec);
+}
+
+LiveMon MonsterManager::liveMonDate() {
+    LiveMon rec;
+    for (Entity* m : live_mon_List) {
+        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
+        if (!u) continue;
+        MonData d = PlayerUnit::RecordOf(*u);
+        d.monDropExp = u->DropExp;
+        d.isLock = u->isLock;
+        rec.live_mon.push_back(std::move(d));
+    }
+    return rec;
+}
+
+void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
+    清理全部怪物();
+    auto* pools = ObjectPoolManager::instance;
+    if (!pools) return;
+    for (const MonData& d : liveMon.live_mon) {
+        Entity* m = pools->monsterPool.SpawnMonster(d.monID);
+        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
+        if (!u) continue;  // the pool has logged why
+        // The saved stats stand as they are; the table is not consulted.
+        PlayerUnit::ApplyRecord(*u, d);
+        u->DropExp = d.monDropExp;
+        u->isLock = d.isLock;
+        可存储数据转化为怪物天赋预制体(m, d.talentList);
+        可存储数据转化为怪物技能预制体(m, d.skillList);
+        可存储数据转化为怪物遗物预制体(m, d.relicsList);
+        live_mon_List.push_back(m);
+    }
+}
+
+TalentIdLvList MonsterManager::怪物天赋转化为可存储数据(Entity* mon) {
+    return PlayerUnit::怪物天赋转化为可存储数据(mon);
+}
+SkillIdLvList MonsterManager::怪物技能转化为可存储数据(Entity* mon) {
+    return PlayerUnit::怪物技能转化为可存储数据(mon);
+}
+RelicsDataList MonsterManager::怪物遗物转化为可存储数据(Entity* mon) {
+    return PlayerUnit::怪物遗物转化为可存储数据(mon);
+}
+void MonsterManager::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
+    PlayerUnit::可存储数据转化为怪物天赋预制体(mon, list);
+}
+void MonsterManager::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list) {
+    PlayerUnit::可存储数据转化为怪物技能预制体(mon, list);
+}
+void MonsterManager::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list) {
+    PlayerUnit::可存储数据转化为怪物遗物预制体(mon, list, false);
+}
+
 void MonsterManager::delectMonsterJson() {
     if (SaveLoadManager::instance) SaveLoadManager::instance->deleteSaveFile(LIVE_MONSTER);
 }
@@ -72,4 +163,8 @@ void MonsterManager::Reflect(FieldVisitor& v) {
     FIELD(playerTransform);
     FIELD(开始挂机按钮);
     FIELD(停止挂机按钮);
+    METHOD(开始挂机);
+    METHOD(停止挂机);
+    METHOD(save_Monster_Data);
+    METHOD(load_Monster_Data);
 }

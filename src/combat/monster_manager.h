@@ -48,6 +48,13 @@ public:
     void delectMonsterJson();
     LiveMon liveMonDate();
     void DataToLiveMonster(const LiveMon& liveMon);
+    // As the player's, except that restored relics stay off the top-of-screen grid.
+    TalentIdLvList 怪物天赋转化为可存储数据(Entity* mon);
+    SkillIdLvList 怪物技能转化为可存储数据(Entity* mon);
+    RelicsDataList 怪物遗物转化为可存储数据(Entity* mon);
+    void 可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list);
+    void 可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list);
+    void 可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list);
 
     void Reflect(FieldVisitor& v) override;
 

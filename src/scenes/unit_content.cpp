@@ -1,3 +1,32 @@
+#include "combat/monster_manager.h"
+#include "combat/player_unit.h"
 #include "scenes/main_scene_parts.h"
+#include "scenes/ui_builder.h"
 
-void BuildUnitContent(Scene&, MainSceneRefs&) {}
+using namespace layout;
+
+// The idle-hunting buttons (only one shows at a time) and the player's level label.
+void BuildUnitContent(Scene& s, MainSceneRefs& refs) {
+    auto* monsters = refs.managers->GetComponent<MonsterManager>();
+    if (monsters) {
+        Button* start = Press(s, refs.canvas, "开始挂机按钮", "开始挂机", 860, 410, 180, 70, "开始挂机",
+                              [monsters] { monsters->开始挂机(); }, Color::Rgb(60, 130, 90));
+        Button* stop = Press(s, refs.canvas, "停止挂机按钮", "停止挂机", 860, 410, 180, 70, "停止挂机",
+                             [monsters] { monsters->停止挂机(); }, Color::Rgb(150, 70, 60));
+        stop->entity->SetActive(false);
+        monsters->开始挂机按钮 = start->entity;
+        monsters->停止挂机按钮 = stop->entity;
+    }
+
+    auto* player = refs.player ? refs.player->GetComponent<PlayerUnit>() : nullptr;
+    if (player) {
+        Entity* label = s.CreateEntity("标签", refs.player);
+        label->localPosition = {0, 0.55f, 0};
+        label->AddComponent<Canvas>()->sortingOrder = 1;
+        label->AddComponent<RectTransform>()->sizeDelta = {120, 36};
+        Entity* lv = Stretch(s, label, "等级");
+        auto* text = lv->AddComponent<Text>();
+        text->fontSize = 24;
+        player->lv_text = text;
+    }
+}

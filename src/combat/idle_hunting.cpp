@@ -1,0 +1,80 @@
+// Idle hunting: the monster manager fights the floor's monsters one by one by itself.
+#include "combat/fight_manager.h"
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "core/game_manager.h"
+#include "engine/entity.h"
+#include "map/map_manager.h"
+#include "ui/mes_manager.h"
+
+namespace {
+void message(const std::string& text) {
+    if (MesManager::instance) MesManager::instance->mes_box(text);
+}
+void show(Entity* e, bool on) {
+    if (e) e->SetActive(on);
+}
+bool extrasOn() { return GameManager::instance && GameManager::instance->是否自动挖矿; }
+}  // namespace
+
+void MonsterManager::开始挂机() {
+    if (extrasOn() && MapManager::instance) MapManager::instance->自动挖矿和开启宝箱();
+    if (live_mon_List.empty()) {
+        message("当前楼层无怪物!");
+        return;
+    }
+    if (is_begin) return;
+    if (FightManager::instance) FightManager::instance->fightType = FightType::fightEnd;
+    is_begin = true;
+    idleRoutine_ = StartCoroutine(挂机逻辑());
+    message("开始挂机!");
+    show(开始挂机按钮, false);
+    show(停止挂机按钮, true);
+}
+
+void MonsterManager::停止挂机() {
+    if (!is_begin) return;
+    is_begin = false;
+    StopCoroutine(idleRoutine_);
+    message("停止挂机!");
+    // A won run hid both buttons; showing the start button again would let a
+    // new hunt resume the won run and save it back.
+    auto* fm = FightManager::instance;
+    bool won = fm && fm->fightType == FightType::gameVictory;
+    show(开始挂机按钮, !won);
+    show(停止挂机按钮, false);
+}
+
+Routine MonsterManager::挂机逻辑() {
+    // Also ends by itself once stopped, even when stopped during its very first step.
+    while (is_begin) {
+        auto* fm = FightManager::instance;
+        if (fm && fm->fightType == FightType::gameVictory) 停止挂机();
+        if (live_mon_List.empty()) {
+            停止挂机();
+            auto* map = MapManager::instance;
+            if (extrasOn() && map && (map->当前难度 == 6 || map->map_layers <= 24)) {
+                map->GoToNextLayers();
+                Invoke([this] { 延迟下楼重新挂机(); }, 1.5f);
+            }
+        }
+        if (is_begin && fm && fm->fightType == FightType::fightEnd && !live_mon_List.empty()) {
+            // Everything is saved here before each battle once the save-all operation exists.
+            Entity* next = live_mon_List.front();
+            if (playerTransform) playerTransform->SetPosition(next->position());
+            if (auto* unit = next->GetComponent<MonsterUnit>()) unit->StartFihgt();
+            // Walking onto the monster opens panels by touch; close them again a second later.
+            if (auto* panel = next->GetComponent<ShowMonsterUI>()) panel->close_panel();
+            Invoke([this] { 关闭所有怪物信息面板(); }, 1);
+        }
+        co_await WaitForSeconds{3};
+    }
+}
+
+void MonsterManager::延迟下楼重新挂机() { 开始挂机(); }
+
+void MonsterManager::关闭所有怪物信息面板() {
+    for (Entity* m : live_mon_List)
+        if (auto* panel = m ? m->GetComponent<ShowMonsterUI>() : nullptr) panel->close_panel();
+}
