@@ -10,7 +10,8 @@ class Manager : public Component {
 public:
     static inline T* instance = nullptr;
     ~Manager() override {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        // Compare addresses only: the derived part is already gone here.
+        if (static_cast<const void*>(instance) == static_cast<const void*>(this)) instance = nullptr;
     }
 
 protected:
