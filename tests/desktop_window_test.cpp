@@ -322,6 +322,29 @@ TEST_F(DesktopInput, JoystickFollowsADragWithinItsRadius) {
     EXPECT_EQ(j->Vertical, 0);
 }
 
+TEST_F(DesktopInput, DirectionKeysHoldTheirOnScreenButtons) {
+    auto* up = control("上", 100, 100, 100, 100)->AddComponent<PointerHandler>();
+    up->key = "up";
+    auto* hidden = control("下", 300, 100, 100, 100)->AddComponent<PointerHandler>();
+    hidden->key = "down";
+    hidden->entity->SetActive(false);
+    int downs = 0, ups = 0, hiddenDowns = 0;
+    up->onPointerDown = [&] { ++downs; };
+    up->onPointerUp = [&] { ++ups; };
+    hidden->onPointerDown = [&] { ++hiddenDowns; };
+    scene->Start();
+    input.KeyDown(*scene, InputRouter::Key::Up);
+    input.KeyDown(*scene, InputRouter::Key::Down);
+    input.Update(*scene);
+    input.Update(*scene);  // held: pressed once, not every frame
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(hiddenDowns, 0);
+    input.KeyUp(*scene, InputRouter::Key::Up);
+    input.Update(*scene);
+    EXPECT_EQ(ups, 1);
+}
+
 TEST_F(DesktopInput, DirectionKeysDriveEveryJoystick) {
     auto* a = control("摇杆", 100, 100, 200, 200)->AddComponent<Joystick>();
     auto* b = control("另一个", 500, 100, 200, 200)->AddComponent<Joystick>();

@@ -114,6 +114,9 @@ class PointerHandler : public Component {
 public:
     std::function<void()> onPointerDown;
     std::function<void()> onPointerUp;
+    // A direction key that holds this control on a keyboard: "up", "down", "left", "right".
+    std::string key;
+    bool keyHeld = false;  // set by the front end while the key holds it
 };
 
 class InputField : public Component {

@@ -11,15 +11,15 @@ void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm) {
     gm.摇杆操作面板 = stick;
 
     Entity* keys = Node(s, refs.canvas, "上下操作面板", -720, -330, 330, 330);
-    auto key = [&](const char* name, const char* caption, float x, float y) {
+    auto key = [&](const char* name, const char* caption, const char* arrow, float x, float y) {
         Image* k = Box(s, keys, name, x, y, 100, 100, Color::Rgb(255, 255, 255, 60));
-        k->entity->AddComponent<PointerHandler>();
+        k->entity->AddComponent<PointerHandler>()->key = arrow;  // the arrow keys hold it too
         Label(s, k->entity, "文字", caption, 0, 0, 100, 100, 48);
     };
-    key("上", "↑", 0, 110);
-    key("下", "↓", 0, -110);
-    key("左", "←", -110, 0);
-    key("右", "→", 110, 0);
+    key("上", "↑", "up", 0, 110);
+    key("下", "↓", "down", 0, -110);
+    key("左", "←", "left", -110, 0);
+    key("右", "→", "right", 110, 0);
     keys->SetActive(false);
     gm.上下操作面板 = keys;
 }

@@ -174,6 +174,17 @@ void InputRouter::endEdit() {
 void InputRouter::Update(Scene& scene) {
     float h = float(right_) - float(left_), v = float(up_) - float(down_);
     bool held = h != 0 || v != 0;
+    // Direction buttons answer their keys as if pressed and released by a finger.
+    for (auto* c : scene.components()) {
+        auto* p = dynamic_cast<PointerHandler*>(c);
+        if (!p || p->key.empty()) continue;
+        bool want = p->IsActiveAndEnabled() && ((p->key == "up" && up_) || (p->key == "down" && down_) ||
+                                                (p->key == "left" && left_) || (p->key == "right" && right_));
+        if (want == p->keyHeld) continue;
+        p->keyHeld = want;
+        auto fn = want ? p->onPointerDown : p->onPointerUp;
+        if (fn) fn();
+    }
     if (!held && !keysDriving_) return;
     // Diagonals behave like a stick pushed to the rim.
     float len = std::sqrt(h * h + v * v);
