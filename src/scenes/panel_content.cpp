@@ -15,7 +15,7 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38, 245);
+const Color kPanelColor = Color::Rgb(24, 22, 38);
 const Color kGold = Color::Rgb(255, 215, 110);
 const Color kHpColor = Color::Rgb(210, 50, 60);
 const Color kMpColor = Color::Rgb(60, 110, 220);
@@ -185,7 +185,8 @@ void bindOpenPanelPresses(Scene& s) {
 // ---- the panel manager's panels ----
 
 void buildPillarPanel(Scene& s, MainSceneRefs& refs, UIManager* ui) {
-    Image* p = panel(s, refs.canvas, "地城石柱界面", -430, -60, 820, 900, "地城石柱");
+    // The new-game panels stack on one spot: each one closed uncovers the next.
+    Image* p = panel(s, refs.canvas, "地城石柱界面", 0, -40, 1200, 960, "地城石柱");
     ui->地城石柱界面 = p->entity;
     Label(s, p->entity, "说明", "历任魔王在此留名。选择一位，它将在地城深处等你挑战。", 0, 330, 760, 60, 28);
     Entity* shelf = s.CreateEntity("历任魔王展示");
@@ -218,7 +219,7 @@ void buildPillarPanel(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 }
 
 void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
-    Image* p = panel(s, refs.canvas, "新手指引界面", 0, -50, 1100, 760, "新手指引");
+    Image* p = panel(s, refs.canvas, "新手指引界面", 0, -40, 1200, 960, "新手指引");
     ui->新手指引界面 = p->entity;
     Label(s, p->entity, "内容",
           "1. 用左下角的摇杆（或方向按键）移动史莱姆，在地城里自由行走。\n"
@@ -228,8 +229,8 @@ void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
           "5. 矿石、宝箱、泉水和问号事件都有奖励，走过去看看吧。\n"
           "6. 地城深处有你在地城石柱选定的魔王，击败它就能加冕为新王！\n"
           "7. 右上角「设置」里可以切换倍速、操作方式和挂机设置。",
-          0, 10, 1000, 520, 32, TextAnchor::UpperLeft);
-    Press(s, p->entity, "关闭", "我知道了", 0, -310, 260, 70, "关闭新手指引界面", [ui] { ui->关闭新手指引界面(); });
+          0, 20, 1080, 640, 34, TextAnchor::UpperLeft);
+    Press(s, p->entity, "关闭", "我知道了", 0, -390, 260, 70, "关闭新手指引界面", [ui] { ui->关闭新手指引界面(); });
     s.BindOperation("打开新手指引界面", [ui] { ui->打开新手指引界面(); });
 }
 
