@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "combat/monster_manager.h"
+#include "combat/player_unit.h"
 #include "core/game_manager.h"
+#include "core/login_state.h"
+#include "map/map_manager.h"
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+#include "combat/fight_manager.h"
 
 namespace {
 class GameManagerTest : public ::testing::Test {
@@ -133,4 +139,32 @@ TEST(GameStart, BrokenTableLoadsEmptyAndNamesTheFile) {
     EXPECT_TRUE(slm->monDataList.data_list.empty());
     EXPECT_TRUE(log.HasError("Json/MonsterJson"));
     EXPECT_TRUE(log.HasError("Json/SkillJson"));  // missing: also empty, also named
+}
+
+TEST(GameStart, LoadedGameWithoutASavedMapKeepsThePlayerOnAFreshFloor) {
+    GameFolders folders;
+    LogCapture log;
+    {
+        Scene first;
+        BuildMainScene(first);
+        first.Start();
+        auto* player = FightManager::instance->Player->GetComponent<PlayerUnit>();
+        player->LV = 20;
+        player->Exp = 33;
+        player->save_Player_Data();
+        GameManager::instance->gemstone = 99;
+        GameManager::instance->SaveTalentSkill();
+    }
+    LoginManager::gameType = "读取游戏";
+    Scene second;
+    BuildMainScene(second);
+    second.Start();
+    LoginManager::gameType = "开始游戏";
+    auto* player = FightManager::instance->Player->GetComponent<PlayerUnit>();
+    EXPECT_EQ(player->LV, 20);
+    EXPECT_EQ(player->Exp, 33);
+    EXPECT_EQ(GameManager::instance->gemstone, 99);
+    EXPECT_EQ(MapManager::instance->map_layers, 1);
+    EXPECT_FALSE(MonsterManager::instance->live_mon_List.empty());
+    EXPECT_FALSE(UIManager::instance->难度选择界面->activeSelf);  // no panel opens
 }

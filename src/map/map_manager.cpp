@@ -6,6 +6,7 @@
 
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
+#include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/login_state.h"
 #include "engine/entity.h"
@@ -85,8 +86,10 @@ void MapManager::NewGameSequence() {
 void MapManager::LoadedGameSequence() {
     // With a saved map, load-all restores everything; it joins here with map persistence.
     if (SettingsStore::HasKey("map_layers")) return;
-    // The player record, the mimic space and the skill space load here once those systems exist.
+    if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
+        player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
+    // The mimic space and the skill space load here once those systems exist.
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     map_layers = 1;
     CreateMapMonster(9, 9);
