@@ -58,6 +58,29 @@ bool FightUnit::hasBuff(const char* name) const {
     return BuffManager::instance && BuffManager::instance->FindBuffByName(name, entity);
 }
 
+void FightUnit::regenerateStep(float& lifeTimer, float& manaTimer, float lifeAmount, float dt) {
+    lifeTimer += dt;
+    manaTimer += dt;
+    if (lifeTimer >= 1 && Hp < MaxHp) {
+        ReplyHp(lifeAmount);
+        lifeTimer = 0;
+    }
+    if (manaTimer >= 1 && Mp < MaxMp) {
+        ReplyMp(MaxMp * 0.01f);
+        if (hasBuff("冥想")) ReplyMp(MaxMp * 0.04f);
+        manaTimer = 0;
+    }
+}
+
+void FightUnit::burnStep(float& timer, float dt) {
+    if (!hasBuff("燃烧")) return;
+    timer += dt;
+    if (timer >= 1) {
+        Hp -= RoundHalfEven(MaxHp * 0.01f);
+        timer = 0;
+    }
+}
+
 bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
 
 float FightUnit::ReplyHpValue(float addhp) {

@@ -68,6 +68,11 @@ public:
 
 protected:
     bool hasBuff(const char* name) const;
+    // The owners' per-frame steps. The timers keep counting at full life and
+    // mana, so the first step after a loss comes at once.
+    void regenerateStep(float& lifeTimer, float& manaTimer, float lifeAmount, float dt);
+    // Burning costs ⟦1 % of MaxHp⟧ each full second.
+    void burnStep(float& timer, float dt);
     // Shared steps of physical and magic hits; `apply` false for the preview.
     float defendedHit(float x, float defence, bool apply);
 };

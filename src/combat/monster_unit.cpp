@@ -88,29 +88,9 @@ void MonsterUnit::Update() {
     // The kind's talents act here, in their fixed order, once talents exist.
 }
 
-void MonsterUnit::regenerate(float dt) {
-    // The timers keep counting at full life, so the first step after a loss comes at once.
-    生命自动回复计时器 += dt;
-    魔法自动回复计时器 += dt;
-    if (生命自动回复计时器 >= 1 && Hp < MaxHp) {
-        ReplyHp(float(LV + 2));
-        生命自动回复计时器 = 0;
-    }
-    if (魔法自动回复计时器 >= 1 && Mp < MaxMp) {
-        ReplyMp(MaxMp * 0.01f);
-        if (hasBuff("冥想")) ReplyMp(MaxMp * 0.04f);
-        魔法自动回复计时器 = 0;
-    }
-}
+void MonsterUnit::regenerate(float dt) { regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 2), dt); }
 
-void MonsterUnit::burn(float dt) {
-    if (!hasBuff("燃烧")) return;
-    燃烧BUFF计时器 += dt;
-    if (燃烧BUFF计时器 >= 1) {
-        Hp -= RoundHalfEven(MaxHp * 0.01f);
-        燃烧BUFF计时器 = 0;
-    }
-}
+void MonsterUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 
 void MonsterUnit::die() {
     if (is_target) return;  // the future machine settles this kill itself

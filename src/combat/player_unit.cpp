@@ -79,28 +79,9 @@ void PlayerUnit::限制玩家移动超出边界() {
     }
 }
 
-void PlayerUnit::regenerate(float dt) {
-    生命自动回复计时器 += dt;
-    魔法自动回复计时器 += dt;
-    if (生命自动回复计时器 >= 1 && Hp < MaxHp) {
-        ReplyHp(float(LV + 5));
-        生命自动回复计时器 = 0;
-    }
-    if (魔法自动回复计时器 >= 1 && Mp < MaxMp) {
-        ReplyMp(MaxMp * 0.01f);
-        if (hasBuff("冥想")) ReplyMp(MaxMp * 0.04f);
-        魔法自动回复计时器 = 0;
-    }
-}
+void PlayerUnit::regenerate(float dt) { regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 5), dt); }
 
-void PlayerUnit::burn(float dt) {
-    if (!hasBuff("燃烧")) return;
-    燃烧BUFF计时器 += dt;
-    if (燃烧BUFF计时器 >= 1) {
-        Hp -= RoundHalfEven(MaxHp * 0.01f);
-        燃烧BUFF计时器 = 0;
-    }
-}
+void PlayerUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 
 void PlayerUnit::checkDeath() {
     if (Hp > 0) return;
