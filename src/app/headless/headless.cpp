@@ -10,7 +10,7 @@
 #include "app/headless/script.h"
 #include "combat/fight_manager.h"
 #include "engine/engine.h"
-#include "engine/inspect.h"
+#include "engine/state_probe.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -45,11 +45,11 @@ OrderedJson dumpState(Application& app, const std::vector<std::string>& messages
     for (auto* c : s->components()) {
         if (c->removed) continue;
         std::string type = c->TypeName();
-        if (type.size() > 7 && type.compare(type.size() - 7, 7, "Manager") == 0) j[type] = inspect::DumpComponent(c);
+        if (type.size() > 7 && type.compare(type.size() - 7, 7, "Manager") == 0) j[type] = probe::DumpComponent(c);
     }
     j["MesManager"]["messages"] = messages;
     for (auto* c : s->components())
-        if (!c->removed && std::string(c->TypeName()) == "PlayerUnit") j["PlayerUnit"] = inspect::DumpComponent(c);
+        if (!c->removed && std::string(c->TypeName()) == "PlayerUnit") j["PlayerUnit"] = probe::DumpComponent(c);
     j["time"] = {{"gameSeconds", s->time.time}, {"frames", s->time.frameCount}};
     return j;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "engine/inspect.h"
+#include "engine/state_probe.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/player_movement.h"
@@ -68,7 +68,7 @@ bool ScriptRunner::press(const std::string& what, std::string& error) {
         fn();
         return true;
     }
-    auto path = inspect::SplitPath(what);
+    auto path = probe::SplitPath(what);
     if (path.size() < 2) {
         error = "没有绑定这个操作: " + what;
         return false;
@@ -79,7 +79,7 @@ bool ScriptRunner::press(const std::string& what, std::string& error) {
         return false;
     }
     path.erase(path.begin());
-    if (!inspect::CallMethod(r, path, error)) {
+    if (!probe::CallMethod(r, path, error)) {
         error = "无法调用 " + what + ": " + error;
         return false;
     }
@@ -259,14 +259,14 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
             error = "set 需要路径和值";
             return false;
         }
-        auto parts = inspect::SplitPath(path);
+        auto parts = probe::SplitPath(path);
         Component* r = root(parts[0]);
         if (!r) {
             error = "找不到对象: " + parts[0];
             return false;
         }
         parts.erase(parts.begin());
-        if (parts.empty() || !inspect::SetField(r, parts, value, error)) {
+        if (parts.empty() || !probe::SetField(r, parts, value, error)) {
             error = "无法设置 " + path + ": " + (error.empty() ? "缺少字段名" : error);
             return false;
         }

@@ -10,7 +10,7 @@ class Entity;
 // Looks into live objects through their field lists: the state dump, and
 // setting fields or calling operations by a dotted path such as
 // "live_mon_List.0.Hp". Links to entities and components are followed.
-namespace inspect {
+namespace probe {
 
 OrderedJson DumpComponent(Component* c);
 OrderedJson DumpEntity(Entity* e);
@@ -22,4 +22,4 @@ std::vector<std::string> SplitPath(const std::string& path);
 bool SetField(Component* root, const std::vector<std::string>& path, const std::string& value, std::string& error);
 bool CallMethod(Component* root, const std::vector<std::string>& path, std::string& error);
 
-}  // namespace inspect
+}  // namespace probe

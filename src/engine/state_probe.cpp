@@ -1,4 +1,4 @@
-#include "engine/inspect.h"
+#include "engine/state_probe.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "engine/entity.h"
 
-namespace inspect {
+namespace probe {
 namespace {
 
 constexpr int kMaxDepth = 4;
@@ -267,4 +267,4 @@ bool CallMethod(Component* root, const std::vector<std::string>& path, std::stri
     return w.found && w.error.empty();
 }
 
-}  // namespace inspect
+}  // namespace probe
