@@ -51,6 +51,8 @@ TEST_F(MesManagerTest, BannersSlideFromTheirSideAndDieAfterFiveSeconds) {
     mes->P_skill_box("火球术");
     mes->M_skill_box("冰冻术");
     ASSERT_EQ(mes->skill_parent->children.size(), 2u);
+    for (auto [i, text] : {std::pair{0, "火球术"}, std::pair{1, "冰冻术"}})
+        EXPECT_EQ(mes->skill_parent->children[i]->GetComponentInChildren<Text>()->text, text);
     auto* player = mes->skill_parent->children[0]->GetComponent<RectTransform>();
     auto* monster = mes->skill_parent->children[1]->GetComponent<RectTransform>();
     EXPECT_EQ(player->anchoredPosition.x, -2000);

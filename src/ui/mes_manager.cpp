@@ -19,7 +19,8 @@ void Text_Prefab::Update() {
 }
 
 void text_skill_Prefab::Awake() {
-    if (!text) text = GetComponent<Text>();
+    // The banner's text sits on a child, over its backing.
+    if (!text) text = entity->GetComponentInChildren<Text>(true);
     if (!canvasgroup) canvasgroup = GetComponent<CanvasGroup>();
 }
 
