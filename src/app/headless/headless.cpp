@@ -1,10 +1,12 @@
 #include "app/headless/headless.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/headless/script.h"
@@ -124,9 +126,15 @@ int RunHeadless(const Options& options) {
     // Without a limit the game runs until the run ends or Ctrl-C.
     double limit = options.seconds;
     double ran = 0;
+    // The demo is watched by a person, so it keeps to the wall clock; other runs go flat out.
+    auto start = std::chrono::steady_clock::now();
     while (!interrupted && !runEnded(app) && (limit < 0 || ran + 1e-9 < limit)) {
         app.Frame(float(dt));
         ran += dt;
+        if (options.demo)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(ran)));
     }
+    if (options.demo) std::printf("演示结束。\n");
     return 0;
 }
