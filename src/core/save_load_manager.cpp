@@ -88,7 +88,7 @@ void SaveLoadManager::deleteSaveFile(const std::string& saveFileName) {
     if (!PersistentFiles::Exists(saveFileName) || PersistentFiles::Delete(saveFileName))
         Log::Debug("删除存档成功");
     else
-        Log::Error(Format("删除存档错误{0}", PersistentFiles::PathOf(saveFileName)));
+        Log::Error(Format("删除存档错误{0}", "无法删除文件 " + PersistentFiles::PathOf(saveFileName)));
 }
 
 namespace {
