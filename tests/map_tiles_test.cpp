@@ -242,3 +242,33 @@ TEST_F(MapTiles, SharedPanelActsOnTheTileThatOpenedIt) {
     press("开采矿石");  // hidden panel: no tile to act on
     EXPECT_EQ(near->GetComponent<矿石>()->mineTimes, 1);
 }
+
+TEST_F(MapTiles, LeavingTheFloorTakesAwayAnOpenPanel) {
+    struct Case {
+        int id;
+        const char* panel;
+        const char* use;
+    };
+    for (const Case& c : {Case{10, "矿石面板", "开采矿石"}, Case{9, "宝箱面板", "解锁宝箱"},
+                          Case{13, "祝福之泉面板", "饮用祝福之泉"}}) {
+        SCOPED_TRACE(c.panel);
+        Entity* t = place(c.id, 1, 0);
+        walkTo(1, 0);
+        ASSERT_TRUE(panel(c.panel)->activeSelf);
+        // Down the stairs with the panel still up: the tile goes back untouched.
+        map->清理所有地砖();
+        EXPECT_FALSE(t->activeSelf);
+        EXPECT_FALSE(panel(c.panel)->activeSelf);
+        EXPECT_FALSE(ui->is_open);
+        int gems = gm->gemstone;
+        posted.clear();
+        press(c.use);
+        press(c.use);
+        EXPECT_EQ(gm->gemstone, gems);
+        EXPECT_TRUE(posted.empty());
+        if (c.id == 10) {
+            EXPECT_EQ(t->GetComponent<Tile>()->mineTimes, 2);
+        }
+        walkTo(0, 0);
+    }
+}

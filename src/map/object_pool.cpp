@@ -7,6 +7,7 @@
 #include "engine/physics2d.h"
 #include "engine/scene.h"
 #include "map/tile.h"
+#include "map/tiles.h"
 
 namespace {
 void clearChildren(Entity* grid) {
@@ -182,6 +183,7 @@ void TilePool::初始化杀死的对象池(Entity* tile) {
         if (t->tileID == 10) t->mineTimes = 2;
         if (t->tileID == 11) t->mineTimes = 3;
         if (t->tileID == 12) t->mineTimes = 4;
+        ReleaseTilePanel(t);
     }
     if (auto* box = tile->GetComponent<Collider2D>()) box->enabled = false;
 }

@@ -11,6 +11,10 @@ public:
     void Reflect(FieldVisitor& v) override { FIELD(当前地砖); }
 };
 
+// A tile going back to its pool takes down the shared panel still showing it,
+// so a floor left with a panel open leaves no button acting on a pooled tile.
+void ReleaseTilePanel(Tile* tile);
+
 // Ore: pays gems each time it is mined until it is used up.
 class 矿石 : public Tile {
     COMPONENT(矿石)
