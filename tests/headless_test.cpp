@@ -40,6 +40,7 @@ TEST(Headless, ScriptDrivesTheGameAndDumpsState) {
     saves.Write("t.txt",
                 "# set-up\n"
                 "new-game\n"
+                "step 0.1\n"
                 "press 设置二倍速\n"
                 "set PlayerUnit.LV 40\n"
                 "set GameManager.gemstone 12\n"

@@ -40,6 +40,7 @@ protected:
         scene.services().onPost = [this](const std::string&, const std::string& t) { posted.push_back(t); };
         BuildMainScene(scene);
         scene.Start();
+        scene.Frame(0.001f);  // the player's first frame makes it level 1
         map = MapManager::instance;
         monsters = MonsterManager::instance;
         gm = GameManager::instance;

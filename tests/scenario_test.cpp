@@ -45,6 +45,7 @@ TEST(Scenario, ScriptedBattleRunsToTheFinalMomentAndEnds) {
     // A sturdy monster and a sturdy player: the battle lasts past 40 s, then the monster dies.
     Outcome o = play(dir,
                      "new-game\n"
+                     "step 0.1\n"
                      "press 选择难度_0\n"
                      "set PlayerUnit.Hp 100000\n"
                      "set PlayerUnit.MaxHp 100000\n"
@@ -69,6 +70,7 @@ TEST(Scenario, ScriptedBattleCanBeLost) {
     TempDir dir;
     Outcome o = play(dir,
                      "new-game\n"
+                     "step 0.1\n"
                      "press 选择难度_0\n"
                      "set PlayerUnit.Hp 30\n"
                      "set MonsterManager.live_mon_List.0.Hp 100000\n"
@@ -87,6 +89,7 @@ TEST(Scenario, IdleHuntingPlaysANoviceRunByItself) {
     TempDir dir;
     Outcome o = play(dir,
                      "new-game\n"
+                     "step 0.1\n"
                      "press 选择难度_0\n"
                      "set PlayerUnit.Exp 30000\n"  // a player who has levelled up a while
                      "step 1\n"

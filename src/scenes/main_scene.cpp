@@ -18,15 +18,9 @@ Entity* buildPlayer(Scene& s, MainSceneRefs& refs) {
     p->tag = "Player";
     auto* unit = p->AddComponent<PlayerUnit>();
     unit->ID = kPlayerMonsterId;
-    unit->LV = 1;
-    // Starting stats: the player's own table row at level 1.
-    SaveLoadManager reader;
-    MonDataList table = reader.ParesMonText("MonsterJson");
-    for (auto& row : table.data_list)
-        if (row.monID == kPlayerMonsterId) {
-            unit->ApplyRow(row);
-            break;
-        }
+    // Level 0 with nothing needed: the first frame makes it level 1, loads the
+    // level-1 stats from the table and grants the level-1 study chances.
+    unit->LV = 0;
     auto* pic = p->AddComponent<SpriteRenderer>();
     // Gold and a little larger than a monster, so the player stands out on a crowded floor.
     pic->color = Color::Rgb(255, 205, 40);
