@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/info_panels.h"
 #include "combat/monster_unit.h"
 #include "engine/log.h"
 #include "engine/physics2d.h"
@@ -122,6 +123,10 @@ void MonsterPool::初始化杀死的对象池(Entity* monster) {
     unit->Hp = 3000;
     unit->isLock = "no";
     if (auto* mu = monster->GetComponent<MonsterUnit>()) mu->is_target = false;
+    // An info panel left open would start a battle against a pooled monster.
+    if (auto* info = monster->GetComponent<ShowMonsterUI>();
+        info && info->怪物信息面板 && info->怪物信息面板->activeSelf)
+        info->close_panel();
     clearChildren(unit->talentGird);
     clearChildren(unit->skillGird);
     clearChildren(unit->relicsGird);
