@@ -1,0 +1,170 @@
+// A new user's first minutes, through the window's own input path: clicks go
+// through hit-testing at the buttons' places on screen, walking uses the arrow keys.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/desktop/input.h"
+#include "combat/fight_manager.h"
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "combat/player_unit.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "map/map_manager.h"
+#include "map/tile.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+#include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+constexpr float kCanvasW = 1920;
+
+class NewUser : public ::testing::Test {
+protected:
+    GameFolders folders;
+    LogCapture log;
+    Scene scene;
+    InputRouter input;
+    PlayerUnit* player = nullptr;
+
+    void SetUp() override {
+        Random::Seed(21);
+        BuildMainScene(scene);
+        scene.Start();
+        Frames(2);
+        player = FightManager::instance->Player->GetComponent<PlayerUnit>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input.Update(scene);
+            scene.Frame(1.0f / 60);
+        }
+    }
+    // The first shown button bound to this operation, clicked at its centre.
+    void Click(const std::string& operation, Entity* within = nullptr) {
+        if (!TryClick(operation, within)) FAIL() << "no shown button for " << operation;
+    }
+    bool TryClick(const std::string& operation, Entity* within = nullptr) {
+        std::vector<Button*> buttons;
+        if (within) within->GetComponentsInChildren(buttons);
+        else
+            for (auto* c : scene.components())
+                if (auto* b = dynamic_cast<Button*>(c)) buttons.push_back(b);
+        for (Button* b : buttons) {
+            if (b->operation != operation || !b->IsActiveAndEnabled()) continue;
+            Rect r = ui::RectOf(b->entity, kCanvasW);
+            float x = r.x + r.w / 2, y = r.y + r.h / 2;
+            input.PointerDown(scene, kCanvasW, InputRouter::kMouse, x, y);
+            input.PointerUp(scene, kCanvasW, InputRouter::kMouse, x, y);
+            Frames(1);
+            return true;
+        }
+        return false;
+    }
+    // Holds an arrow key until `done` or the time runs out.
+    template <class Done>
+    bool Hold(InputRouter::Key key, float seconds, Done done) {
+        input.KeyDown(scene, key);
+        bool reached = false;
+        for (int i = 0; i < int(seconds * 60) && !(reached = done()); ++i) Frames(1);
+        input.KeyUp(scene, key);
+        Frames(1);
+        return reached;
+    }
+    Entity* nearest(bool (*want)(Entity*)) {
+        Entity* best = nullptr;
+        float bestD = 1e9f;
+        std::vector<Entity*> all = MonsterManager::instance->live_mon_List;
+        for (Entity* t : MapManager::instance->tile_List) all.push_back(t);
+        for (Entity* e : all) {
+            if (!e->activeInHierarchy() || !want(e)) continue;
+            float d = Distance(e->position(), player->entity->position());
+            if (d < bestD) bestD = d, best = e;
+        }
+        return best;
+    }
+    // Stands one cell to the left of the target, then walks into it.
+    void WalkInto(Entity* target, std::function<bool()> done) {
+        Vec3 p = target->position();
+        player->entity->SetPosition({p.x - 1.4f, p.y, 0});
+        Frames(2);
+        // Standing there may have touched a neighbour: close what it opened.
+        for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板"})
+            while (TryClick(close)) {
+            }
+        ASSERT_TRUE(Hold(InputRouter::Key::Right, 2, done)) << "walked into " << target->name;
+    }
+};
+
+bool levelOneMonster(Entity* e) {
+    auto* u = e->GetComponent<MonsterUnit>();
+    return u && u->LV == 1 && u->isLock == "no";
+}
+bool tileOf(Entity* e, int lo, int hi) {
+    auto* t = e->GetComponent<Tile>();
+    return t && t->tileID >= lo && t->tileID <= hi;
+}
+}  // namespace
+
+TEST_F(NewUser, PlaysTheFirstMinutes) {
+    auto* ui = UIManager::instance;
+    // A new game opens its three choice panels; the player closes them.
+    ASSERT_TRUE(ui->新手指引界面->activeSelf);
+    ASSERT_TRUE(ui->地城石柱界面->activeSelf);
+    ASSERT_TRUE(ui->难度选择界面->activeSelf);
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+    EXPECT_FALSE(ui->难度选择界面->activeSelf);
+    EXPECT_EQ(MapManager::instance->当前难度, 0);
+
+    // Arrow keys walk.
+    float x0 = player->entity->position().x;
+    Hold(InputRouter::Key::Right, 0.3f, [] { return false; });
+    EXPECT_GT(player->entity->position().x, x0 + 0.5f);
+
+    // A touched monster opens its panel; its start button fights to the end.
+    Entity* monster = nearest(levelOneMonster);
+    ASSERT_NE(monster, nullptr);
+    auto* info = monster->GetComponent<ShowMonsterUI>();
+    WalkInto(monster, [&] { return info->怪物信息面板 && info->怪物信息面板->activeSelf; });
+    Click("开始战斗", info->怪物信息面板);
+    auto* fm = FightManager::instance;
+    EXPECT_EQ(fm->fightType, FightType::fighting);
+    for (int i = 0; i < 120 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
+    EXPECT_EQ(fm->fightType, FightType::fightEnd) << "a level-1 monster falls to a new slime";
+
+    // Ore pays gems.
+    Entity* ore = nearest([](Entity* e) { return tileOf(e, 10, 12); });
+    ASSERT_NE(ore, nullptr);
+    int gems = GameManager::instance->gemstone;
+    WalkInto(ore, [&] { return ui->is_open; });
+    Click("开采矿石");
+    EXPECT_GT(GameManager::instance->gemstone, gems);
+    if (ui->is_open) Click("关闭矿石面板");
+
+    // A chest shows its popup.
+    Entity* chest = nearest([](Entity* e) { return tileOf(e, 9, 9); });
+    ASSERT_NE(chest, nullptr);
+    WalkInto(chest, [&] { return ui->is_open; });
+    Click("解锁宝箱");
+    EXPECT_TRUE(MesManager::instance->box_Panle->activeSelf);
+    Click("close_box");
+
+    // Idle hunting with extras on goes down by itself (for a slime with some levels).
+    player->Exp = 60000;
+    Frames(120);
+    Click("打开设置页面");
+    Click("切换挂机设置");
+    Click("关闭设置页面");
+    EXPECT_TRUE(GameManager::instance->是否自动挖矿);
+    Click("开始挂机");
+    for (int i = 0; i < 900 * 20 && MapManager::instance->map_layers == 1; ++i) {
+        input.Update(scene);
+        scene.Frame(0.05f);
+    }
+    EXPECT_GE(MapManager::instance->map_layers, 2);
+}
