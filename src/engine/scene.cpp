@@ -167,7 +167,11 @@ void Scene::awake(Component* c) {
 
 void Scene::awakeTree(Entity* e) {
     if (!e->activeSelf || e->destroyed) return;
-    for (size_t i = 0; i < e->components.size(); ++i) awake(e->components[i].get());
+    for (size_t i = 0; i < e->components.size(); ++i) {
+        Component* c = e->components[i].get();
+        if (c->awoken && !c->started && !c->removed) pendingStart_.push_back(c);
+        awake(c);
+    }
     for (size_t i = 0; i < e->children.size(); ++i) awakeTree(e->children[i]);
 }
 
@@ -191,9 +195,10 @@ void Scene::startPending() {
         if (c->IsActiveAndEnabled()) {
             c->started = true;
             c->Start();
-        } else {
-            pendingStart_[kept++] = c;  // waits for its entity to become active
+        } else if (c->entity->activeInHierarchy()) {
+            pendingStart_[kept++] = c;  // active but switched off: checked again
         }
+        // An inactive entity's components rejoin the list when it is activated.
     }
     pendingStart_.resize(kept);
 }
