@@ -3,6 +3,8 @@
 #include <map>
 
 #include "core/save_load_manager.h"
+#include "engine/json_record.h"
+#include "engine/random.h"
 #include "test_support.h"
 
 // The shipped tables must carry every id and name the game looks up.
@@ -83,4 +85,24 @@ TEST(DataTables, ShippedTablesCarryEveryLookedUpRow) {
     expectRows("DreamJson", tables.ParesDreamText("DreamJson").dream_list, range(0, 14),
                [](auto& r) { return r.DreamId; }, [](auto&) { return std::string(); });
     EXPECT_TRUE(log.errors.empty());
+}
+
+// Damaged copies of the shipped tables (cut short, bytes flipped) never crash
+// the loader: it either reads what it can or reports the file as broken.
+TEST(DataTables, DamagedTablesNeverCrashTheLoader) {
+    Resources::SetRoot(SLIME_SOURCE_DATA);
+    LogCapture log;
+    auto text = Resources::LoadText("Json/MonsterJson");
+    ASSERT_TRUE(text);
+    Random::Seed(3);
+    for (int round = 0; round < 300; ++round) {
+        std::string damaged = text->substr(0, size_t(Random::Range(0, int(text->size()))));
+        for (int flips = Random::Range(0, 4); flips > 0 && !damaged.empty(); --flips)
+            damaged[size_t(Random::Range(0, int(damaged.size())))] = char(Random::Range(0, 256));
+        MonDataList rows;
+        std::string error;
+        if (!ParseRecord(damaged, rows, &error)) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
 }
