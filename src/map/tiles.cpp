@@ -50,6 +50,14 @@ void releaseToPool(Tile* tile) {
     if (auto* pools = ObjectPoolManager::instance) pools->tilePool.KillTile(tile->tileID, tile->entity);
 }
 
+// A used-up ore or chest takes its panel away, leaves the floor and goes back to its pool.
+void useUp(Tile* tile, Entity* panel) {
+    hidePanel(panel, tile);
+    leaveTileList(tile->entity);
+    releaseToPool(tile);
+    setPanelOpen(false);
+}
+
 FightUnit* playerUnit() {
     auto* map = MapManager::instance;
     return map && map->playerTransform ? map->playerTransform->GetComponent<FightUnit>() : nullptr;
@@ -85,13 +93,7 @@ void 矿石::开采矿石() {
     mineTimes -= 1;
     if (GameManager::instance) GameManager::instance->gemstone += g + b;
     post(Format("一阵~铛铛铛后，恭喜获得<color=purple> {0} </color>颗宝石！", g + b));
-    if (mineTimes == 0) {
-        // The panel belongs to the ore on screen; a used-up ore takes it away.
-        hidePanel(矿石面板, this);
-        leaveTileList(entity);
-        releaseToPool(this);
-        setPanelOpen(false);
-    }
+    if (mineTimes == 0) useUp(this, 矿石面板);
 }
 
 void 矿石::关闭矿石面板() {
@@ -153,10 +155,7 @@ void 宝箱::解锁宝箱() {
         des = "你一阵鼓捣...打开宝箱 \n 发现宝箱里面空空如也！";
     }
     if (MesManager::instance) MesManager::instance->showBoxInfo(des);
-    hidePanel(宝箱面板, this);
-    leaveTileList(entity);
-    setPanelOpen(false);
-    releaseToPool(this);
+    useUp(this, 宝箱面板);
 }
 
 void 宝箱::关闭宝箱面板() {
