@@ -1,7 +1,8 @@
 /* Rasterises SVG pictures with SDL2_image's own loader (the one the game
  * uses) and lays them out on one PNG so a person can look at them.
- * usage: contact_sheet OUT.png SIZE COLUMNS [--under TILE.svg] FILE.svg...
- * With --under, every picture is drawn over that tile, as on the map. */
+ * usage: contact_sheet OUT.png SIZE COLUMNS [--tight] [--under TILE.svg] FILE.svg...
+ * With --under, every picture is drawn over that tile, as on the map;
+ * --tight leaves no gaps, to see whether tiles meet without seams. */
 #include <SDL.h>
 #include <SDL_image.h>
 #include <stdio.h>
@@ -21,22 +22,26 @@ static SDL_Surface *load_svg(const char *path, int size) {
 
 int main(int argc, char **argv) {
     if (argc < 5) {
-        fprintf(stderr, "usage: %s OUT.png SIZE COLUMNS [--under TILE.svg] FILE.svg...\n", argv[0]);
+        fprintf(stderr, "usage: %s OUT.png SIZE COLUMNS [--tight] [--under TILE.svg] FILE.svg...\n", argv[0]);
         return 2;
     }
     const char *out = argv[1];
     int size = atoi(argv[2]);
     int cols = atoi(argv[3]);
-    int first = 4;
+    int first = 4, tight = 0;
     const char *under = NULL;
-    if (strcmp(argv[4], "--under") == 0 && argc > 6) {
-        under = argv[5];
-        first = 6;
+    if (first < argc && strcmp(argv[first], "--tight") == 0) {
+        tight = 1;
+        ++first;
+    }
+    if (first + 1 < argc && strcmp(argv[first], "--under") == 0) {
+        under = argv[first + 1];
+        first += 2;
     }
     int n = argc - first;
     if (size <= 0 || cols <= 0 || n <= 0) return 2;
     if (SDL_Init(0) != 0) return 1;
-    int pad = size / 8;
+    int pad = tight ? 0 : size / 8;
     int rows = (n + cols - 1) / cols;
     int W = cols * (size + pad) + pad, H = rows * (size + pad) + pad;
     SDL_Surface *sheet = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);

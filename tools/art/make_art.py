@@ -142,7 +142,7 @@ def glow_eye(cx, cy, r, color, halo_id):
     return d, s
 
 
-def aura(color, id_='aura', cy=64, r=62, op=0.45):
+def aura(color, id_='aura', cy=64, r=64, op=0.6):
     """The demon kings' menacing glow behind them."""
     d = radial(id_, [(0, color, op), (0.6, color, op * 0.5), (1, color, 0)])
     return d, circ(64, cy, r, f'url(#{id_})', stroke=None)
@@ -660,7 +660,7 @@ def abyss_eye():
 
 @picture('king_100')  # 地城死神
 def reaper():
-    defs, a = aura('#3affd0', 'k100a', 60, op=0.3)
+    defs, a = aura('#3affd0', 'k100a', 60, op=0.45)
     cl, cl_d = '#41356a', '#231a40'
     s = a + shadow(64, 118, 40, 6, 0.35)
     # scythe behind
@@ -685,7 +685,7 @@ def reaper():
 
 @picture('king_101')  # 征服者
 def conqueror():
-    defs, a = aura('#ffb030', 'k101a', 60, op=0.35)
+    defs, a = aura('#ffb030', 'k101a', 60, op=0.5)
     gold, gold_d, red = '#e6b43c', '#9a6a1a', '#b01e3a'
     s = a + shadow(64, 118, 46, 7)
     cape = 'M30 40 L98 40 L120 116 L8 116 Z'
@@ -716,8 +716,8 @@ def conqueror():
 
 @picture('king_102')  # 地狱三头犬
 def cerberus():
-    defs, a = aura('#ff5a1a', 'k102a', 60, op=0.4)
-    fur, fur_d, fire = '#552a34', '#2e141c', '#ff7a2a'
+    defs, a = aura('#ff5a1a', 'k102a', 60)
+    fur, fur_d, fire = '#6e3444', '#3a1822', '#ff7a2a'
     s = a + shadow(64, 118, 50, 7)
     # fiery mane behind the heads
     s += path('M14 60 L8 36 L22 44 L24 20 L38 34 L46 10 L56 28 L64 4 L72 28 L82 10 L90 34 L104 20 '
@@ -733,8 +733,8 @@ def cerberus():
         g += path('M-18 -14 L-22 -32 L-8 -20 Z', fur) + path('M18 -14 L22 -32 L8 -20 Z', fur)
         h = 'M0 -24 Q20 -24 22 -4 Q22 12 14 18 L0 26 L-14 18 Q-22 12 -22 -4 Q-20 -24 0 -24 Z'
         g += shaded(h, fur, fur_d, 0, 0, 0.9, -2, -2)
-        g += path('M-10 8 Q0 4 10 8 L8 20 L0 26 L-8 20 Z', '#7a3a48', sw=3)
-        g += ell(0, 8, 4.5, 3, OUT, stroke=None)
+        g += path('M-10 8 Q0 4 10 8 L8 20 L0 26 L-8 20 Z', '#a8646a', sw=3)
+        g += ell(0, 9, 5.5, 3.5, OUT, stroke=None)
         g += path('M-6 20 L-4 26 L-2 21 Z M6 20 L4 26 L2 21 Z', '#ffffff', sw=1.2)
         g += circ(-9, -6, 7, f'url(#{gid})', stroke=None) + circ(9, -6, 7, f'url(#{gid})', stroke=None)
         g += path('M-14 -8 L-4 -5 L-12 -2 Z', '#ffe14a', sw=1.8) + path('M14 -8 L4 -5 L12 -2 Z', '#ffe14a', sw=1.8)
@@ -743,13 +743,13 @@ def cerberus():
         return g + '</g>'
 
     defs += radial('k102e', [(0, '#ffe14a', 0.9), (1, '#ffe14a', 0)])
-    s += head(24, 64, 0.82, 'k102e') + head(104, 64, 0.82, 'k102e') + head(64, 50, 1.05, 'k102e')
+    s += head(26, 66, 0.95, 'k102e') + head(102, 66, 0.95, 'k102e') + head(64, 50, 1.2, 'k102e')
     return doc(s, defs)
 
 
 @picture('king_103')  # 倒吊恶魔
 def hanged_demon():
-    defs, a = aura('#ff2a4a', 'k103a', 64, op=0.35)
+    defs, a = aura('#ff2a4a', 'k103a', 64)
     sk, sk_d, wing = '#c83a3e', '#7e1a22', '#4a1a2e'
     s = a + shadow(64, 120, 30, 5, 0.35)
     # chain from above
@@ -784,7 +784,7 @@ def hanged_demon():
 
 @picture('king_104')  # 灭世巨龙
 def dragon():
-    defs, a = aura('#ff3a1a', 'k104a', 60, op=0.4)
+    defs, a = aura('#ff3a1a', 'k104a', 60)
     sc, sc_d, mem, belly = '#9a2230', '#5a0e18', '#4e1020', '#e8a050'
     s = a + shadow(64, 118, 50, 7)
     wing = 'M44 60 L4 8 L10 30 L0 40 L12 52 L2 66 L18 74 L8 90 L40 84 Z'
@@ -817,7 +817,7 @@ def dragon():
 
 @picture('king_105')  # 远古魔像
 def ancient_golem():
-    defs, a = aura('#3ae0ff', 'k105a', 60, op=0.35)
+    defs, a = aura('#3ae0ff', 'k105a', 60, op=0.5)
     st, st_d, gold, rune = '#5e6a7e', '#363e50', '#d8a83a', '#6af6ff'
     s = a + shadow(64, 118, 50, 7)
     # floating shards
@@ -877,16 +877,23 @@ def floor_tile(seed, kind):
         s += f'<path d="M{x + 3} {y + h - 2} L{x + 3} {y + 3} L{x + w - 2} {y + 3}" fill="none" stroke="{FLOOR_LIGHT}" stroke-width="2" stroke-linecap="round"/>'
         s += f'<path d="M{x + 3} {y + h - 1.5} L{x + w - 1.5} {y + h - 1.5} L{x + w - 1.5} {y + 3}" fill="none" stroke="{FLOOR_DARK}" stroke-width="2" stroke-linecap="round"/>'
     if kind == 'cobble':
-        s = f'<rect x="0" y="0" width="128" height="128" fill="{GROUT}"/>'
-        # round cobbles on a 4x4 grid, jittered inside the cell so edges stay grout
-        for gy in range(4):
-            for gx in range(4):
-                cx, cy = 16 + gx * 32 + rnd.uniform(-2, 2), 16 + gy * 32 + rnd.uniform(-2, 2)
-                rx, ry = rnd.uniform(11.5, 13.5), rnd.uniform(11.5, 13.5)
+        # irregular flags on a jittered grid; the outer row stays on the edge
+        g = [0, 40, 86, 128]
+        pts = [[(g[i] + (rnd.uniform(-9, 9) if 0 < i < 3 else 0), g[j] + (rnd.uniform(-9, 9) if 0 < j < 3 else 0))
+                for j in range(4)] for i in range(4)]
+        for i in range(3):
+            for j in range(3):
+                q = [pts[i][j], pts[i + 1][j], pts[i + 1][j + 1], pts[i][j + 1]]
+                cx, cy = sum(p[0] for p in q) / 4, sum(p[1] for p in q) / 4
+                ins = []
+                for x, y in q:
+                    d = math.hypot(cx - x, cy - y)
+                    ins.append((x + (cx - x) * 5 / d, y + (cy - y) * 5 / d))
                 tone = rnd.choice([FLOOR_BASE, '#2e2b39', '#292633'])
-                s += ell(cx, cy, rx, ry, tone, stroke=None)
-                s += (f'<path d="M{f(cx - rx + 3)} {f(cy)} Q{f(cx - rx + 3)} {f(cy - ry + 3)} {f(cx)} {f(cy - ry + 3)}" '
-                      f'fill="none" stroke="{FLOOR_LIGHT}" stroke-width="2" stroke-linecap="round"/>')
+                s += path(poly(ins), tone, stroke=tone, sw=3)
+                a, b2, c = ins[3], ins[0], ins[1]
+                s += line(f'M{f(a[0] + 2)} {f(a[1] - 2)} L{f(b2[0] + 2)} {f(b2[1] + 2)} L{f(c[0] - 2)} {f(c[1] + 2)}',
+                          FLOOR_LIGHT, 2)
     return s, rnd
 
 
@@ -1025,20 +1032,25 @@ def chest():
 @picture('chest_used')
 def chest_used():
     s = shadow(64, 110, 46, 7)
-    lid = 'M18 46 L110 46 L104 10 Q64 0 24 10 Z'
-    s += shaded(lid, WOOD, WOOD_D, 64, 28, 0.92, -3, -3)
-    for x in (30, 90):
-        s += path(f'M{x} 8 L{x + 9} 7 L{x + 8} 46 L{x + 1} 46 Z', GOLD, sw=3)
-    s += path('M16 56 L112 56 L110 66 L18 66 Z', '#241218')  # empty inside
-    s += path('M16 56 L112 56 L108 62 L20 62 Z', '#120810', stroke=None)
-    box = 'M18 64 L110 64 L106 106 L22 106 Z'
-    s += shaded(box, WOOD, WOOD_D, 64, 84, 0.92, -3, -3)
-    s += path('M16 54 L112 54 L112 62 L16 62 Z', 'none')
-    s += line('M22 84 L106 84', WOOD_D, 2.5)
+    # lid thrown back: we see its inside, darker planks with the gold rim
+    lid_in = 'M20 52 L108 52 L98 20 Q64 8 30 20 Z'
+    s += path('M30 20 Q64 8 98 20 L96 12 Q64 0 32 12 Z', WOOD)
+    s += path(lid_in, '#6a3a1c')
+    for y in (30, 41):
+        s += line(f'M{f(30 - (y - 20) * 0.31 + 3)} {y} L{f(98 + (y - 20) * 0.31 - 3)} {y}', '#4a2610', 2.5)
+    s += path(lid_in, 'none', stroke=GOLD, sw=3)
+    s += path(lid_in, 'none', sw=2)
+    s += path('M14 50 L114 50 L110 70 L18 70 Z', '#1a0c10')  # the empty inside
+    s += path('M17 52 L111 52 L109 58 L19 58 Z', '#3a2418', stroke=None)
+    s += line('M88 56 Q96 61 104 56 M96 56 L96 64 M90 60 L102 60', '#6a6070', 1.2)  # a cobweb
+    box = 'M18 66 L110 66 L106 106 L22 106 Z'
+    s += shaded(box, WOOD, WOOD_D, 64, 86, 0.92, -3, -3)
+    s += line('M22 86 L106 86', WOOD_D, 2.5)
     for x in (28, 92):
-        s += path(f'M{x} 63 L{x + 9} 63 L{x + 9} 105 L{x} 105 Z', GOLD, sw=3)
-    s += path('M54 64 L74 64 L74 80 L64 86 L54 80 Z', GOLD, sw=3)
-    s += hl(40, 20, 10, 3, '#ffd9a8', 0.4, -6)
+        s += path(f'M{x} 66 L{x + 9} 66 L{x + 8.6} 105 L{x + 0.4} 105 Z', GOLD, sw=3)
+    s += path('M16 62 L112 62 L112 70 L16 70 Z', GOLD, sw=3)
+    s += path('M56 70 L72 70 L72 82 L64 86 L56 82 Z', GOLD, sw=3)
+    s += hl(40, 76, 10, 3, '#ffd9a8', 0.4, -6)
     return doc(s)
 
 
