@@ -120,9 +120,8 @@ def linear(id_, stops, x1=0, y1=0, x2=0, y2=1):
             f'{st}</linearGradient>')
 
 
-def glow(cx, cy, r, color, op=0.8, id_=None):
+def glow(cx, cy, r, color, op, gid):
     """A soft round glow; returns (defs, shape)."""
-    gid = id_ or f'g{abs(hash((cx, cy, r, color))) % 100000}'
     d = radial(gid, [(0, color, op), (1, color, 0)])
     return d, circ(cx, cy, r, f'url(#{gid})', stroke=None)
 
@@ -388,10 +387,17 @@ def minotaur():
 def werewolf():
     fur, fur_d, fur_l = '#7a7396', '#4a4466', '#aca6c8'
     s = shadow(64, 114, 42, 7)
-    torso = 'M30 70 Q64 54 98 70 L94 110 L34 110 Z'
-    s += shaded(torso, fur, fur_d, 64, 88, 0.9, -3, -3)
-    s += path('M34 74 L14 54 L6 36 L18 44 L14 28 L26 42 L28 28 L34 46 L46 66 Z', fur)
-    s += path('M94 74 L114 54 L122 36 L110 44 L114 28 L102 42 L100 28 L94 46 L82 66 Z', fur)
+    s += path('M42 96 L58 96 L54 112 L36 112 Z', fur_d) + path('M70 96 L86 96 L92 112 L74 112 Z', fur_d)
+    s += path('M34 112 L30 116 M40 112 L38 117 M46 112 L46 116', 'none', stroke=OUT, sw=3)
+    s += path('M82 112 L82 116 M88 112 L90 117 M94 112 L98 116', 'none', stroke=OUT, sw=3)
+    torso = 'M28 70 Q64 54 100 70 L88 102 Q64 108 40 102 Z'
+    s += shaded(torso, fur, fur_d, 64, 86, 0.9, -3, -3)
+    # long arms hanging low, claws out
+    arm = 'M34 70 Q16 76 12 98 L20 100 Q24 86 40 82 Z'
+    s += path(arm, fur) + path(mirror(arm), fur)
+    for x in (6, 13, 20):
+        s += path(f'M{x} 96 L{x + 2} 108 L{x + 6} 98 Z', '#f2ecdc', sw=2.5)
+        s += path(mirror(f'M{x} 96 L{x + 2} 108 L{x + 6} 98 Z'), '#f2ecdc', sw=2.5)
     s += path(poly([(36, 66), (44, 78), (52, 70), (58, 82), (64, 72), (70, 82), (76, 70), (84, 78), (92, 66)]), fur_l, sw=3)
     s += path('M46 88 Q64 96 82 88', 'none', stroke=fur_d, sw=3)
     head = 'M40 44 L34 8 L52 26 Q64 22 76 26 L94 8 L88 44 Q90 58 80 66 L64 78 L48 66 Q38 58 40 44 Z'
@@ -932,9 +938,9 @@ def floor_svg(i):
         s += pebbles(rnd, 2)
     elif i == 5:
         # moss and a worn centre: the rarest look
-        s += ell(64, 64, 40, 34, '#302c3b', stroke=None, extra=' fill-opacity="0.8"')
+        s += ell(64, 64, 40, 34, '#2f2b3a', stroke=None, extra=' fill-opacity="0.5"')
         for x, y, r in ((22, 100, 9), (30, 106, 6), (14, 94, 5), (104, 22, 6)):
-            s += circ(x, y, r, '#33463a', stroke=None, extra=' fill-opacity="0.8"')
+            s += circ(x, y, r, '#31423a', stroke=None, extra=' fill-opacity="0.7"')
         s += crack(rnd, 70, 60, 5, 8)
     return doc(s)
 
@@ -945,10 +951,13 @@ for _i in range(6):
 
 @picture('fog')
 def fog():
-    defs = radial('fc', [(0, '#3a3550', 0.9), (0.6, '#2a263a', 0.55), (1, '#1a1726', 0)])
+    defs = radial('fc', [(0, '#363049', 0.55), (0.6, '#2a2639', 0.3), (1, '#1a1726', 0)])
     s = '<rect x="0" y="0" width="128" height="128" fill="#100e18" fill-opacity="0.94"/>'
     rnd = random.Random(7)
-    blobs = [(rnd.uniform(0, 128), rnd.uniform(0, 128), rnd.uniform(22, 40)) for _ in range(9)]
+    # clouds spread evenly (one per cell of a jittered 4x4 grid), so the
+    # repeat of side-by-side tiles does not show as stripes
+    blobs = [((gx + rnd.uniform(0.1, 0.9)) * 32, (gy + rnd.uniform(0.1, 0.9)) * 32, rnd.uniform(20, 34))
+             for gy in range(4) for gx in range(4) if rnd.random() < 0.8]
     for x, y, r in blobs:
         # repeat across the edges so side-by-side tiles continue the cloud
         for dx in (-128, 0, 128):
