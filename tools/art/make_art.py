@@ -669,10 +669,6 @@ def reaper():
     defs, a = aura('#3affd0', 'k100a', 60, op=0.45)
     cl, cl_d = '#41356a', '#231a40'
     s = a + shadow(64, 118, 40, 6, 0.35)
-    # scythe behind
-    s += limb('M30 120 L92 4', '#6a4a30', 6)
-    s += path('M90 8 Q120 14 126 52 Q110 28 82 22 Z', '#d8e0ec', sw=3.5)
-    s += line('M94 14 Q112 20 120 40', '#9aa6b8', 2)
     cloak = ('M64 8 Q96 10 98 48 L104 92 L116 118 L100 110 L92 120 L80 108 L70 120 L60 108 '
              'L48 120 L38 108 L26 118 L32 92 L30 48 Q32 10 64 8 Z')
     s += shaded(cloak, cl, cl_d, 64, 62, 0.9, -3, -4)
@@ -683,8 +679,12 @@ def reaper():
     s += circ(58, 49, 7, 'url(#k100e)', stroke=None) + circ(70, 49, 7, 'url(#k100e)', stroke=None)
     s += circ(58, 49, 3, '#5affe0', stroke=None) + circ(70, 49, 3, '#5affe0', stroke=None)
     s += line('M61 63 L61 66 M64 63 L64 66 M67 63 L67 66', OUT, 1.5)
-    # bony hands on the shaft
-    s += ell(48, 86, 7, 6, '#e6e0d0', sw=3) + ell(74, 46 + 30, 6, 5, '#e6e0d0', sw=3)
+    # the scythe, held upright at its side, blade over the hood
+    s += limb('M102 124 L98 6', '#6a4a30', 6)
+    s += path('M100 4 Q58 -4 18 30 Q58 10 100 18 Z', '#d8e0ec', sw=3.5)
+    s += line('M92 9 Q60 6 32 22', '#9aa6b8', 2)
+    s += ell(99, 70, 7, 6, '#e6e0d0', sw=3) + ell(101, 92, 7, 6, '#e6e0d0', sw=3)
+    s += line('M93 68 L97 68 M95 90 L99 90', OUT, 1.5)
     s += hl(46, 24, 6, 3, op=0.35, rot=-30)
     return doc(s, defs)
 
@@ -1153,7 +1153,7 @@ def crown():
     for x, y, r, col in ((14, 38, 8, '#ff4a5a'), (64, 20, 10, '#4ad0ff'), (114, 38, 8, '#ff4a5a')):
         s += circ(x, y, r, col, sw=5)
     s += circ(40, 100, 5, '#ff4a5a', sw=3) + circ(64, 100, 6, '#4aff8a', sw=3) + circ(88, 100, 5, '#ff4a5a', sw=3)
-    s += hl(34, 62, 4, 12, op=0.6, rot=-30)
+    s += hl(52, 60, 4, 13, '#fff6c8', 0.7, 25) + hl(22, 70, 3, 9, '#fff6c8', 0.6, -10)
     return doc(s)
 
 
