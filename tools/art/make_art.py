@@ -1161,16 +1161,19 @@ def crown():
 
 @picture('panel')
 def panel():
-    defs = linear('pb', [(0, '#1c2446', 0.94), (1, '#0e1328', 0.94)])
-    defs += linear('pe', [(0, '#8a9ad0', 1), (0.5, '#4a5890', 1), (1, '#262e58', 1)])
-    s = '<rect x="2" y="2" width="124" height="124" rx="14" fill="#07091a" fill-opacity="0.9"/>'
-    s += '<rect x="4" y="4" width="120" height="120" rx="12" fill="url(#pe)"/>'
-    s += '<rect x="10" y="10" width="108" height="108" rx="8" fill="url(#pb)"/>'
-    s += ('<rect x="10" y="10" width="108" height="108" rx="8" fill="none" stroke="#05071a" '
-          'stroke-width="2" stroke-opacity="0.8"/>')
-    s += '<path d="M8 30 L8 12 Q8 8 12 8 L30 8" fill="none" stroke="#c8d4ff" stroke-width="2" stroke-linecap="round" stroke-opacity="0.7"/>'
-    for x, y in ((9, 9), (119, 9), (9, 119), (119, 119)):
-        s += circ(x, y, 3, '#c8a850', stroke='#3a2c10', sw=1.2)
+    defs = linear('pb', [(0, '#1e284e', 0.86), (1, '#0e1330', 0.86)])
+    defs += linear('pe', [(0, '#a4b2ea', 1), (0.5, '#55639c', 1), (1, '#222a58', 1)], 0, 0, 1, 1)
+    s = '<rect x="1" y="1" width="126" height="126" rx="15" fill="#05071a" fill-opacity="0.92"/>'
+    s += '<rect x="3" y="3" width="122" height="122" rx="13" fill="url(#pe)"/>'
+    s += '<rect x="11" y="11" width="106" height="106" rx="7" fill="#070a1e"/>'
+    s += '<rect x="13" y="13" width="102" height="102" rx="5" fill="url(#pb)"/>'
+    # gold corner brackets, each inside its 32 px corner
+    br = 'M6 27 L6 11 Q6 6 11 6 L27 6'
+    for tr in ('', 'translate(128,0) scale(-1,1)', 'translate(0,128) scale(1,-1)', 'translate(128,128) scale(-1,-1)'):
+        t = f' transform="{tr}"' if tr else ''
+        s += f'<path d="{br}" fill="none" stroke="#2a1e08" stroke-width="5" stroke-linecap="round"{t}/>'
+        s += f'<path d="{br}" fill="none" stroke="#e2bc5a" stroke-width="2.5" stroke-linecap="round"{t}/>'
+        s += f'<circle cx="7.5" cy="7.5" r="3" fill="#ffe08a" stroke="#2a1e08" stroke-width="1.2"{t}/>'
     return doc(s, defs)
 
 
