@@ -761,12 +761,14 @@ def hanged_demon():
     # chain from above
     for y in range(0, 20, 7):
         s += ell(64, y + 2, 3, 4.5, 'none', stroke='#9aa6b8', sw=2.5)
-    s += path('M52 18 L76 18 L76 26 L52 26 Z', '#8a6a3a', sw=3)  # rope knot at the ankles
     # wings hang down, spread
     wl = 'M50 58 L8 40 L12 62 L2 74 L18 80 L14 100 L40 86 Z'
     s += path(wl, wing) + path(mirror(wl), wing)
     s += line('M46 62 L12 56 M44 70 L16 88', '#2a0e1a', 2.5) + line(mirror('M46 62 L12 56 M44 70 L16 88'), '#2a0e1a', 2.5)
-    s += path('M54 22 L62 22 L62 48 L52 48 Z', sk_d) + path('M66 22 L74 22 L76 48 L66 48 Z', sk_d)  # legs up
+    leg = 'M46 22 L58 24 L60 50 L48 50 Z'  # legs up, ankles tied to the chain
+    s += path(leg, sk_d) + path(mirror(leg), sk_d)
+    s += path('M44 18 L56 20 L58 26 L46 24 Z', '#2a1a1a', sw=2.5) + path(mirror('M44 18 L56 20 L58 26 L46 24 Z'), '#2a1a1a', sw=2.5)
+    s += limb('M52 21 L64 22 L76 21', '#b08a4a', 3) + circ(64, 21, 4, '#b08a4a', sw=2.5)
     body = 'M44 46 L84 46 Q88 70 80 82 L48 82 Q40 70 44 46 Z'
     s += shaded(body, sk, sk_d, 64, 64, 0.9, -3, -2)
     s += line('M52 58 Q64 54 76 58 M52 66 Q64 62 76 66', sk_d, 2.5)
@@ -989,7 +991,7 @@ def crystal(x, y, h, w, color, light, ang=0):
 
 
 def ore(level):
-    colors = {10: ('#8aa0b8', '#c8d8ea', '#a9c0d8'), 11: ('#3a8cff', '#a8d4ff', '#5aa8ff'),
+    colors = {10: ('#94aac4', '#d4e2f2', '#a9c0d8'), 11: ('#3a8cff', '#a8d4ff', '#5aa8ff'),
               12: ('#a04aff', '#e0b8ff', '#c07aff')}[level]
     c, light, glow_c = colors
     defs = ''
@@ -998,7 +1000,7 @@ def ore(level):
         defs = radial('og', [(0, glow_c, 0.7 if level == 12 else 0.45), (1, glow_c, 0)])
         s += circ(64, 66, 58, 'url(#og)', stroke=None)
     s += rock_base()
-    sets = {10: [(50, 80, 30, 12, -12), (74, 84, 22, 10, 16)],
+    sets = {10: [(48, 82, 36, 13, -14), (72, 84, 28, 12, 14), (88, 92, 16, 8, 34)],
             11: [(44, 82, 30, 12, -20), (64, 76, 42, 14, 0), (86, 84, 28, 11, 22)],
             12: [(34, 88, 28, 11, -30), (50, 78, 44, 14, -10), (72, 74, 54, 16, 6), (92, 86, 34, 12, 26),
                  (62, 98, 20, 9, 40)]}[level]
