@@ -33,6 +33,7 @@ Side buildSide(Scene& s, Entity* panel, const std::string& name, float x) {
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     Image* panel = Box(s, refs.canvas, "战斗面板", 0, -150, 1800, 640, Color::Rgb(16, 14, 24, 250));
     fm.战斗面板 = panel->entity;
+    Fit(panel->entity);
     Label(s, panel->entity, "标题", "战 斗", 0, 285, 400, 60, 44, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
 
     Side player = buildSide(s, panel->entity, "玩家", -650);
