@@ -7,7 +7,7 @@ using namespace layout;
 // The two on-screen control layouts; the joystick shows first.
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm) {
     // Both sit in the bottom-left corner, where a left thumb rests.
-    Entity* stick = Node(s, refs.canvas, "摇杆操作面板", 40, 40, 300, 300);
+    Entity* stick = Node(s, refs.canvas, "摇杆操作面板", 25, 25, 330, 330);
     Pin(stick, {0, 0});
     stick->AddComponent<Joystick>();  // draws its own base and knob
     gm.摇杆操作面板 = stick;
