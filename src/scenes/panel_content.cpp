@@ -148,7 +148,16 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
 // The prototype every monster copies for its own panel (hidden, never used itself).
 void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     namespace n = info_panel_layout;
+    // The layer leaves the status bar and the control column uncovered, so an
+    // open panel never hides the settings or idle buttons.
     Entity* layer = Stretch(s, refs.canvas, "怪物信息面板层");
+    {
+        using namespace screen_layout;
+        auto* rt = layer->GetComponent<RectTransform>();
+        float right = kControlW + 2 * kEdge;
+        rt->sizeDelta = {-right, -kStatusBarH};
+        rt->anchoredPosition = {-right / 2, -kStatusBarH / 2};
+    }
     Image* p = Box(s, layer, n::kPrototype, 520, -50, 660, 660, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
