@@ -150,14 +150,8 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     namespace n = info_panel_layout;
     // The layer leaves the status bar and the control column uncovered, so an
     // open panel never hides the settings or idle buttons.
-    Entity* layer = Stretch(s, refs.canvas, "怪物信息面板层");
-    {
-        using namespace screen_layout;
-        auto* rt = layer->GetComponent<RectTransform>();
-        float right = kControlW + 2 * kEdge;
-        rt->sizeDelta = {-right, -kStatusBarH};
-        rt->anchoredPosition = {-right / 2, -kStatusBarH / 2};
-    }
+    using namespace screen_layout;
+    Entity* layer = Inset(s, refs.canvas, "怪物信息面板层", 0, kControlW + 2 * kEdge, 0, kStatusBarH);
     Image* p = Box(s, layer, n::kPrototype, 520, -50, 660, 660, kPanelColor);
     Entity* e = p->entity;
     Fit(e);

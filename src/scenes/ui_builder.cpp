@@ -35,6 +35,14 @@ void PinTop(Entity* e, float h) {
     rt->sizeDelta = {0, h};
 }
 
+Entity* Inset(Scene& s, Entity* parent, const std::string& name, float left, float right, float bottom, float top) {
+    Entity* e = Stretch(s, parent, name);
+    auto* rt = e->GetComponent<RectTransform>();
+    rt->sizeDelta = {-(left + right), -(bottom + top)};
+    rt->anchoredPosition = {(left - right) / 2, (bottom - top) / 2};
+    return e;
+}
+
 void Fit(Entity* e, float margin) {
     auto* fit = e->GetComponent<FitInParent>();
     if (!fit) fit = e->AddComponent<FitInParent>();

@@ -25,6 +25,8 @@ Button* Press(Scene& s, Entity* parent, const std::string& name, const std::stri
 void Pin(Entity* e, Vec2 at);
 // Stretches a control across the top of its parent, `h` high.
 void PinTop(Entity* e, float h);
+// A node over its parent less an inset on each side (left, right, bottom, top).
+Entity* Inset(Scene& s, Entity* parent, const std::string& name, float left, float right, float bottom, float top);
 // Keeps a control whole inside its parent on narrow windows (shrinks, then moves it).
 void Fit(Entity* e, float margin = 16);
 // A horizontal bar: background, trailing fill and actual fill.
