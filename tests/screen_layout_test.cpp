@@ -21,7 +21,6 @@
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
-
 namespace {
 
 struct Size {
@@ -29,7 +28,9 @@ struct Size {
 };
 constexpr Size kSizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1080}};
 
-std::string sizeName(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+std::string sizeName(const Size& s) {
+    return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
 
 bool inside(const Rect& r, const Rect& area) {
     const float e = 0.01f;  // rounding of the layout sums
@@ -42,8 +43,8 @@ bool overlaps(const Rect& a, const Rect& b) {
 bool drawsSomething(const Entity* e) {
     auto* text = e->GetComponent<Text>();
     return e->GetComponent<Image>() || (text && !text->text.empty()) || e->GetComponent<Button>() ||
-           e->GetComponent<Slider>() || e->GetComponent<Joystick>() || e->GetComponent<InputField>() ||
-           e->GetComponent<PointerHandler>();
+           e->GetComponent<Slider>() || e->GetComponent<Joystick>() ||
+           e->GetComponent<InputField>() || e->GetComponent<PointerHandler>();
 }
 bool under(const Entity* e, const Entity* ancestor) {
     for (; e; e = e->parent)
@@ -52,7 +53,7 @@ bool under(const Entity* e, const Entity* ancestor) {
 }
 
 class ScreenLayout : public ::testing::Test {
-protected:
+  protected:
     GameFolders folders;
     LogCapture log;
     Scene s;
@@ -88,7 +89,9 @@ protected:
             FightManager::instance->Player->GetComponent<Collider2D>());
         Frames(2);
     }
-    Entity* DetailsPanel() { return FightManager::instance->Player->GetComponent<ShowPlayerUI>()->怪物信息面板; }
+    Entity* DetailsPanel() {
+        return FightManager::instance->Player->GetComponent<ShowPlayerUI>()->怪物信息面板;
+    }
 
     // Every drawn control lies wholly inside the window; the player's details
     // panel may instead rest wholly outside it, never partly in.
@@ -102,12 +105,14 @@ protected:
             if (!e->parent || ui::AlphaOf(e) <= 0 || !drawsSomething(e)) continue;
             Rect r = ui::RectOf(e, canvasW);
             if (detailsOut && under(e, details)) {
-                EXPECT_FALSE(overlaps(r, window)) << e->name << " of the put-away details panel peeks in";
+                EXPECT_FALSE(overlaps(r, window))
+                    << e->name << " of the put-away details panel peeks in";
                 continue;
             }
             ++checked;
-            EXPECT_TRUE(inside(r, window)) << e->name << " (" << (e->parent ? e->parent->name : "") << ") at "
-                                           << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            EXPECT_TRUE(inside(r, window))
+                << e->name << " (" << (e->parent ? e->parent->name : "") << ") at " << r.x << ","
+                << r.y << " " << r.w << "x" << r.h;
         }
         EXPECT_GT(checked, 20);
     }
@@ -122,11 +127,8 @@ protected:
             if (!b->IsActiveAndEnabled()) continue;
             ++shown;
             Rect r = ui::RectOf(b->entity, canvasW);
-            EXPECT_EQ(ui::HitTest(s, canvasW, r.x + r.w / 2, r.y + r.h / 2), b->entity) << b->operation << [&] {
-                std::string path;
-                for (Entity* p = b->entity; p; p = p->parent) path = p->name + "/" + path;
-                return path + " " + std::to_string(r.x) + "," + std::to_string(r.y);
-            }();
+            EXPECT_EQ(ui::HitTest(s, canvasW, r.x + r.w / 2, r.y + r.h / 2), b->entity)
+                << b->operation << " in " << panel->name;
         }
         EXPECT_GT(shown, 0) << panel->name;
     }
@@ -139,7 +141,8 @@ protected:
         CanvasMapping map{size.w, size.h};
         std::vector<std::pair<std::string, Rect>> controls;
         auto add = [&](Entity* e) {
-            if (e && e->activeInHierarchy()) controls.push_back({e->name, map.ToScreen(ui::RectOf(e, map.canvasWidth()))});
+            if (e && e->activeInHierarchy())
+                controls.push_back({e->name, map.ToScreen(ui::RectOf(e, map.canvasWidth()))});
         };
         add(s.FindEntity("Canvas/玩家状态栏"));
         add(gm->摇杆操作面板);
@@ -153,7 +156,8 @@ protected:
                 Rect cell{corner.x, corner.y, view.ppu, view.ppu};
                 EXPECT_TRUE(inside(cell, window)) << "cell " << x << "," << y;
                 for (auto& [name, r] : controls)
-                    EXPECT_FALSE(overlaps(cell, r)) << "cell " << x << "," << y << " under " << name;
+                    EXPECT_FALSE(overlaps(cell, r))
+                        << "cell " << x << "," << y << " under " << name;
             }
         // A floor worth looking at: at least a ninth of the window's height per cell row.
         EXPECT_GT(view.ppu * 9, float(size.h) * 0.6f);
@@ -209,9 +213,24 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
     };
     MesManager* mes = MesManager::instance;
     const Case cases[] = {
-        {"settings", [&] { ui->打开设置页面(); return ui->设置页面; }, [&](Entity*) { ui->关闭设置页面(); }},
-        {"game over", [&] { ui->打开游戏结束界面(); return ui->游戏结束界面; }, [&](Entity*) { ui->关闭游戏结束界面(); }},
-        {"victory", [&] { ui->打开新王加冕界面(); return ui->新王加冕界面; }, [&](Entity*) { ui->关闭新王加冕界面(); }},
+        {"settings",
+         [&] {
+             ui->打开设置页面();
+             return ui->设置页面;
+         },
+         [&](Entity*) { ui->关闭设置页面(); }},
+        {"game over",
+         [&] {
+             ui->打开游戏结束界面();
+             return ui->游戏结束界面;
+         },
+         [&](Entity*) { ui->关闭游戏结束界面(); }},
+        {"victory",
+         [&] {
+             ui->打开新王加冕界面();
+             return ui->新王加冕界面;
+         },
+         [&](Entity*) { ui->关闭新王加冕界面(); }},
         {"ore", [&] { return shown(s.FindEntity("Canvas/矿石面板")); }, hide},
         {"chest", [&] { return shown(s.FindEntity("Canvas/宝箱面板")); }, hide},
         {"fountain", [&] { return shown(s.FindEntity("Canvas/祝福之泉面板")); }, hide},
