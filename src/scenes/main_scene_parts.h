@@ -25,6 +25,7 @@ namespace screen_layout {
 constexpr float kEdge = 16;          // space left free along the window's edges
 constexpr float kStatusBarH = 108;   // the status bar across the top
 constexpr float kControlW = 180, kControlH = 70, kControlGap = 12;
+constexpr float kStickInset = 25, kStickSize = 330;  // the joystick's corner, bottom left
 // The buttons of the top-right column, top to bottom.
 enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kControlSlots };
 }  // namespace screen_layout
