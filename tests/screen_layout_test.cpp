@@ -273,6 +273,14 @@ TEST_F(ScreenLayout, AMonsterPanelAndABattleFitEveryWindow) {
     Frames(30);
     ASSERT_TRUE(FightManager::instance->战斗面板->activeInHierarchy());
     ExpectAtEverySize(nullptr);
+    // The control column and the joystick stay within reach during the battle.
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        ExpectButtonsUsable(s.FindEntity("Canvas/控制按钮"), size);
+        float canvasW = ui::CanvasWidth(size.w, size.h);
+        Rect stick = ui::RectOf(gm->摇杆操作面板, canvasW);
+        EXPECT_EQ(ui::HitTest(s, canvasW, stick.x + stick.w / 2, stick.y + stick.h / 2), gm->摇杆操作面板);
+    }
 }
 
 TEST_F(ScreenLayout, AKingShownOnThePillarFitsEveryWindow) {
