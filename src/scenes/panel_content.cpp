@@ -113,9 +113,13 @@ void buildStatusBar(Scene& s, MainSceneRefs& refs) {
 
 void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     // The panel slides to the centre of its area, near the left edge, and rests
-    // wholly off screen to the left of it whatever the window's width.
-    Entity* area = Node(s, refs.canvas, "玩家详情区", 40, -50, 700, 640);
+    // wholly off screen to the left of it whatever the window's width. The area
+    // keeps above the joystick and below the status bar.
+    using namespace screen_layout;
+    Entity* room = Inset(s, refs.canvas, "玩家详情层", 0, kControlW + 2 * kEdge, kStickInset + kStickSize, kStatusBarH);
+    Entity* area = Node(s, room, "玩家详情区", 40, 0, 700, 640);
     Pin(area, {0, 0.5f});
+    Fit(area);
     Image* p = Box(s, area, "玩家详情面板", -900, 0, 700, 640, kPanelColor);
     Entity* e = p->entity;
     auto* ui = refs.player->AddComponent<ShowPlayerUI>();
