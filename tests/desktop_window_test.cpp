@@ -578,6 +578,35 @@ TEST_F(DesktopWindow, DrawsWorldSpritesThroughTheCamera) {
     EXPECT_EQ(bg.r, 20);  // the camera's background
 }
 
+TEST_F(DesktopWindow, AFittedPanelDrawsItsTextAtItsScale) {
+    if (!face.found()) GTEST_SKIP() << "no Chinese font on this machine";
+    // Twice as wide as the canvas: drawn at half size, its text too.
+    Entity* panel = scene.CreateEntity("面板", root);
+    RectTransform* rt = place(panel, 0, 0, 3840, 400);
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    panel->AddComponent<FitInParent>()->margin = 0;
+    Entity* label = scene.CreateEntity("文字", panel);
+    stretch(label);
+    auto* t = label->AddComponent<Text>();
+    t->text = "史莱姆";
+    t->fontSize = 200;  // 100 canvas units after the fit: 50 px at this window's scale
+    scene.Start();
+
+    Surface target(kW, kH);
+    FontCache fonts(face);
+    Renderer renderer(target.renderer, &fonts);
+    renderer.Render(scene, kW, kH);
+    auto px = target.Read();
+    int top = kH, bottom = -1;
+    for (int y = 0; y < kH; ++y)
+        if (count(px, kW, 0, y, kW, y + 1, light) > 0) top = std::min(top, y), bottom = y;
+    ASSERT_GE(bottom, 0);
+    EXPECT_GT(bottom - top, 30);
+    EXPECT_LT(bottom - top, 60);  // unfitted it would be 100 px high
+    EXPECT_GE(top, kH / 2 - 50);   // inside the panel's 100 px band
+    EXPECT_LE(bottom, kH / 2 + 50);
+}
+
 TEST_F(DesktopWindow, DrawsControlsAndFills) {
     Entity* bar = scene.CreateEntity("血条", root->children[0]);
     place(bar, 0, 0, 1000, 100);

@@ -83,6 +83,94 @@ TEST(EngineUi, RectOfFollowsAnchorsPivotAndParent) {
     EXPECT_FLOAT_EQ(ui::CanvasWidth(1000, 500), 2160);
 }
 
+TEST(EngineUi, AFittedControlShrinksAndMovesInsideItsParent) {
+    struct Case {
+        const char* name;
+        float canvasW;
+        Vec2 pos, size;
+        Rect expected;
+        float scale;
+    };
+    // Margin 20 on a 1080-high canvas: room for 1040 high and canvasW - 40 wide.
+    const Case cases[] = {
+        {"fits as it is", 1920, {0, 0}, {800, 600}, {560, 240, 800, 600}, 1},
+        {"too wide: shrinks about its centre", 1440, {0, 0}, {1800, 600}, {20, 540 - 1400.f / 6, 1400, 1400.f / 3}, 1400.f / 1800},
+        {"too high", 1920, {0, 0}, {520, 2080}, {830, 20, 260, 1040}, 0.5f},
+        {"off centre: moved back in", 1440, {600, 0}, {600, 400}, {820, 340, 600, 400}, 1},
+        {"off the bottom", 1920, {0, -500}, {400, 400}, {760, 20, 400, 400}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui u;
+        Entity* panel = u.add("Panel", nullptr, c.pos.x, c.pos.y, c.size.x, c.size.y);
+        panel->AddComponent<FitInParent>()->margin = 20;
+        Placement p = ui::PlacementOf(panel, c.canvasW);
+        expectRect(p.rect, c.expected.x, c.expected.y, c.expected.w, c.expected.h);
+        EXPECT_FLOAT_EQ(p.scale, c.scale);
+        // What is inside shrinks with it, and stays where it was within it.
+        Entity* corner = u.add("Corner", panel, 0, 0, 100, 50);
+        auto* rt = corner->GetComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+        rt->anchoredPosition = {-10, -10};
+        Placement q = ui::PlacementOf(corner, c.canvasW);
+        expectRect(q.rect, p.rect.x + p.rect.w - (10 + 100) * c.scale, p.rect.y + p.rect.h - (10 + 50) * c.scale,
+                   100 * c.scale, 50 * c.scale);
+        EXPECT_FLOAT_EQ(q.scale, c.scale);
+    }
+}
+
+TEST(EngineUi, AFramingCameraKeepsItsFrameWholeBesideTheControls) {
+    Ui u;
+    Entity* top = u.add("Top", nullptr, 0, 0, 0, 100);  // a bar across the top
+    auto* trt = top->GetComponent<RectTransform>();
+    trt->anchorMin = {0, 1};
+    trt->anchorMax = {1, 1};
+    trt->pivot = {0.5f, 1};
+    Entity* corner = u.add("Corner", nullptr, 0, 0, 300, 300);  // bottom left
+    auto* crt = corner->GetComponent<RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {0, 0};
+    Entity* camEntity = u.scene.CreateEntity("Camera");
+    auto* cam = camEntity->AddComponent<Camera>();
+    cam->frame = {-5, -5, 10, 10};
+    cam->margin = 0;
+    cam->keepClear = {top, corner};
+
+    struct Case {
+        int w, h;
+        float ppu, cx, cy;
+    };
+    const Case cases[] = {
+        // Wide: the frame fills the height under the bar, right of the corner.
+        {1920, 1080, 98, (300 + 1920) / 2.f, (100 + 1080) / 2.f},
+        // Narrow, at half size (canvas 1200 wide): the width right of the corner is the limit.
+        {600, 540, 45, (150 + 600) / 2.f, (50 + 540) / 2.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.w);
+        WorldView v = ui::ViewOf(*cam, c.w, c.h);
+        EXPECT_FLOAT_EQ(v.ppu, c.ppu);
+        EXPECT_FLOAT_EQ(v.cx, c.cx);
+        EXPECT_FLOAT_EQ(v.cy, c.cy);
+        Vec2 lowLeft = v.ToScreen(-5, -5), upRight = v.ToScreen(5, 5);
+        float s = float(c.h) / kReferenceHeight;
+        EXPECT_GE(lowLeft.x, 300 * s - 0.01f);  // clear of the corner
+        EXPECT_GE(upRight.y, 100 * s - 0.01f);  // clear of the bar
+        EXPECT_LE(upRight.x, float(c.w) + 0.01f);
+        EXPECT_LE(lowLeft.y, float(c.h) + 0.01f);
+    }
+    // A hidden control leaves its room to the frame.
+    corner->SetActive(false);
+    EXPECT_FLOAT_EQ(ui::ViewOf(*cam, 600, 540).ppu, 49);  // the height under the bar
+    // Without a frame: orthographicSize around the camera, as before.
+    cam->frame = {};
+    cam->orthographicSize = 5;
+    camEntity->localPosition = {2, 3, -10};
+    WorldView plain = ui::ViewOf(*cam, 960, 540);
+    EXPECT_FLOAT_EQ(plain.ppu, 54);
+    EXPECT_FLOAT_EQ(plain.ToScreen(2, 3).x, 480);
+    EXPECT_FLOAT_EQ(plain.ToScreen(2, 3).y, 270);
+}
+
 TEST(EngineUi, HitTestFindsTheTopmostControl) {
     Ui u;
     const float cx = kW / 2, cy = kReferenceHeight / 2;

@@ -151,13 +151,25 @@ TEST_F(MovementTest, SingleStepsMoveOneUnit) {
     EXPECT_EQ(player->position(), (Vec3{2, 1, 0}));
 }
 
-TEST_F(MovementTest, CameraStaysOnThePlayer) {
-    pc->moveStick->Vertical = 1;
-    frames(6);
+TEST_F(MovementTest, TheViewKeepsTheWholeFloorWhileThePlayerWalks) {
     Entity* cam = s.FindEntity("Main Camera");
     ASSERT_NE(cam, nullptr);
-    EXPECT_FLOAT_EQ(cam->position().x, player->position().x);
-    EXPECT_FLOAT_EQ(cam->position().y, player->position().y);
+    auto* camera = cam->GetComponent<Camera>();
+    WorldView before = ui::ViewOf(*camera, 1280, 720);
+    pc->moveStick->Vertical = 1;
+    frames(30);
+    WorldView after = ui::ViewOf(*camera, 1280, 720);
+    EXPECT_FLOAT_EQ(after.eye.x, before.eye.x);
+    EXPECT_FLOAT_EQ(after.eye.y, before.eye.y);
+    EXPECT_FLOAT_EQ(after.ppu, before.ppu);
+    // The player's farthest reach, the fog ring, is on screen.
+    for (float x : {-5.f, 5.f}) {
+        Vec2 p = after.ToScreen(x, x);
+        EXPECT_GT(p.x, 0);
+        EXPECT_LT(p.x, 1280);
+        EXPECT_GT(p.y, 0);
+        EXPECT_LT(p.y, 720);
+    }
 }
 
 namespace {

@@ -7,7 +7,8 @@
 #include "engine/vec.h"
 
 // UI controls hold state only; game code writes them and front ends draw them.
-// Positions follow a y-up canvas of 1920 x 1080 reference pixels, scaled by height.
+// Positions follow a y-up canvas of 1080 reference pixels high, as wide as the
+// window's shape makes it; controls anchor to its edges (RectTransform).
 constexpr float kReferenceWidth = 1920;
 constexpr float kReferenceHeight = 1080;
 // A canvas that is not a root lives in the world, centred on its entity, at
@@ -31,6 +32,16 @@ public:
         FIELD(anchoredPosition);
         FIELD(sizeDelta);
     }
+};
+
+// Shrinks a control, and everything inside it, to fit within its parent with
+// `margin` canvas units to spare on each side, and moves it back inside when
+// it would stick out. Panels laid out on the wide reference canvas stay whole
+// on narrow windows; it never grows a control.
+class FitInParent : public Component {
+    COMPONENT(FitInParent)
+public:
+    float margin = 16;
 };
 
 // Root of a UI tree; higher sorting orders draw on top.
@@ -158,11 +169,31 @@ public:
 };
 
 // Orthographic camera: shows `orthographicSize` world units above and below its centre.
+// With a `frame`, the view instead keeps that world rectangle whole, as large as
+// the window allows beside the screen controls listed in `keepClear`, so the
+// floor never hides under the interface whatever the window's shape.
 class Camera : public Component {
     COMPONENT(Camera)
 public:
     float orthographicSize = 5;
     Color background = Color::Rgb(20, 18, 28);
+    Rect frame;                       // world units; empty: orthographicSize around the entity
+    std::vector<Entity*> keepClear;   // root-canvas controls the frame stays out of
+    float margin = 12;                // canvas units around the frame
+};
+
+// Where the world lands on a screen of pixels (y down).
+struct WorldView {
+    float ppu = 1;   // screen pixels per world unit
+    Vec2 eye;        // the world point drawn at screen point (cx, cy)
+    float cx = 0, cy = 0;
+    Vec2 ToScreen(float x, float y) const { return {cx + (x - eye.x) * ppu, cy - (y - eye.y) * ppu}; }
+};
+
+// A control's rectangle on its canvas and the scale its contents are drawn at.
+struct Placement {
+    Rect rect;
+    float scale = 1;
 };
 
 class Scene;
@@ -172,6 +203,10 @@ namespace ui {
 // Width of the canvas for a screen, matching height to the reference.
 float CanvasWidth(int screenW, int screenH);
 Rect RectOf(const Entity* e, float canvasW);
+// The rectangle together with the scale of fitted parents (text sizes follow it).
+Placement PlacementOf(const Entity* e, float canvasW);
+// The camera's view on a screen of w x h pixels.
+WorldView ViewOf(const Camera& camera, int screenW, int screenH);
 // Effective alpha through canvas groups.
 float AlphaOf(const Entity* e);
 // Drawing order: canvases by sorting order, each tree depth first.

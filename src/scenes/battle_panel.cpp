@@ -31,8 +31,14 @@ Side buildSide(Scene& s, Entity* panel, const std::string& name, float x) {
 }  // namespace
 
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
-    Image* panel = Box(s, refs.canvas, "战斗面板", 0, -150, 1800, 640, Color::Rgb(16, 14, 24, 250));
+    // Beside the control column, under the status bar and above the joystick:
+    // the speed and idle buttons and walking stay at hand during a battle.
+    using namespace screen_layout;
+    Entity* layer =
+        Inset(s, refs.canvas, "战斗面板层", 0, kControlW + 2 * kEdge, kStickInset + kStickSize, kStatusBarH);
+    Image* panel = Box(s, layer, "战斗面板", 0, 0, 1800, 640, Color::Rgb(16, 14, 24, 250));
     fm.战斗面板 = panel->entity;
+    Fit(panel->entity);
     Label(s, panel->entity, "标题", "战 斗", 0, 285, 400, 60, 44, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
 
     Side player = buildSide(s, panel->entity, "玩家", -650);

@@ -6,11 +6,15 @@ using namespace layout;
 
 // The two on-screen control layouts; the joystick shows first.
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm) {
-    Entity* stick = Node(s, refs.canvas, "摇杆操作面板", -720, -330, 300, 300);
+    // Both sit in the bottom-left corner, where a left thumb rests.
+    using namespace screen_layout;
+    Entity* stick = Node(s, refs.canvas, "摇杆操作面板", kStickInset, kStickInset, kStickSize, kStickSize);
+    Pin(stick, {0, 0});
     stick->AddComponent<Joystick>();  // draws its own base and knob
     gm.摇杆操作面板 = stick;
 
-    Entity* keys = Node(s, refs.canvas, "上下操作面板", -720, -330, 330, 330);
+    Entity* keys = Node(s, refs.canvas, "上下操作面板", kStickInset, kStickInset, kStickSize, kStickSize);
+    Pin(keys, {0, 0});
     auto key = [&](const char* name, const char* caption, const char* arrow, float x, float y) {
         Image* k = Box(s, keys, name, x, y, 100, 100, Color::Rgb(255, 255, 255, 60));
         k->entity->AddComponent<PointerHandler>()->key = arrow;  // the arrow keys hold it too

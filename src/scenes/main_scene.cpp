@@ -66,6 +66,15 @@ void BuildMainScene(Scene& s) {
     refs.canvas->AddComponent<Canvas>()->sortingOrder = 0;
     refs.overlay = s.CreateEntity("Overlay");
     refs.overlay->AddComponent<Canvas>()->sortingOrder = 10;
+    {
+        // First under the canvas, so every panel draws over the buttons.
+        using namespace screen_layout;
+        refs.controls = s.CreateEntity("控制按钮", refs.canvas);
+        auto* rt = refs.controls->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+        rt->anchoredPosition = {-kEdge, -(kStatusBarH + kEdge)};
+        rt->sizeDelta = {kControlW, float(kControlSlots) * kControlH + float(kControlSlots - 1) * kControlGap};
+    }
 
     // Settings operations, pressed from the settings panel and by scripts.
     s.BindOperation("设置一倍速", [gm] { gm->设置一倍速(); });
@@ -84,6 +93,15 @@ void BuildMainScene(Scene& s) {
     BuildMapContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);
+}
+
+void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {
+    using namespace screen_layout;
+    auto* rt = button->GetComponent<RectTransform>();
+    if (!rt) return;
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    rt->anchoredPosition = {0, -float(slot) * (kControlH + kControlGap)};
+    rt->sizeDelta = {kControlW, kControlH};
 }
 
 void RegisterGameScenes(Application& app) { app.RegisterScene(kMainScene, BuildMainScene); }

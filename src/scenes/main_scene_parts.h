@@ -14,10 +14,23 @@ struct MainSceneRefs {
     Entity* managers = nullptr;
     Entity* canvas = nullptr;  // the screen UI, sorting order 0
     Entity* overlay = nullptr; // popups and banners above everything else
+    Entity* controls = nullptr; // the column of control buttons at the top right
     Entity* world = nullptr;   // floor, monsters, player
     Entity* player = nullptr;
     std::vector<Entity*> monsterTemplates;  // one per kind, filled by the map content
 };
+
+// Where the screen keeps things, in reference canvas units.
+namespace screen_layout {
+constexpr float kEdge = 16;          // space left free along the window's edges
+constexpr float kStatusBarH = 108;   // the status bar across the top
+constexpr float kControlW = 180, kControlH = 70, kControlGap = 12;
+constexpr float kStickInset = 25, kStickSize = 330;  // the joystick's corner, bottom left
+// The buttons of the top-right column, top to bottom.
+enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kControlSlots };
+}  // namespace screen_layout
+// Puts a button of the control column into its slot (pinned to the column's top right).
+void PlaceControl(Entity* button, screen_layout::ControlSlot slot);
 
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm);
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes);

@@ -65,6 +65,7 @@ template <class T>
 Entity* tilePanel(Scene& s, Entity* canvas, const PanelText& words, void (T::*use)(), void (T::*close)()) {
     Image* back = Box(s, canvas, words.name, 0, 60, 760, 420, Color::Rgb(28, 30, 44, 235));
     Entity* panel = back->entity;
+    Fit(panel);
     auto* owner = panel->AddComponent<地砖面板>();
     Label(s, panel, "标题", words.title, 0, 150, 700, 70, 48, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
     Label(s, panel, "说明", words.text, 0, 40, 680, 130, 32);
@@ -210,11 +211,17 @@ Entity* monsterTemplate(Scene& s, ObjectPoolManager& pools, const Kind& kind) {
 
 // Seven buttons, one per difficulty; shown at a new game.
 void buildDifficultyPanel(Scene& s, MainSceneRefs& refs) {
-    Image* back = Box(s, refs.canvas, "难度选择界面", 0, 0, 1920, 1080, Color::Rgb(8, 8, 14, 220));
+    // A backdrop over the whole window; the choice itself shrinks to fit it.
+    Image* back = Box(s, refs.canvas, "难度选择界面", 0, 0, 0, 0, Color::Rgb(8, 8, 14, 220));
     Entity* panel = back->entity;
+    auto* rt = panel->GetComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
     auto* choice = panel->AddComponent<难度选择>();
-    Label(s, panel, "标题", "选择难度", 0, 330, 900, 100, 64, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
-    Label(s, panel, "说明", "难度越高，怪物越强；无尽模式没有尽头，每层都有魔王。", 0, 230, 1400, 60, 30);
+    Entity* body = Node(s, panel, "内容", 0, 0, 1920, 760);
+    Fit(body);
+    Label(s, body, "标题", "选择难度", 0, 330, 900, 100, 64, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
+    Label(s, body, "说明", "难度越高，怪物越强；无尽模式没有尽头，每层都有魔王。", 0, 230, 1400, 60, 30);
     struct Option {
         const char* caption;
         const char* operation;
@@ -233,7 +240,7 @@ void buildDifficultyPanel(Scene& s, MainSceneRefs& refs) {
     for (int i = 0; i < 7; ++i) {
         const Option& o = options[i];
         float x = -810 + 270 * float(i);
-        Press(s, panel, o.caption, o.caption, x, 0, 240, 140, o.operation, [choice, f = o.choose] { (choice->*f)(); },
+        Press(s, body, o.caption, o.caption, x, 0, 240, 140, o.operation, [choice, f = o.choose] { (choice->*f)(); },
               o.colour);
     }
     panel->SetActive(false);
@@ -258,9 +265,12 @@ void BuildMapContent(Scene& s, MainSceneRefs& refs) {
     buildDifficultyPanel(s, refs);
     if (map) {
         // Descending, and calling the demon king to the centre of the last floor.
-        Press(s, refs.canvas, "下一层", "下一层", 860, 320, 180, 70, "GoToNextLayers", [map] { map->GoToNextLayers(); },
-              Color::Rgb(60, 100, 160));
-        Press(s, refs.canvas, "召唤魔王", "召唤魔王", 860, 230, 180, 70, "延迟创造BOSS", [map] { map->延迟创造BOSS(); },
-              Color::Rgb(140, 40, 50));
+        Entity* column = refs.controls ? refs.controls : refs.canvas;
+        Button* next = Press(s, column, "下一层", "下一层", 0, 0, 180, 70, "GoToNextLayers",
+                             [map] { map->GoToNextLayers(); }, Color::Rgb(60, 100, 160));
+        PlaceControl(next->entity, screen_layout::kNextFloorSlot);
+        Button* summon = Press(s, column, "召唤魔王", "召唤魔王", 0, 0, 180, 70, "延迟创造BOSS",
+                               [map] { map->延迟创造BOSS(); }, Color::Rgb(140, 40, 50));
+        PlaceControl(summon->entity, screen_layout::kSummonSlot);
     }
 }

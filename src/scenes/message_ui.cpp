@@ -9,13 +9,16 @@ Entity* popup(Scene& s, Entity* parent, const std::string& name, const std::stri
               std::function<void()> close) {
     Image* p = Box(s, parent, name, 0, 40, 900, 560, Color::Rgb(28, 26, 44, 245));
     Press(s, p->entity, "关闭", "关闭", 0, -230, 240, 70, op, std::move(close));
+    Fit(p->entity);
     p->entity->SetActive(false);
     return p->entity;
 }
 }  // namespace
 
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
-    mes.mes_parent = Node(s, refs.overlay, "消息栏", -500, 150, 900, 600);
+    // Along the left edge, between the joystick and the status bar.
+    mes.mes_parent = Node(s, refs.overlay, "消息栏", 16, 356, 900, 560);
+    Pin(mes.mes_parent, {0, 0});
 
     // A line's links are found by the line itself when it is created.
     Entity* line = s.CreateTemplate("消息");

@@ -51,6 +51,7 @@ public:
 Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h,
              const std::string& title, Color titleColor = kGold) {
     Image* p = Box(s, parent, name, x, y, w, h, kPanelColor);
+    Fit(p->entity);
     Label(s, p->entity, "标题", title, 0, h / 2 - 60, w - 40, 80, 52, TextAnchor::MiddleCenter, titleColor);
     p->entity->SetActive(false);
     return p;
@@ -78,10 +79,15 @@ Text* stat(Scene& s, Entity* parent, const std::string& name, const std::string&
 // ---- status bar and details panel ----
 
 void buildStatusBar(Scene& s, MainSceneRefs& refs) {
-    Image* back = Box(s, refs.canvas, "玩家状态栏", -200, 482, 1500, 108, Color::Rgb(16, 14, 26, 210));
+    // Across the top of the window; its contents keep to the left and shrink
+    // on windows too narrow for them.
+    Image* back = Box(s, refs.canvas, "玩家状态栏", 0, 0, 0, 0, Color::Rgb(16, 14, 26, 210));
     back->raycastTarget = false;
-    Entity* e = back->entity;
-    auto* info = e->AddComponent<PlayerInfo>();
+    PinTop(back->entity, screen_layout::kStatusBarH);
+    auto* info = back->entity->AddComponent<PlayerInfo>();
+    Entity* e = Node(s, back->entity, "内容", screen_layout::kEdge, 0, 1500, screen_layout::kStatusBarH);
+    Pin(e, {0, 0.5f});
+    Fit(e, 0);
     info->Player = refs.player;
     info->player_LvName_text = Label(s, e, "等级", "", -660, 26, 160, 50, 36, TextAnchor::MiddleLeft, kGold);
     auto bar = [&](const char* name, const char* caption, float x, Color c, Image*& trail, Image*& actual,
@@ -106,8 +112,14 @@ void buildStatusBar(Scene& s, MainSceneRefs& refs) {
 }
 
 void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
-    // The panel slides to the centre of its area and rests off screen to the left.
-    Entity* area = Node(s, refs.canvas, "玩家详情区", -560, -50, 700, 640);
+    // The panel slides to the centre of its area, near the left edge, and rests
+    // wholly off screen to the left of it whatever the window's width. The area
+    // keeps above the joystick and below the status bar.
+    using namespace screen_layout;
+    Entity* room = Inset(s, refs.canvas, "玩家详情层", 0, kControlW + 2 * kEdge, kStickInset + kStickSize, kStatusBarH);
+    Entity* area = Node(s, room, "玩家详情区", 40, 0, 700, 640);
+    Pin(area, {0, 0.5f});
+    Fit(area);
     Image* p = Box(s, area, "玩家详情面板", -900, 0, 700, 640, kPanelColor);
     Entity* e = p->entity;
     auto* ui = refs.player->AddComponent<ShowPlayerUI>();
@@ -130,7 +142,9 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     ui->player_Matk_text = stat(s, e, "魔攻", "魔法攻击", 0, -160, 200, 240, 32);
     ui->player_Mdef_text = stat(s, e, "魔防", "魔法防御", 0, -210, 200, 240, 32);
     Press(s, e, "收起", "收起", 0, -275, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
-    Press(s, refs.canvas, "详情", "详情", 660, 500, 180, 70, "显示玩家详情", [ui] { ui->showPlayerInfo(); });
+    Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "详情", "详情", 0, 0, 180, 70, "显示玩家详情",
+                         [ui] { ui->showPlayerInfo(); });
+    PlaceControl(open->entity, screen_layout::kDetailsSlot);
 }
 
 // ---- monster info panels ----
@@ -138,9 +152,13 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
 // The prototype every monster copies for its own panel (hidden, never used itself).
 void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     namespace n = info_panel_layout;
-    Entity* layer = Stretch(s, refs.canvas, "怪物信息面板层");
+    // The layer leaves the status bar and the control column uncovered, so an
+    // open panel never hides the settings or idle buttons.
+    using namespace screen_layout;
+    Entity* layer = Inset(s, refs.canvas, "怪物信息面板层", 0, kControlW + 2 * kEdge, 0, kStatusBarH);
     Image* p = Box(s, layer, n::kPrototype, 520, -50, 660, 660, kPanelColor);
     Entity* e = p->entity;
+    Fit(e);
     Label(s, e, n::kLvName, "", 70, 250, 420, 100, 36);
     Box(s, e, n::kPortrait, -220, 245, 120, 120, Color::Grey())->raycastTarget = false;
     float y = 150;
@@ -235,7 +253,9 @@ void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 }
 
 void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
-    Press(s, refs.canvas, "设置", "设置", 860, 500, 160, 70, "打开设置页面", [ui] { ui->打开设置页面(); });
+    Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "设置", "设置", 0, 0, 180, 70, "打开设置页面",
+                         [ui] { ui->打开设置页面(); });
+    PlaceControl(open->entity, screen_layout::kSettingsSlot);
     Image* p = panel(s, refs.canvas, "设置页面", 0, -50, 900, 760, "设置");
     ui->设置页面 = p->entity;
     Entity* e = p->entity;
@@ -289,7 +309,15 @@ void wireMovement(Scene& s, MainSceneRefs& refs, GameManager* gm) {
             handler->onPointerUp = [move] { move->OnPointerUp(); };
         }
     }
-    if (Entity* cam = s.FindEntity("Main Camera")) cam->AddComponent<CameraFollow>()->target = refs.player;
+    // The camera keeps the floor and its fog ring whole beside the status bar,
+    // the control column and the joystick, whatever the window's shape.
+    if (Entity* cam = s.FindEntity("Main Camera"))
+        if (auto* camera = cam->GetComponent<Camera>()) {
+            camera->frame = {-5.5f, -5.5f, 11, 11};
+            camera->keepClear = {s.FindEntity("Canvas/玩家状态栏"), refs.controls};
+            if (gm) camera->keepClear.insert(camera->keepClear.end(), {gm->摇杆操作面板, gm->上下操作面板});
+            std::erase(camera->keepClear, nullptr);
+        }
 }
 }  // namespace
 

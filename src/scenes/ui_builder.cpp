@@ -19,6 +19,36 @@ Entity* Stretch(Scene& s, Entity* parent, const std::string& name) {
     return e;
 }
 
+void Pin(Entity* e, Vec2 at) {
+    auto* rt = e->GetComponent<RectTransform>();
+    if (!rt) rt = e->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = at;
+}
+
+void PinTop(Entity* e, float h) {
+    auto* rt = e->GetComponent<RectTransform>();
+    if (!rt) rt = e->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {0, h};
+}
+
+Entity* Inset(Scene& s, Entity* parent, const std::string& name, float left, float right, float bottom, float top) {
+    Entity* e = Stretch(s, parent, name);
+    auto* rt = e->GetComponent<RectTransform>();
+    rt->sizeDelta = {-(left + right), -(bottom + top)};
+    rt->anchoredPosition = {(left - right) / 2, (bottom - top) / 2};
+    return e;
+}
+
+void Fit(Entity* e, float margin) {
+    auto* fit = e->GetComponent<FitInParent>();
+    if (!fit) fit = e->AddComponent<FitInParent>();
+    fit->margin = margin;
+}
+
 Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color c) {
     Entity* e = Node(s, parent, name, x, y, w, h);
     auto* img = e->AddComponent<Image>();

@@ -5,9 +5,9 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 
-// Small helpers that lay out the main scene's panels on the 1920 x 1080
-// reference canvas. Positions are the centre of the control relative to the
-// centre of its parent, y up.
+// Small helpers that lay out the main scene's panels on the reference canvas
+// (1080 high, as wide as the window). Positions are the centre of the control
+// relative to the centre of its parent, y up, unless the control is pinned.
 namespace layout {
 
 Entity* Node(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h);
@@ -20,6 +20,15 @@ Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string
 Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
               float w, float h, const std::string& operation, std::function<void()> fn,
               Color c = Color::Rgb(70, 90, 140));
+// Pins a control to a point of its parent, (0, 0) bottom left to (1, 1) top
+// right: the control's own matching point sits there, moved by its position.
+void Pin(Entity* e, Vec2 at);
+// Stretches a control across the top of its parent, `h` high.
+void PinTop(Entity* e, float h);
+// A node over its parent less an inset on each side (left, right, bottom, top).
+Entity* Inset(Scene& s, Entity* parent, const std::string& name, float left, float right, float bottom, float top);
+// Keeps a control whole inside its parent on narrow windows (shrinks, then moves it).
+void Fit(Entity* e, float margin = 16);
 // A horizontal bar: background, trailing fill and actual fill.
 struct Bar {
     Image* trailing;

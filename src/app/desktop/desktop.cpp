@@ -24,6 +24,7 @@
 namespace {
 constexpr const char* kTitle = "史莱姆地城";
 constexpr Uint32 kFrameMs = 1000 / 60;
+constexpr int kMinWidth = 800, kMinHeight = 600;
 
 // Log lines go to game.log in the data folder; errors to stderr as well.
 class LogFile {
@@ -62,6 +63,9 @@ bool openWindow(const Options& options, Window& w) {
         Log::Error(std::string("无法打开窗口: ") + SDL_GetError());
         return false;
     }
+    // Below 800 x 600 the interface no longer fits beside the floor. A smaller
+    // size asked for on the command line (quick screenshots) is still allowed.
+    SDL_SetWindowMinimumSize(w.window, std::min(width, kMinWidth), std::min(height, kMinHeight));
     // A screenshot run renders as fast as it can; a played game waits for the display.
     Uint32 vsync = options.screenshot.empty() ? SDL_RENDERER_PRESENTVSYNC : 0;
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);

@@ -54,18 +54,19 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
     SDL_Color bg = camera ? sdlColor(camera->background) : SDL_Color{20, 18, 28, 255};
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(sdl_);
-    if (!camera || camera->orthographicSize <= 0) return;
+    if (!camera || (camera->orthographicSize <= 0 && camera->frame.w <= 0)) return;
 
     // Creation order breaks ties, as the components list is in creation order.
     std::stable_sort(sprites.begin(), sprites.end(),
                      [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-    float ppu = float(h) / (2 * camera->orthographicSize);
-    Vec3 eye = camera->entity->position();
+    WorldView view = ui::ViewOf(*camera, w, h);
+    float ppu = view.ppu;
     for (const SpriteRenderer* s : sprites) {
         const Entity* e = s->entity;
         Vec3 p = e->position();
         float sw = s->size.x * e->localScale.x * ppu, sh = s->size.y * e->localScale.y * ppu;
-        float cx = w / 2.f + (p.x - eye.x) * ppu, cy = h / 2.f - (p.y - eye.y) * ppu;
+        Vec2 at0 = view.ToScreen(p.x, p.y);
+        float cx = at0.x, cy = at0.y;
         float reach = std::hypot(sw, sh) / 2;
         if (cx + reach < 0 || cy + reach < 0 || cx - reach > w || cy - reach > h) continue;
         float rad = -e->rotation * std::numbers::pi_v<float> / 180;  // y down on screen
@@ -100,8 +101,9 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
         Vec3 p = canvas->entity->position();
         CanvasMapping map{w, h};
         map.world = true;
-        map.originX = w / 2.f + (p.x - eye.x) * ppu;
-        map.originY = h / 2.f - (p.y - eye.y) * ppu;
+        Vec2 origin = view.ToScreen(p.x, p.y);
+        map.originX = origin.x;
+        map.originY = origin.y;
         map.pixels = ppu / kWorldCanvasUnitsPerWorldUnit;
         std::vector<const Entity*> stack{canvas->entity};
         while (!stack.empty()) {
@@ -120,18 +122,20 @@ void Renderer::drawControl(const Entity* e, const CanvasMapping& map, const Inpu
                            bool caretOn) {
     float alpha = ui::AlphaOf(e);
     if (alpha <= 0) return;
-    Rect screen = map.ToScreen(ui::RectOf(e, map.canvasWidth()));
+    Placement placed = ui::PlacementOf(e, map.canvasWidth());
+    Rect screen = map.ToScreen(placed.rect);
+    float scale = map.scale() * placed.scale;
     if (auto* img = e->GetComponent<Image>(); img && img->enabled) drawImage(*img, screen, alpha);
     if (auto* s = e->GetComponent<Slider>(); s && s->enabled) drawSlider(*s, screen, alpha);
     if (auto* j = e->GetComponent<Joystick>(); j && j->enabled) drawJoystick(*j, screen, alpha);
     if (auto* f = e->GetComponent<InputField>(); f && f->enabled)
-        drawInputField(*f, screen, map.scale(), alpha, f == focused && caretOn);
+        drawInputField(*f, screen, scale, alpha, f == focused && caretOn);
     if (auto* t = e->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
         Color base = faded(t->color, alpha);
         auto runs = ParseRichText(t->text, base);
         for (auto& r : runs)
             if (r.colored) r.color.a *= base.a;
-        drawText(runs, screen, int(std::lround(t->fontSize * map.scale())), t->alignment, t->wrap);
+        drawText(runs, screen, int(std::lround(t->fontSize * scale)), t->alignment, t->wrap);
     }
 }
 

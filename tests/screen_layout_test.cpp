@@ -1,0 +1,308 @@
+// The main screen at every window size: the interface keeps to the window's
+// edges, panels stay whole and usable, the floor stays clear of the controls,
+// and a panel put away never peeks in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "app/desktop/canvas_mapping.h"
+#include "combat/fight_manager.h"
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "engine/physics2d.h"
+#include "map/map_manager.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+#include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {2560, 1080}};
+
+std::string sizeName(const Size& s) {
+    return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+bool inside(const Rect& r, const Rect& area) {
+    const float e = 0.01f;  // rounding of the layout sums
+    return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e &&
+           r.y + r.h <= area.y + area.h + e;
+}
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool drawsSomething(const Entity* e) {
+    auto* text = e->GetComponent<Text>();
+    return e->GetComponent<Image>() || (text && !text->text.empty()) || e->GetComponent<Button>() ||
+           e->GetComponent<Slider>() || e->GetComponent<Joystick>() ||
+           e->GetComponent<InputField>() || e->GetComponent<PointerHandler>();
+}
+bool under(const Entity* e, const Entity* ancestor) {
+    for (; e; e = e->parent)
+        if (e == ancestor) return true;
+    return false;
+}
+
+class ScreenLayout : public ::testing::Test {
+  protected:
+    GameFolders folders;
+    LogCapture log;
+    Scene s;
+    UIManager* ui = nullptr;
+    GameManager* gm = nullptr;
+
+    void SetUp() override {
+        Random::Seed(5);
+        BuildMainScene(s);
+        s.Start();
+        Frames(2);
+        ui = UIManager::instance;
+        gm = GameManager::instance;
+        ASSERT_NE(ui, nullptr);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) s.Frame(1.0f / 60);
+    }
+    void CloseNewGamePanels() {
+        ui->关闭新手指引界面();
+        ui->关闭地城石柱界面();
+        ui->关闭难度选择界面();
+        ui->关闭梦境模式界面();
+        Frames(2);
+    }
+    Entity* Monster() {
+        for (Entity* m : MonsterManager::instance->live_mon_List)
+            if (m->activeInHierarchy() && m->GetComponent<MonsterUnit>()) return m;
+        return nullptr;
+    }
+    void Touch(Entity* monster) {
+        monster->GetComponent<ShowMonsterUI>()->OnTriggerEnter2D(
+            FightManager::instance->Player->GetComponent<Collider2D>());
+        Frames(2);
+    }
+    Entity* DetailsPanel() {
+        return FightManager::instance->Player->GetComponent<ShowPlayerUI>()->怪物信息面板;
+    }
+
+    // Every drawn control lies wholly inside the window; the player's details
+    // panel may instead rest wholly outside it, never partly in.
+    void ExpectControlsInside(const Size& size) {
+        float canvasW = ui::CanvasWidth(size.w, size.h);
+        Rect window{0, 0, canvasW, kReferenceHeight};
+        Entity* details = DetailsPanel();
+        bool detailsOut = !overlaps(ui::RectOf(details, canvasW), window);
+        int checked = 0;
+        for (Entity* e : ui::DrawOrder(s)) {
+            if (!e->parent || ui::AlphaOf(e) <= 0 || !drawsSomething(e)) continue;
+            Rect r = ui::RectOf(e, canvasW);
+            if (detailsOut && under(e, details)) {
+                EXPECT_FALSE(overlaps(r, window))
+                    << e->name << " of the put-away details panel peeks in";
+                continue;
+            }
+            ++checked;
+            EXPECT_TRUE(inside(r, window))
+                << e->name << " (" << (e->parent ? e->parent->name : "") << ") at " << r.x << ","
+                << r.y << " " << r.w << "x" << r.h;
+        }
+        EXPECT_GT(checked, 20);
+    }
+
+    // Each shown button of `panel` answers a click at its centre.
+    void ExpectButtonsUsable(Entity* panel, const Size& size) {
+        float canvasW = ui::CanvasWidth(size.w, size.h);
+        std::vector<Button*> buttons;
+        panel->GetComponentsInChildren(buttons);
+        int shown = 0;
+        for (Button* b : buttons) {
+            if (!b->IsActiveAndEnabled()) continue;
+            ++shown;
+            Rect r = ui::RectOf(b->entity, canvasW);
+            EXPECT_EQ(ui::HitTest(s, canvasW, r.x + r.w / 2, r.y + r.h / 2), b->entity)
+                << b->operation << " in " << panel->name;
+        }
+        EXPECT_GT(shown, 0) << panel->name;
+    }
+
+    // The floor's 81 cells are on screen and under none of the screen's controls.
+    void ExpectFloorClear(const Size& size) {
+        Entity* cam = s.FindEntity("Main Camera");
+        ASSERT_NE(cam, nullptr);
+        WorldView view = ui::ViewOf(*cam->GetComponent<Camera>(), size.w, size.h);
+        CanvasMapping map{size.w, size.h};
+        std::vector<std::pair<std::string, Rect>> controls;
+        auto add = [&](Entity* e) {
+            if (e && e->activeInHierarchy())
+                controls.push_back({e->name, map.ToScreen(ui::RectOf(e, map.canvasWidth()))});
+        };
+        add(s.FindEntity("Canvas/玩家状态栏"));
+        add(gm->摇杆操作面板);
+        add(gm->上下操作面板);
+        for (Entity* b : s.FindEntity("Canvas/控制按钮")->children) add(b);
+        ASSERT_GE(controls.size(), 6u);
+        Rect window{0, 0, float(size.w), float(size.h)};
+        for (int x = -4; x <= 4; ++x)
+            for (int y = -4; y <= 4; ++y) {
+                Vec2 corner = view.ToScreen(float(x) - 0.5f, float(y) + 0.5f);
+                Rect cell{corner.x, corner.y, view.ppu, view.ppu};
+                EXPECT_TRUE(inside(cell, window)) << "cell " << x << "," << y;
+                for (auto& [name, r] : controls)
+                    EXPECT_FALSE(overlaps(cell, r))
+                        << "cell " << x << "," << y << " under " << name;
+            }
+        // A floor worth looking at: at least a ninth of the window's height per cell row.
+        EXPECT_GT(view.ppu * 9, float(size.h) * 0.6f);
+    }
+
+    void ExpectAtEverySize(Entity* panel) {
+        for (const Size& size : kSizes) {
+            SCOPED_TRACE(sizeName(size));
+            ExpectControlsInside(size);
+            if (panel) ExpectButtonsUsable(panel, size);
+        }
+    }
+};
+
+TEST_F(ScreenLayout, TheNewGamePanelsFitEveryWindow) {
+    ExpectAtEverySize(ui->新手指引界面);
+    ui->关闭新手指引界面();
+    ExpectAtEverySize(ui->地城石柱界面);
+    ui->关闭地城石柱界面();
+    ExpectAtEverySize(ui->难度选择界面);
+}
+
+TEST_F(ScreenLayout, TheFloorStaysClearOfTheControlsAtEverySize) {
+    CloseNewGamePanels();
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        ExpectFloorClear(size);
+        ExpectControlsInside(size);
+        ExpectButtonsUsable(s.FindEntity("Canvas/控制按钮"), size);
+    }
+    // The four direction buttons take the joystick's corner.
+    gm->切换操作方式();
+    Frames(1);
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        ExpectFloorClear(size);
+        ExpectControlsInside(size);
+    }
+}
+
+TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
+    CloseNewGamePanels();
+    struct Case {
+        const char* name;
+        std::function<Entity*()> open;  // returns the panel to click in
+        std::function<void(Entity*)> close;
+    };
+    auto hide = [](Entity* p) { p->SetActive(false); };
+    auto shown = [this](Entity* p) {
+        p->SetActive(true);
+        Frames(1);
+        return p;
+    };
+    MesManager* mes = MesManager::instance;
+    const Case cases[] = {
+        {"settings",
+         [&] {
+             ui->打开设置页面();
+             return ui->设置页面;
+         },
+         [&](Entity*) { ui->关闭设置页面(); }},
+        {"game over",
+         [&] {
+             ui->打开游戏结束界面();
+             return ui->游戏结束界面;
+         },
+         [&](Entity*) { ui->关闭游戏结束界面(); }},
+        {"victory",
+         [&] {
+             ui->打开新王加冕界面();
+             return ui->新王加冕界面;
+         },
+         [&](Entity*) { ui->关闭新王加冕界面(); }},
+        {"ore", [&] { return shown(s.FindEntity("Canvas/矿石面板")); }, hide},
+        {"chest", [&] { return shown(s.FindEntity("Canvas/宝箱面板")); }, hide},
+        {"fountain", [&] { return shown(s.FindEntity("Canvas/祝福之泉面板")); }, hide},
+        {"talent popup", [&] { return shown(mes->talent_Panle); }, hide},
+        {"skill popup", [&] { return shown(mes->skill_Panle); }, hide},
+        {"relic popup", [&] { return shown(mes->relics_Panle); }, hide},
+        {"chest popup", [&] { return shown(mes->box_Panle); }, hide},
+        {"player details",
+         [&] {
+             FightManager::instance->Player->GetComponent<ShowPlayerUI>()->showPlayerInfo();
+             Frames(30);
+             return DetailsPanel();
+         },
+         [&](Entity*) {
+             FightManager::instance->Player->GetComponent<ShowPlayerUI>()->close_panel();
+             Frames(30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* panel = c.open();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->activeInHierarchy());
+        ExpectAtEverySize(panel);
+        c.close(panel);
+        ExpectAtEverySize(nullptr);
+    }
+}
+
+TEST_F(ScreenLayout, AMonsterPanelAndABattleFitEveryWindow) {
+    CloseNewGamePanels();
+    Entity* monster = Monster();
+    ASSERT_NE(monster, nullptr);
+    Touch(monster);
+    Entity* panel = monster->GetComponent<ShowMonsterUI>()->怪物信息面板;
+    ASSERT_TRUE(panel->activeInHierarchy());
+    ExpectAtEverySize(panel);
+
+    monster->GetComponent<MonsterUnit>()->StartFihgt();
+    Frames(30);
+    ASSERT_TRUE(FightManager::instance->战斗面板->activeInHierarchy());
+    ExpectAtEverySize(nullptr);
+    // The control column and the joystick stay within reach during the battle.
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        ExpectButtonsUsable(s.FindEntity("Canvas/控制按钮"), size);
+        float canvasW = ui::CanvasWidth(size.w, size.h);
+        Rect stick = ui::RectOf(gm->摇杆操作面板, canvasW);
+        EXPECT_EQ(ui::HitTest(s, canvasW, stick.x + stick.w / 2, stick.y + stick.h / 2), gm->摇杆操作面板);
+    }
+}
+
+TEST_F(ScreenLayout, AKingShownOnThePillarFitsEveryWindow) {
+    ui->关闭新手指引界面();  // it lies over the pillar
+    std::vector<历任魔王*> kings;
+    ui->地城石柱界面->GetComponentsInChildren(kings);
+    ASSERT_FALSE(kings.empty());
+    kings[0]->查看魔王详情();
+    Frames(1);
+    Entity* panel = kings[0]->魔王->GetComponent<ShowMonsterUI>()->怪物信息面板;
+    ASSERT_TRUE(panel->activeInHierarchy());
+    ExpectAtEverySize(panel);
+}
+
+TEST_F(ScreenLayout, APutAwayDetailsPanelRestsWhollyOffScreen) {
+    CloseNewGamePanels();
+    Entity* details = DetailsPanel();
+    for (const Size& size : kSizes) {
+        float canvasW = ui::CanvasWidth(size.w, size.h);
+        Rect r = ui::RectOf(details, canvasW);
+        EXPECT_LE(r.x + r.w, 0) << sizeName(size);
+    }
+}
+
+}  // namespace
