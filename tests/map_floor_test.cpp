@@ -133,7 +133,10 @@ TEST_P(MapFloorByDifficulty, EveryFloorKeepsItsShapeLordAndLevels) {
     EXPECT_EQ(map->tile_List.size(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(MapDifficulties, MapFloorByDifficulty, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(MapDifficulties, MapFloorByDifficulty, ::testing::Range(0, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Difficulty" + std::to_string(info.param);
+                         });
 
 TEST_F(MapFloor, DescentWaitsForTheLord) {
     std::vector<Entity*> before = map->tile_List;
