@@ -119,6 +119,9 @@ TEST_F(InfoMainScene, PositionTextRoundsHalfToEven) {
         {1, 0.0f, 0.0f, ":1 [0.0]"},
         {25, -3.5f, 4.5f, ":25 [-4.4]"},
         {12, 1.6f, -2.5f, ":12 [2.-2]"},
+        // Just below zero rounds to a zero that prints without a sign.
+        {1, -0.2f, -0.5f, ":1 [0.0]"},
+        {2, -0.0f, 0.3f, ":2 [0.0]"},
     };
     for (const auto& c : cases) {
         MapManager::instance->map_layers = c.layers;

@@ -88,7 +88,9 @@ void PlayerInfo::Update() {
     auto* map = MapManager::instance;
     if (map && Player) {
         Vec3 pos = Player->position();
-        setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, RoundHalfEven(pos.x), RoundHalfEven(pos.y)));
+        // Adding 0 turns a rounded -0 into 0, so the text never reads "-0".
+        setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, RoundHalfEven(pos.x) + 0.0f,
+                                   RoundHalfEven(pos.y) + 0.0f));
     }
     地图信息 = map ? std::string(difficultyName(map->当前难度)) + " " + chosenKingName(map->魔王ID) : "";
     setText(Player_难度显示, ":" + 地图信息);
