@@ -13,6 +13,7 @@
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -224,6 +225,27 @@ TEST_F(InfoSmallScene, PanelShowsTheMonsterAndItsStartButtonFights) {
     EXPECT_EQ(fm->fightType, FightType::fighting);
     EXPECT_FALSE(shown(p->怪物信息面板));
     EXPECT_FALSE(ui->is_open);
+}
+
+TEST_F(InfoSmallScene, StartButtonDuringAnotherBattleSaysWhy) {
+    refs.managers->AddComponent<MesManager>();
+    std::vector<std::string> posted;
+    s.services().onPost = [&](const std::string&, const std::string& t) { posted.push_back(t); };
+    build();
+    Entity* a = monster("甲", {0.5f, 0, 0});
+    Entity* b = monster("乙", {3.0f, 0, 0});
+    s.Start();
+    frames(2);
+    s.operations["开始战斗"]();
+    ASSERT_EQ(fm->Monster, a);
+    refs.player->SetPosition({2.6f, 0, 0});  // walks into the second one mid-battle
+    frames(2);
+    ASSERT_TRUE(shown(panelOf(b)->开始战斗按钮));
+    posted.clear();
+    s.operations["开始战斗"]();
+    EXPECT_EQ(fm->Monster, a);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], "<color=red>正在战斗中，这场战斗结束后才能开始新的战斗！</color>");
 }
 
 TEST_F(InfoSmallScene, EachMonsterCopyHasItsOwnPanel) {

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -208,6 +209,11 @@ void ShowMonsterUI::fillPanel() {
         }
     };
     onClick(开始战斗按钮, [this] {
+        // One battle at a time: a press during another battle says so instead of doing nothing.
+        if (auto* fm = FightManager::instance; fm && fm->fightType == FightType::fighting) {
+            if (MesManager::instance) MesManager::instance->mes_box("<color=red>正在战斗中，这场战斗结束后才能开始新的战斗！</color>");
+            return;
+        }
         if (auto* unit = GetComponent<MonsterUnit>()) unit->StartFihgt();
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });

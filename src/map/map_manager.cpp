@@ -410,7 +410,11 @@ void MapManager::创造迷雾区域() {
 }
 
 void MapManager::延迟创造BOSS() {
-    if (map_layers != kLastFloor) return;
+    if (map_layers != kLastFloor) {
+        // A button that does nothing must say why.
+        post("<color=red>魔王只在第25层出现，到了第25层才能召唤魔王！</color>");
+        return;
+    }
     if (auto* monsters = MonsterManager::instance)
         for (Entity* m : monsters->live_mon_List)
             if (auto* u = unitOf(m); u && u->ID >= 99) {
