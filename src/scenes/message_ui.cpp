@@ -15,16 +15,29 @@ Entity* popup(Scene& s, Entity* parent, const std::string& name, const std::stri
 }  // namespace
 
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
-    mes.mes_parent = Node(s, refs.overlay, "消息栏", -500, 150, 900, 600);
+    // The log has its own canvas, over the map and under every panel, so a line
+    // never covers a panel's text. It sits at the bottom centre, clear of the
+    // joystick and the buttons; lines stack upwards from there.
+    Entity* layer = s.CreateEntity("消息层");
+    layer->AddComponent<Canvas>()->sortingOrder = -1;
+    mes.mes_parent = Node(s, layer, "消息栏", 0, 24, 800, mes.lineSpacing * float(mes.maxLines));
+    auto* box = mes.mes_parent->GetComponent<RectTransform>();
+    box->anchorMin = box->anchorMax = box->pivot = {0.5f, 0};
 
     // A line's links are found by the line itself when it is created.
     Entity* line = s.CreateTemplate("消息");
     auto* rt = line->AddComponent<RectTransform>();
-    rt->sizeDelta = {900, 48};
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {800, mes.lineSpacing - 6};
     rt->anchoredPosition = {0, 0};
+    // A dark strip behind the words keeps them readable over any floor.
+    auto* backing = line->AddComponent<Image>();
+    backing->color = Color::Rgb(8, 8, 16, 215);
+    backing->raycastTarget = false;
     auto* t = line->AddComponent<Text>();
-    t->fontSize = 34;
-    t->alignment = TextAnchor::MiddleLeft;
+    t->fontSize = 28;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = false;
     line->AddComponent<CanvasGroup>();
     line->AddComponent<Text_Prefab>();
     mes.mes_prefab = line;
