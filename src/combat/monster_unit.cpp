@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
@@ -112,6 +113,7 @@ void MonsterUnit::die() {
     }
     if (MesManager::instance)
         MesManager::instance->mes_box(Format("击败了{0}获得了<color=purple> {1}</color> 点经验!", Name, DropExp));
+    BattleFeedback::Kill(*this);
     if (fm) fm->fightType = FightType::fightEnd;
     if (player) player->ClearBuff();
     // The skill choice panel (skill points up to 10000, not endless): with skill learning.
