@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/fight_manager.h"
+#include "combat/info_panel_layout.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
@@ -9,6 +10,7 @@
 #include "core/login_state.h"
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
+#include "engine/physics2d.h"
 #include "map/map_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
@@ -130,6 +132,32 @@ TEST_F(InfoMainScene, PositionTextRoundsHalfToEven) {
         info->Update();
         EXPECT_EQ(info->Player_Pos->text, c.text) << c.x << "," << c.y;
     }
+}
+
+TEST_F(InfoMainScene, TheMonsterOfTheOpenPanelGlowsOnTheMap) {
+    s.Frame(0.02f);
+    Entity* m = MonsterManager::instance->live_mon_List.at(0);
+    auto* panel = m->GetComponent<ShowMonsterUI>();
+    Entity* ring = m->Find(info_panel_layout::kSelectedRing);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->activeSelf);
+    Collider2D* body = playerEntity()->GetComponent<Collider2D>();
+
+    // Opened by touch, closed by its button, then by a battle start.
+    panel->OnTriggerEnter2D(body);
+    s.Frame(0.02f);
+    EXPECT_TRUE(ring->activeInHierarchy());
+    for (Entity* other : MonsterManager::instance->live_mon_List)
+        if (other != m) EXPECT_FALSE(other->Find(info_panel_layout::kSelectedRing)->activeSelf);
+    panel->close_panel();
+    s.Frame(0.02f);
+    EXPECT_FALSE(ring->activeSelf);
+    panel->OnTriggerEnter2D(body);
+    s.Frame(0.02f);
+    ASSERT_TRUE(ring->activeSelf);
+    m->GetComponent<MonsterUnit>()->StartFihgt();
+    s.Frame(0.02f);
+    EXPECT_FALSE(ring->activeSelf);
 }
 
 TEST_F(InfoMainScene, DifficultyAndChosenKingText) {

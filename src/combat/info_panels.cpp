@@ -222,6 +222,7 @@ void ShowMonsterUI::fillPanel() {
 
 void ShowMonsterUI::Start() {
     Monster = entity;
+    selectedRing_ = entity->Find(layoutNames::kSelectedRing);
     fillPanel();
     if (!怪物信息面板) return;
     if (怪物信息面板->children.size() > 1) monster_png = 怪物信息面板->children[1]->GetComponent<Image>();
@@ -236,6 +237,9 @@ void ShowMonsterUI::Start() {
 }
 
 void ShowMonsterUI::Update() {
+    // Every way of closing the panel (button, battle start, pool) puts the glow out too.
+    bool open = 怪物信息面板 && 怪物信息面板->activeSelf;
+    if (selectedRing_ && selectedRing_->activeSelf != open) selectedRing_->SetActive(open);
     if (auto* u = fighterOf(Monster))
         showDetails(*u, {monster_LvName_text, monster_hp_text, monster_mp_text, monster_exp_text, monster_Patk_text,
                          monster_Pdef_text, monster_Matk_text, monster_Mdef_text, monster_hpEffectImg,
