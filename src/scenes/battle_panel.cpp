@@ -62,7 +62,7 @@ void buildFeedback(Scene& s, MainSceneRefs& refs, Entity* panel, FightManager& f
         fx->monsterFlash->color = Color::Rgb(255, 240, 240, 0);
         fx->monsterFlash->raycastTarget = false;
     }
-    fx->markParent = Node(s, refs.canvas, "战斗标记", 0, 150, 700, 300);
+    fx->markParent = Node(s, refs.canvas, "战斗标记", 0, -130, 700, 300);  // below the player, clear of the log
     fx->markPrefab = floatingTemplate(s, "战斗标记模板", 640, 76, 50, 1.6f, 60, true);
 }
 }  // namespace

@@ -16,13 +16,15 @@ Entity* popup(Scene& s, Entity* parent, const std::string& name, const std::stri
 
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
     // The log has its own canvas, over the map and under every panel, so a line
-    // never covers a panel's text. It sits at the bottom centre, clear of the
-    // joystick and the buttons; lines stack upwards from there.
+    // never covers a panel's text. It hangs from the top centre, under the status
+    // bar and clear of the buttons, and ends above the battle panel, so what is
+    // posted during a battle is seen too. The newest line is the lowest.
     Entity* layer = s.CreateEntity("消息层");
     layer->AddComponent<Canvas>()->sortingOrder = -1;
-    mes.mes_parent = Node(s, layer, "消息栏", 0, 24, 800, mes.lineSpacing * float(mes.maxLines));
+    mes.mes_parent = Node(s, layer, "消息栏", 0, -118, 800, mes.lineSpacing * float(mes.maxLines));
     auto* box = mes.mes_parent->GetComponent<RectTransform>();
-    box->anchorMin = box->anchorMax = box->pivot = {0.5f, 0};
+    box->anchorMin = box->anchorMax = {0.5f, 1};
+    box->pivot = {0.5f, 1};
 
     // A line's links are found by the line itself when it is created.
     Entity* line = s.CreateTemplate("消息");

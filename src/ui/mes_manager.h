@@ -68,7 +68,7 @@ public:
     Text* box_Des = nullptr;
     // The log is a stack: newest line at the template's spot, each older one a
     // line higher, at most this many lines.
-    int maxLines = 6;
+    int maxLines = 5;
     float lineSpacing = 50;
 
     void Awake() override { RegisterSingleton(); }
