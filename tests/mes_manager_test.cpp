@@ -113,6 +113,16 @@ TEST(MessageLayer, LinesDrawOverTheMapAndUnderOpenPanels) {
     ASSERT_LT(at(line), std::ssize(order));
     EXPECT_LT(at(line), at(UIManager::instance->设置页面));
     EXPECT_LT(at(line), at(FightManager::instance->战斗面板->parent));  // under the whole main canvas
+    // Lines posted during a battle stay in sight, above the battle panel.
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+        float cw = ui::CanvasWidth(w, h);
+        Rect stack = ui::RectOf(MesManager::instance->mes_parent, cw);
+        Rect battle = ui::RectOf(FightManager::instance->战斗面板, cw);
+        EXPECT_GE(stack.y, battle.y + battle.h) << w << "x" << h;
+        EXPECT_LE(stack.y + stack.h, kReferenceHeight) << w << "x" << h;
+        EXPECT_GE(stack.x, 0) << w << "x" << h;
+        EXPECT_LE(stack.x + stack.w, cw) << w << "x" << h;
+    }
     LoginManager::gameType = oldType;
 }
 
