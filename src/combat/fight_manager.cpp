@@ -53,7 +53,8 @@ void FightManager::重置所有天赋计时器() {
     }
 }
 
-bool FightManager::BattleRuns() const { return fightType == FightType::fighting && Monster; }
+// The tick runs while a monster is set, whatever the state says.
+bool FightManager::BattleRuns() const { return Monster != nullptr; }
 
 void FightManager::EndBattleAgainstGoneMonster() {
     if (!Monster) return;
