@@ -92,6 +92,15 @@ TEST_F(BattleFeel, NumbersClimbFadeAndComeFromABoundedPool) {
     for (int i = 0; i < 10; ++i) scene.Frame(0.02f);
     EXPECT_FALSE(f->Playing());  // switched off, ready to be used again
 
+    // At 4x a number still stays up for the same real time.
+    press("设置四倍速");
+    foe->takePhysicalDamage(foe->PhysicalDef + 10);
+    foe->Hp = foe->MaxHp;
+    FloatingText* fast = fx->numberParent->children.back()->GetComponent<FloatingText>();
+    for (int i = 0; i < 25; ++i) scene.Frame(0.02f);
+    EXPECT_TRUE(fast->Playing());
+    press("设置一倍速");
+
     for (int i = 0; i < 50; ++i) foe->takePhysicalDamage(foe->PhysicalDef + 10);
     EXPECT_EQ(fx->numbers().size(), pool);
     EXPECT_EQ(playing(fx->numbers()).size(), pool);

@@ -26,7 +26,8 @@ void FloatingText::Play(const std::string& text, Color colour, Vec2 at) {
 bool FloatingText::Playing() const { return entity && entity->activeSelf; }
 
 void FloatingText::Update() {
-    age += time().deltaTime;
+    // Real time, so the numbers stay readable at every game speed.
+    age += time().unscaledDeltaTime;
     float t = life > 0 ? std::min(age / life, 1.0f) : 1.0f;
     // Quick at first, slowing towards the top; the last 40 % fades out.
     float eased = 1 - (1 - t) * (1 - t);
@@ -73,7 +74,7 @@ FloatingText* BattleFeedback::take(std::vector<FloatingText*>& pool) {
 
 void BattleFeedback::Update() {
     if (flashLeft_ <= 0 || !monsterFlash) return;
-    flashLeft_ = std::max(0.0f, flashLeft_ - time().deltaTime);
+    flashLeft_ = std::max(0.0f, flashLeft_ - time().unscaledDeltaTime);
     monsterFlash->color.a = kFlashAlpha * flashLeft_ / flashTime;
 }
 
