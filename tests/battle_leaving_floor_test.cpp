@@ -135,9 +135,12 @@ TEST_P(MonsterLeavesTheFloor, EndsItsBattle) {
         case Gone::SwitchedOff: m->entity->SetActive(false); break;
         case Gone::Destroyed: w->scene.Destroy(m->entity); break;
     }
+    Entity* gone = m->entity;  // compared, never used again: a destroyed one is freed
     w->scene.Frame(0.02f);
     EXPECT_EQ(w->fm->Monster, nullptr);
     EXPECT_EQ(w->fm->fightType, FightType::fightEnd);
+    if (GetParam() == Gone::FloorCleared || GetParam() == Gone::Destroyed)
+        EXPECT_EQ(std::count(w->mm->live_mon_List.begin(), w->mm->live_mon_List.end(), gone), 0);
     EXPECT_FALSE(w->fm->战斗面板->activeSelf);
 
     // Nothing attacks any more, the final moment never comes, no kill is paid.

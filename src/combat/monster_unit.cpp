@@ -89,6 +89,12 @@ void MonsterUnit::Update() {
     // The kind's talents act here, in their fixed order, once talents exist.
 }
 
+void MonsterUnit::OnDestroy() {
+    // Managers already going (the whole scene closes) need nothing.
+    if (auto* fm = FightManager::instance; fm && !fm->removed && fm->Monster == entity) fm->EndBattleAgainstGoneMonster();
+    if (auto* mm = MonsterManager::instance; mm && !mm->removed) std::erase(mm->live_mon_List, entity);
+}
+
 void MonsterUnit::regenerate(float dt) { regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 2), dt); }
 
 void MonsterUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
