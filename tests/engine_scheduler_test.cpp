@@ -238,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, EngineTween,
                              auto num = [](float v) {
                                  std::string s = std::to_string(int(v));
                                  int hundredths = int(v * 100 + 0.5f) % 100;
-                                 if (hundredths) s += "_" + std::to_string(hundredths % 10 ? hundredths : hundredths / 10);
+                                 if (hundredths % 10 == 0) hundredths /= 10;
+                                 if (hundredths) s += "_" + std::to_string(hundredths);
                                  return s;
                              };
                              return "Scale" + num(info.param.timeScale) + "Duration" + num(info.param.duration);

@@ -211,7 +211,8 @@ void ShowMonsterUI::fillPanel() {
     onClick(开始战斗按钮, [this] {
         // One battle at a time: a press during another battle says so instead of doing nothing.
         if (auto* fm = FightManager::instance; fm && fm->fightType == FightType::fighting) {
-            if (MesManager::instance) MesManager::instance->mes_box("<color=red>正在战斗中，这场战斗结束后才能开始新的战斗！</color>");
+            if (MesManager::instance)
+                MesManager::instance->mes_box("<color=red>正在战斗中，这场战斗结束后才能开始新的战斗！</color>");
             return;
         }
         if (auto* unit = GetComponent<MonsterUnit>()) unit->StartFihgt();

@@ -91,7 +91,8 @@ void MonsterUnit::Update() {
 
 void MonsterUnit::OnDestroy() {
     // Managers already going (the whole scene closes) need nothing.
-    if (auto* fm = FightManager::instance; fm && !fm->removed && fm->Monster == entity) fm->EndBattleAgainstGoneMonster();
+    if (auto* fm = FightManager::instance; fm && !fm->removed && fm->Monster == entity)
+        fm->EndBattleAgainstGoneMonster();
     if (auto* mm = MonsterManager::instance; mm && !mm->removed) std::erase(mm->live_mon_List, entity);
 }
 
