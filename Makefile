@@ -17,7 +17,9 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game and its data: the tests and benchmarks are not needed to play.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target slime-dungeon
 	@scripts/play.sh $(BUILD)/slime-dungeon $(ARGS)
 
 test: build

@@ -191,6 +191,9 @@ struct TweenCase {
     float duration;
     int frames;  // frames of 1/8 s until done
 };
+void PrintTo(const TweenCase& c, std::ostream* os) {
+    *os << "scale " << c.timeScale << ", duration " << c.duration << ", frames " << c.frames;
+}
 
 class EngineTween : public ::testing::TestWithParam<TweenCase> {};
 
@@ -229,7 +232,18 @@ TEST_P(EngineTween, MoveXAndFadeReachTheirEndOnScaledTime) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, EngineTween,
                          ::testing::Values(TweenCase{1, 1.0f, 8}, TweenCase{2, 1.0f, 4},
-                                           TweenCase{3.5f, 1.75f, 4}, TweenCase{0.5f, 0.5f, 8}));
+                                           TweenCase{3.5f, 1.75f, 4}, TweenCase{0.5f, 0.5f, 8}),
+                         [](const ::testing::TestParamInfo<TweenCase>& info) {
+                             // "Scale3_5Duration1_75": ASCII only, so ctest lists it readably.
+                             auto num = [](float v) {
+                                 std::string s = std::to_string(int(v));
+                                 int hundredths = int(v * 100 + 0.5f) % 100;
+                                 if (hundredths % 10 == 0) hundredths /= 10;
+                                 if (hundredths) s += "_" + std::to_string(hundredths);
+                                 return s;
+                             };
+                             return "Scale" + num(info.param.timeScale) + "Duration" + num(info.param.duration);
+                         });
 
 TEST(EngineTweenLife, TweenOfADestroyedControlStops) {
     Scene scene;

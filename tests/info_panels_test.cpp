@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/fight_manager.h"
+#include "combat/info_panel_layout.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
@@ -9,10 +10,12 @@
 #include "core/login_state.h"
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
+#include "engine/physics2d.h"
 #include "map/map_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -119,6 +122,9 @@ TEST_F(InfoMainScene, PositionTextRoundsHalfToEven) {
         {1, 0.0f, 0.0f, ":1 [0.0]"},
         {25, -3.5f, 4.5f, ":25 [-4.4]"},
         {12, 1.6f, -2.5f, ":12 [2.-2]"},
+        // Just below zero rounds to a zero that prints without a sign.
+        {1, -0.2f, -0.5f, ":1 [0.0]"},
+        {2, -0.0f, 0.3f, ":2 [0.0]"},
     };
     for (const auto& c : cases) {
         MapManager::instance->map_layers = c.layers;
@@ -126,6 +132,32 @@ TEST_F(InfoMainScene, PositionTextRoundsHalfToEven) {
         info->Update();
         EXPECT_EQ(info->Player_Pos->text, c.text) << c.x << "," << c.y;
     }
+}
+
+TEST_F(InfoMainScene, TheMonsterOfTheOpenPanelGlowsOnTheMap) {
+    s.Frame(0.02f);
+    Entity* m = MonsterManager::instance->live_mon_List.at(0);
+    auto* panel = m->GetComponent<ShowMonsterUI>();
+    Entity* ring = m->Find(info_panel_layout::kSelectedRing);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->activeSelf);
+    Collider2D* body = playerEntity()->GetComponent<Collider2D>();
+
+    // Opened by touch, closed by its button, then by a battle start.
+    panel->OnTriggerEnter2D(body);
+    s.Frame(0.02f);
+    EXPECT_TRUE(ring->activeInHierarchy());
+    for (Entity* other : MonsterManager::instance->live_mon_List)
+        if (other != m) EXPECT_FALSE(other->Find(info_panel_layout::kSelectedRing)->activeSelf);
+    panel->close_panel();
+    s.Frame(0.02f);
+    EXPECT_FALSE(ring->activeSelf);
+    panel->OnTriggerEnter2D(body);
+    s.Frame(0.02f);
+    ASSERT_TRUE(ring->activeSelf);
+    m->GetComponent<MonsterUnit>()->StartFihgt();
+    s.Frame(0.02f);
+    EXPECT_FALSE(ring->activeSelf);
 }
 
 TEST_F(InfoMainScene, DifficultyAndChosenKingText) {
@@ -221,6 +253,27 @@ TEST_F(InfoSmallScene, PanelShowsTheMonsterAndItsStartButtonFights) {
     EXPECT_EQ(fm->fightType, FightType::fighting);
     EXPECT_FALSE(shown(p->怪物信息面板));
     EXPECT_FALSE(ui->is_open);
+}
+
+TEST_F(InfoSmallScene, StartButtonDuringAnotherBattleSaysWhy) {
+    refs.managers->AddComponent<MesManager>();
+    std::vector<std::string> posted;
+    s.services().onPost = [&](const std::string&, const std::string& t) { posted.push_back(t); };
+    build();
+    Entity* a = monster("甲", {0.5f, 0, 0});
+    Entity* b = monster("乙", {3.0f, 0, 0});
+    s.Start();
+    frames(2);
+    s.operations["开始战斗"]();
+    ASSERT_EQ(fm->Monster, a);
+    refs.player->SetPosition({2.6f, 0, 0});  // walks into the second one mid-battle
+    frames(2);
+    ASSERT_TRUE(shown(panelOf(b)->开始战斗按钮));
+    posted.clear();
+    s.operations["开始战斗"]();
+    EXPECT_EQ(fm->Monster, a);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], "<color=red>正在战斗中，这场战斗结束后才能开始新的战斗！</color>");
 }
 
 TEST_F(InfoSmallScene, EachMonsterCopyHasItsOwnPanel) {

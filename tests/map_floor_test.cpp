@@ -133,7 +133,10 @@ TEST_P(MapFloorByDifficulty, EveryFloorKeepsItsShapeLordAndLevels) {
     EXPECT_EQ(map->tile_List.size(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(MapDifficulties, MapFloorByDifficulty, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(MapDifficulties, MapFloorByDifficulty, ::testing::Range(0, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Difficulty" + std::to_string(info.param);
+                         });
 
 TEST_F(MapFloor, DescentWaitsForTheLord) {
     std::vector<Entity*> before = map->tile_List;
@@ -328,8 +331,15 @@ TEST_F(MapFloor, ContactBoxesWakeOnlyNearThePlayer) {
 
 TEST_F(MapFloor, DemonKingSummonOnlyOnTheLastFloor) {
     size_t before = monsters->live_mon_List.size();
-    map->延迟创造BOSS();
-    EXPECT_EQ(monsters->live_mon_List.size(), before);
+    for (int floor : {1, 12, 24}) {
+        map->map_layers = floor;
+        posted.clear();
+        press("延迟创造BOSS");  // the on-screen button says why nothing comes
+        EXPECT_EQ(monsters->live_mon_List.size(), before);
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted.back(), "<color=red>魔王只在第25层出现，到了第25层才能召唤魔王！</color>");
+    }
+    posted.clear();
 
     map->map_layers = 25;
     map->当前难度 = 3;
@@ -345,6 +355,7 @@ TEST_F(MapFloor, DemonKingSummonOnlyOnTheLastFloor) {
     map->延迟创造BOSS();
     EXPECT_EQ(kings(), king);
     EXPECT_EQ(king[0]->position(), (Vec3{0, 0, 0}));
+    EXPECT_TRUE(posted.empty());
 }
 
 TEST_F(MapFloor, TileLookups) {

@@ -2,7 +2,14 @@
 
 #include "engine/engine.h"
 #include "scenes/main_scene_parts.h"
+#include "combat/fight_manager.h"
+#include "core/login_state.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
 #include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+
+#include <algorithm>
 
 namespace {
 class MesManagerTest : public ::testing::Test {
@@ -28,10 +35,96 @@ TEST_F(MesManagerTest, LinesAreIndependentAndDieAtTwoAndAHalfSeconds) {
     EXPECT_EQ(mes->mes_parent->children[1]->GetComponent<Text>()->text, "二");
     for (int i = 0; i < 120; ++i) scene.Frame(0.02f);  // 2.4 s
     EXPECT_EQ(Lines(), 2u);
-    auto* rt = mes->mes_parent->children[0]->GetComponent<RectTransform>();
-    EXPECT_LT(rt->anchoredPosition.y, -10);  // drifted down a fixed step per frame
     for (int i = 0; i < 6; ++i) scene.Frame(0.02f);
     EXPECT_EQ(Lines(), 0u);
+}
+
+TEST_F(MesManagerTest, LinesStackNewestAtTheBottom) {
+    // A kill and its level-up one frame apart, then a third line later.
+    mes->mes_box("击败了水史莱姆");
+    scene.Frame(0.02f);
+    mes->mes_box("<color=purple>恭喜！升级啦！</color>");
+    for (int i = 0; i < 10; ++i) scene.Frame(0.02f);
+    mes->mes_box("开始挂机!");
+    for (int i = 0; i < 20; ++i) scene.Frame(0.02f);
+    ASSERT_EQ(Lines(), 3u);
+    float canvasW = ui::CanvasWidth(1280, 720);
+    std::vector<Rect> rects;
+    for (Entity* line : mes->mes_parent->children) rects.push_back(ui::RectOf(line, canvasW));
+    const float spacing = mes->lineSpacing;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        float slot = float(rects.size() - 1 - i);  // the newest is slot 0
+        EXPECT_NEAR(rects[i].y - rects.back().y, slot * spacing, 0.5f) << i;
+    }
+    for (size_t i = 0; i + 1 < rects.size(); ++i)
+        EXPECT_GE(rects[i].y, rects[i + 1].y + rects[i + 1].h) << "line " << i << " overlaps the next";
+    // Each line has a backing that does not catch clicks.
+    auto* back = mes->mes_parent->children[0]->GetComponent<Image>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_GT(back->color.a, 0.5f);
+    EXPECT_FALSE(back->raycastTarget);
+}
+
+TEST_F(MesManagerTest, RepeatedNewestLineRefreshesInsteadOfStacking) {
+    const std::string edge = "区域边界，击杀带有特殊标志的怪物解锁新区域!";
+    for (int i = 0; i < 50; ++i) {  // pushing against the edge, one post a frame
+        mes->mes_box(edge);
+        scene.Frame(0.02f);
+    }
+    ASSERT_EQ(Lines(), 1u);
+    Entity* line = mes->mes_parent->children[0];
+    EXPECT_EQ(line->GetComponent<Text>()->text, edge);
+    EXPECT_GT(line->GetComponent<CanvasGroup>()->alpha, 0.99f);
+    // It lives 2.5 s from the last post, not the first.
+    for (int i = 0; i < 120; ++i) scene.Frame(0.02f);
+    EXPECT_EQ(Lines(), 1u);
+    for (int i = 0; i < 6; ++i) scene.Frame(0.02f);
+    EXPECT_EQ(Lines(), 0u);
+
+    // Only the newest line is compared: the same text after another one stacks.
+    mes->mes_box(edge);
+    mes->mes_box("开始挂机!");
+    mes->mes_box(edge);
+    EXPECT_EQ(Lines(), 3u);
+}
+
+TEST_F(MesManagerTest, TheStackIsBounded) {
+    for (int i = 0; i < 20; ++i) mes->mes_box("第" + std::to_string(i) + "行");
+    scene.Frame(0.02f);
+    ASSERT_EQ(Lines(), size_t(mes->maxLines));
+    EXPECT_EQ(mes->mes_parent->children.back()->GetComponent<Text>()->text, "第19行");
+    EXPECT_EQ(mes->mes_parent->children.front()->GetComponent<Text>()->text,
+              "第" + std::to_string(20 - mes->maxLines) + "行");
+}
+
+TEST(MessageLayer, LinesDrawOverTheMapAndUnderOpenPanels) {
+    GameFolders folders;
+    std::string oldType = LoginManager::gameType;
+    LoginManager::gameType = "";  // no floor: only the screen matters here
+    Scene s;
+    BuildMainScene(s);
+    s.Start();
+    UIManager::instance->打开设置页面();
+    MesManager::instance->mes_box("已启用2倍数！");
+    s.Frame(0.02f);
+    auto order = ui::DrawOrder(s);
+    auto at = [&](const Entity* e) { return std::find(order.begin(), order.end(), e) - order.begin(); };
+    Entity* line = MesManager::instance->mes_parent->children.at(0);
+    ASSERT_LT(at(line), std::ssize(order));
+    EXPECT_LT(at(line), at(UIManager::instance->设置页面));
+    EXPECT_LT(at(line), at(FightManager::instance->战斗面板->parent));  // under the whole main canvas
+    // Lines posted during a battle stay in sight, clear of the battle panel and the joystick.
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+        float cw = ui::CanvasWidth(w, h);
+        Rect stack = ui::RectOf(MesManager::instance->mes_parent, cw);
+        Rect battle = ui::RectOf(FightManager::instance->战斗面板, cw);
+        EXPECT_TRUE(stack.y >= battle.y + battle.h || stack.y + stack.h <= battle.y) << w << "x" << h;
+        EXPECT_GE(stack.x, screen_layout::kStickInset + screen_layout::kStickSize) << w << "x" << h;
+        EXPECT_LE(stack.y + stack.h, kReferenceHeight) << w << "x" << h;
+        EXPECT_GE(stack.x, 0) << w << "x" << h;
+        EXPECT_LE(stack.x + stack.w, cw) << w << "x" << h;
+    }
+    LoginManager::gameType = oldType;
 }
 
 TEST_F(MesManagerTest, NegativeStartTimeDelaysTheFade) {

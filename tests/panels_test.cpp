@@ -126,3 +126,23 @@ TEST_F(PanelsTest, TitlesAndTutorialText) {
     EXPECT_NE(buttonOf(ui->新手指引界面, "关闭新手指引界面"), nullptr);
     EXPECT_NE(buttonOf(ui->地城石柱界面, "关闭地城石柱界面"), nullptr);
 }
+
+TEST_F(PanelsTest, TheSpeedButtonOfTheRunningSpeedIsLit) {
+    const char* ops[] = {"设置一倍速", "设置二倍速", "设置四倍速"};
+    auto colourOf = [&](int i) { return buttonOf(ui->设置页面, ops[i])->GetComponent<Image>()->color; };
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    // The lit one differs from the other two, which look alike.
+    auto expectLit = [&](int lit) {
+        int a = (lit + 1) % 3, b = (lit + 2) % 3;
+        EXPECT_FALSE(same(colourOf(lit), colourOf(a))) << ops[lit];
+        EXPECT_TRUE(same(colourOf(a), colourOf(b))) << ops[lit];
+    };
+    press("打开设置页面");
+    s.Frame(0.02f);
+    expectLit(0);  // the game starts at 1x
+    for (int pick : {1, 2, 0, 2}) {
+        press(ops[pick]);
+        s.Frame(0.02f);
+        expectLit(pick);
+    }
+}

@@ -13,6 +13,7 @@ const char* UsageText() {
            "  --seed N            固定随机种子\n"
            "  --plain             去掉颜色标签（否则用 ANSI 颜色）\n"
            "  --load              以“读取游戏”开始\n"
+           "  --demo              无图形显示时的自动挂机演示（按真实时间运行）\n"
            "  --data-dir DIR      存档与设置所在的文件夹\n"
            "  --resources DIR     游戏数据文件夹（含 Json/ 与 Sounds/）\n"
            "  --font FILE         使用指定字体文件\n"

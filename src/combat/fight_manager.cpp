@@ -5,6 +5,7 @@
 #include "combat/buff_manager.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
@@ -52,7 +53,21 @@ void FightManager::重置所有天赋计时器() {
     }
 }
 
+// The tick runs while a monster is set, whatever the state says.
+bool FightManager::BattleRuns() const { return Monster != nullptr; }
+
+void FightManager::EndBattleAgainstGoneMonster() {
+    if (!Monster) return;
+    Log::Debug("战斗中的怪物离开了地图，战斗结束");
+    if (战斗面板) 战斗面板->SetActive(false);
+    Monster = nullptr;
+    // Idle hunting and the start buttons wait for an ended battle.
+    if (fightType == FightType::fighting) fightType = FightType::fightEnd;
+}
+
 void FightManager::Update() {
+    // A monster that is gone can neither die nor stop attacking: end its battle.
+    if (Monster && (Monster->destroyed || !Monster->activeInHierarchy())) EndBattleAgainstGoneMonster();
     if (!monster()) return;
     displayHp();
     playerUI();

@@ -61,6 +61,11 @@ public:
     void displayHp();
     void displayMonHp();
     void 加载怪物信息() {}
+    // True while a battle runs against a monster.
+    bool BattleRuns() const;
+    // The monster of the battle left the floor (back to its pool, switched off or
+    // destroyed) without dying: the battle ends with no winner and no reward.
+    void EndBattleAgainstGoneMonster();
 
     void Reflect(FieldVisitor& v) override;
 

@@ -1,5 +1,6 @@
 #include "combat/fight_unit.h"
 
+#include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/monster_manager.h"
 #include "core/data_records.h"
@@ -90,7 +91,11 @@ float FightUnit::ReplyHpValue(float addhp) {
     return RoundHalfEven(a);
 }
 
-void FightUnit::ReplyHp(float addhp) { Hp += ReplyHpValue(addhp); }
+void FightUnit::ReplyHp(float addhp) {
+    float before = Hp;
+    Hp += ReplyHpValue(addhp);
+    BattleFeedback::Hit(*this, HitKind::Heal, Hp - before);
+}
 
 float FightUnit::ReplyMpValue(float addmp) { return RoundHalfEven(addmp); }
 
@@ -117,9 +122,17 @@ float FightUnit::defendedHit(float x, float D, bool apply) {
 }
 
 float FightUnit::takePhysicalDamageValue(float atk) { return defendedHit(atk, PhysicalDef + ExtraPhysicalDef, false); }
-void FightUnit::takePhysicalDamage(float atk) { defendedHit(atk, PhysicalDef + ExtraPhysicalDef, true); }
+void FightUnit::takePhysicalDamage(float atk) {
+    float before = Hp;
+    defendedHit(atk, PhysicalDef + ExtraPhysicalDef, true);
+    BattleFeedback::Hit(*this, HitKind::Physical, before - Hp);
+}
 float FightUnit::takeMagicDamageValue(float atk) { return defendedHit(atk, MagicDef + ExtraMagicDef, false); }
-void FightUnit::takeMagicDamage(float atk) { defendedHit(atk, MagicDef + ExtraMagicDef, true); }
+void FightUnit::takeMagicDamage(float atk) {
+    float before = Hp;
+    defendedHit(atk, MagicDef + ExtraMagicDef, true);
+    BattleFeedback::Hit(*this, HitKind::Magic, before - Hp);
+}
 
 float FightUnit::takeTrueDamageValue(float x) {
     if (MonShield == 0) return x;
@@ -128,6 +141,7 @@ float FightUnit::takeTrueDamageValue(float x) {
 }
 
 void FightUnit::takeTrueDamage(float x) {
+    float before = Hp;
     if (MonShield == 0) {
         Hp = Hp - RoundHalfEven(x);
     } else if (x <= MonShield) {
@@ -136,6 +150,7 @@ void FightUnit::takeTrueDamage(float x) {
         Hp = Hp - RoundHalfEven(x - MonShield);
         MonShield = 0;
     }
+    BattleFeedback::Hit(*this, HitKind::True, before - Hp);
 }
 
 float FightUnit::GetShieldValue(float shield) {

@@ -51,7 +51,8 @@ Routine MonsterManager::挂机逻辑() {
     while (is_begin) {
         auto* fm = FightManager::instance;
         if (fm && fm->fightType == FightType::gameVictory) 停止挂机();
-        if (live_mon_List.empty()) {
+        // A battle against a monster that is not on the list is waited for before the floor is left.
+        if (live_mon_List.empty() && !(fm && fm->BattleRuns())) {
             停止挂机();
             auto* map = MapManager::instance;
             if (extrasOn() && map && (map->当前难度 == 6 || map->map_layers <= 24)) {

@@ -24,4 +24,6 @@ constexpr const char* kClose = "关闭";
 constexpr const char* kBarTrailing = "拖尾";
 constexpr const char* kBarActual = "当前";
 constexpr const char* kBarText = "数值";
+// The child of a monster that glows while its panel is open.
+constexpr const char* kSelectedRing = "选中光环";
 }  // namespace info_panel_layout

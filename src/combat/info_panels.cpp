@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -88,7 +89,9 @@ void PlayerInfo::Update() {
     auto* map = MapManager::instance;
     if (map && Player) {
         Vec3 pos = Player->position();
-        setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, RoundHalfEven(pos.x), RoundHalfEven(pos.y)));
+        // Adding 0 turns a rounded -0 into 0, so the text never reads "-0".
+        setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, RoundHalfEven(pos.x) + 0.0f,
+                                   RoundHalfEven(pos.y) + 0.0f));
     }
     地图信息 = map ? std::string(difficultyName(map->当前难度)) + " " + chosenKingName(map->魔王ID) : "";
     setText(Player_难度显示, ":" + 地图信息);
@@ -206,6 +209,12 @@ void ShowMonsterUI::fillPanel() {
         }
     };
     onClick(开始战斗按钮, [this] {
+        // One battle at a time: a press during another battle says so instead of doing nothing.
+        if (auto* fm = FightManager::instance; fm && fm->fightType == FightType::fighting) {
+            if (MesManager::instance)
+                MesManager::instance->mes_box("<color=red>正在战斗中，这场战斗结束后才能开始新的战斗！</color>");
+            return;
+        }
         if (auto* unit = GetComponent<MonsterUnit>()) unit->StartFihgt();
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });
@@ -214,6 +223,7 @@ void ShowMonsterUI::fillPanel() {
 
 void ShowMonsterUI::Start() {
     Monster = entity;
+    selectedRing_ = entity->Find(layoutNames::kSelectedRing);
     fillPanel();
     if (!怪物信息面板) return;
     if (怪物信息面板->children.size() > 1) monster_png = 怪物信息面板->children[1]->GetComponent<Image>();
@@ -228,6 +238,9 @@ void ShowMonsterUI::Start() {
 }
 
 void ShowMonsterUI::Update() {
+    // Every way of closing the panel (button, battle start, pool) puts the glow out too.
+    bool open = 怪物信息面板 && 怪物信息面板->activeSelf;
+    if (selectedRing_ && selectedRing_->activeSelf != open) selectedRing_->SetActive(open);
     if (auto* u = fighterOf(Monster))
         showDetails(*u, {monster_LvName_text, monster_hp_text, monster_mp_text, monster_exp_text, monster_Patk_text,
                          monster_Pdef_text, monster_Matk_text, monster_Mdef_text, monster_hpEffectImg,

@@ -101,6 +101,7 @@ public:
 private:
     void fillPanel();
     std::weak_ptr<bool> panelLife_;
+    Entity* selectedRing_ = nullptr;  // shown while the panel is open
 };
 
 // One entry of the dungeon pillar panel, pointing at one demon king.

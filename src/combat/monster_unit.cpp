@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
@@ -88,6 +89,13 @@ void MonsterUnit::Update() {
     // The kind's talents act here, in their fixed order, once talents exist.
 }
 
+void MonsterUnit::OnDestroy() {
+    // Managers already going (the whole scene closes) need nothing.
+    if (auto* fm = FightManager::instance; fm && !fm->removed && fm->Monster == entity)
+        fm->EndBattleAgainstGoneMonster();
+    if (auto* mm = MonsterManager::instance; mm && !mm->removed) std::erase(mm->live_mon_List, entity);
+}
+
 void MonsterUnit::regenerate(float dt) { regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 2), dt); }
 
 void MonsterUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
@@ -112,6 +120,7 @@ void MonsterUnit::die() {
     }
     if (MesManager::instance)
         MesManager::instance->mes_box(Format("击败了{0}获得了<color=purple> {1}</color> 点经验!", Name, DropExp));
+    BattleFeedback::Kill(*this);
     if (fm) fm->fightType = FightType::fightEnd;
     if (player) player->ClearBuff();
     // The skill choice panel (skill points up to 10000, not endless): with skill learning.

@@ -43,6 +43,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // A destroyed monster leaves the floor's list and ends its battle, so nothing points at it.
+    void OnDestroy() override;
 
     // The kind's own talent at the monster's level; floor generation calls it.
     void initTalent();

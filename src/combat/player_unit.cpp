@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
 #include "core/game_manager.h"
@@ -58,6 +59,7 @@ void PlayerUnit::lvUp() {
     }
     if (LV >= 2) {
         message("<color=purple>恭喜！升级啦！</color>");
+        BattleFeedback::LevelUp(LV);
         // Sound effect 4 plays here with the audio manager.
     }
 }

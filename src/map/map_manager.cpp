@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
@@ -266,6 +267,11 @@ void MapManager::GoToNextLayers() {
     int L = map_layers;
     auto* monsters = MonsterManager::instance;
     bool endless = 当前难度 == 6;
+    // Leaving would take the fought monster off the floor in the middle of its battle.
+    if (FightManager::instance && FightManager::instance->BattleRuns()) {
+        post("<color=red>战斗中无法前往下一层！！！</color>");
+        return;
+    }
     if (!endless) {
         // Floors past the last can only come from a changed difficulty; they are refused too.
         if (L >= kLastFloor) {
@@ -404,7 +410,11 @@ void MapManager::创造迷雾区域() {
 }
 
 void MapManager::延迟创造BOSS() {
-    if (map_layers != kLastFloor) return;
+    if (map_layers != kLastFloor) {
+        // A button that does nothing must say why.
+        post("<color=red>魔王只在第25层出现，到了第25层才能召唤魔王！</color>");
+        return;
+    }
     if (auto* monsters = MonsterManager::instance)
         for (Entity* m : monsters->live_mon_List)
             if (auto* u = unitOf(m); u && u->ID >= 99) {

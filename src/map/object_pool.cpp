@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/fight_manager.h"
 #include "combat/info_panels.h"
 #include "combat/monster_unit.h"
 #include "engine/log.h"
@@ -111,6 +112,8 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
     if (!pool || !monster) return;
     auto it = std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster);
     if (it == pool->liveMonsters.end()) return;  // not out, or already back
+    // A monster taken off the floor in the middle of its battle ends that battle.
+    if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
     初始化杀死的对象池(monster);
     monster->SetActive(false);
     pool->liveMonsters.erase(it);

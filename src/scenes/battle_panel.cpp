@@ -1,3 +1,4 @@
+#include "combat/battle_feedback.h"
 #include "combat/fight_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
@@ -27,6 +28,42 @@ Side buildSide(Scene& s, Entity* panel, const std::string& name, float x) {
     side.mdef = stat("魔防", "魔法防御", -135, Color::Rgb(160, 200, 255));
     side.shield = stat("护盾", "护盾", -190, Color::Rgb(150, 230, 230));
     return side;
+}
+// A floating text template: a label that climbs and fades, over an optional backing.
+Entity* floatingTemplate(Scene& s, const char* name, float w, float h, float size, float life, float rise,
+                         bool backing) {
+    Entity* e = s.CreateTemplate(name);
+    e->AddComponent<RectTransform>()->sizeDelta = {w, h};
+    if (backing) {
+        auto* back = e->AddComponent<Image>();
+        back->color = Color::Rgb(10, 8, 20, 200);
+        back->raycastTarget = false;
+    }
+    auto* t = e->AddComponent<Text>();
+    t->fontSize = size;
+    t->wrap = false;
+    e->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    auto* f = e->AddComponent<FloatingText>();
+    f->life = life;
+    f->rise = rise;
+    return e;
+}
+
+// Numbers beside the log and a flash on the portrait, inside the panel; the
+// marks of a kill and a level-up over the map, as the panel closes at a kill.
+void buildFeedback(Scene& s, MainSceneRefs& refs, Entity* panel, FightManager& fm) {
+    if (!refs.managers) return;
+    auto* fx = refs.managers->AddComponent<BattleFeedback>();
+    fx->numberParent = Stretch(s, panel, "飘字");
+    fx->numberPrefab = floatingTemplate(s, "飘字模板", 240, 60, 44, 0.9f, 80, false);
+    if (fm.怪物头像) {
+        Entity* flash = Stretch(s, fm.怪物头像->entity, "受击闪光");
+        fx->monsterFlash = flash->AddComponent<Image>();
+        fx->monsterFlash->color = Color::Rgb(255, 240, 240, 0);
+        fx->monsterFlash->raycastTarget = false;
+    }
+    fx->markParent = Node(s, refs.canvas, "战斗标记", 0, -130, 700, 300);  // below the player, clear of the log
+    fx->markPrefab = floatingTemplate(s, "战斗标记模板", 640, 76, 50, 1.6f, 60, true);
 }
 }  // namespace
 
@@ -75,5 +112,6 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     Image* logBack = Box(s, panel->entity, "战斗记录底", 0, -20, 640, 520, Color::Rgb(8, 8, 14, 220));
     logBack->raycastTarget = false;
     fm.fightMes = Label(s, logBack->entity, "战斗记录", "", 0, 0, 610, 500, 26, TextAnchor::LowerLeft);
+    buildFeedback(s, refs, panel->entity, fm);
     panel->entity->SetActive(false);
 }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "combat/info_panel_layout.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "map/map_manager.h"
@@ -206,6 +207,14 @@ Entity* monsterTemplate(Scene& s, ObjectPoolManager& pools, const Kind& kind) {
     s.CreateEntity("天赋栏", e);
     s.CreateEntity("技能栏", e);
     s.CreateEntity("遗物栏", e);
+    // A glow under the monster while its info panel is open, so the player sees which one it is.
+    Entity* ring = s.CreateEntity(info_panel_layout::kSelectedRing, e);
+    auto* glow = ring->AddComponent<SpriteRenderer>();
+    glow->color = Color::Rgb(255, 220, 90, 150);
+    glow->shape = SpriteShape::Circle;
+    glow->size = {1.05f, 1.05f};
+    glow->sortingOrder = 7;  // under the monster's own picture
+    ring->SetActive(false);
     return e;
 }
 

@@ -9,25 +9,38 @@ Entity* popup(Scene& s, Entity* parent, const std::string& name, const std::stri
               std::function<void()> close) {
     Image* p = Box(s, parent, name, 0, 40, 900, 560, Color::Rgb(28, 26, 44, 245));
     Press(s, p->entity, "关闭", "关闭", 0, -230, 240, 70, op, std::move(close));
-    Fit(p->entity);
     p->entity->SetActive(false);
     return p->entity;
 }
 }  // namespace
 
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
-    // Along the left edge, between the joystick and the status bar.
-    mes.mes_parent = Node(s, refs.overlay, "消息栏", 16, 356, 900, 560);
-    Pin(mes.mes_parent, {0, 0});
+    // The log has its own canvas, over the map and under every panel, so a line
+    // never covers a panel's text. It sits along the bottom, right of the joystick
+    // and below the battle panel, so what is posted during a battle is seen too.
+    // The newest line is the lowest.
+    using namespace screen_layout;
+    Entity* layer = s.CreateEntity("消息层");
+    layer->AddComponent<Canvas>()->sortingOrder = -1;
+    mes.mes_parent = Node(s, layer, "消息栏", kStickInset + kStickSize + kEdge, kEdge, 800,
+                          mes.lineSpacing * float(mes.maxLines));
+    auto* box = mes.mes_parent->GetComponent<RectTransform>();
+    box->anchorMin = box->anchorMax = box->pivot = {0, 0};
 
     // A line's links are found by the line itself when it is created.
     Entity* line = s.CreateTemplate("消息");
     auto* rt = line->AddComponent<RectTransform>();
-    rt->sizeDelta = {900, 48};
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {800, mes.lineSpacing - 6};
     rt->anchoredPosition = {0, 0};
+    // A dark strip behind the words keeps them readable over any floor.
+    auto* backing = line->AddComponent<Image>();
+    backing->color = Color::Rgb(8, 8, 16, 215);
+    backing->raycastTarget = false;
     auto* t = line->AddComponent<Text>();
-    t->fontSize = 34;
-    t->alignment = TextAnchor::MiddleLeft;
+    t->fontSize = 28;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->wrap = false;
     line->AddComponent<CanvasGroup>();
     line->AddComponent<Text_Prefab>();
     mes.mes_prefab = line;

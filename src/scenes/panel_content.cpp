@@ -1,5 +1,6 @@
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "combat/fight_unit.h"
 #include "combat/info_panel_layout.h"
@@ -46,6 +47,34 @@ public:
         rt->anchoredPosition = {rt->anchoredPosition.x - pillar->anchoredPosition.x,
                                 rt->anchoredPosition.y - pillar->anchoredPosition.y};
     }
+};
+
+// The three speed buttons of the settings panel: the one of the running speed
+// is lit, so the player sees which speed is on.
+class 倍速按钮显示 : public Component {
+    COMPONENT(倍速按钮显示)
+public:
+    struct Choice {
+        Image* button = nullptr;
+        Text* caption = nullptr;
+        float scale = 1;
+    };
+    std::vector<Choice> choices;
+    Color on = Color::Rgb(235, 185, 60);
+    Color off = Color::Rgb(70, 90, 140);
+    void Update() override {
+        float now = time().timeScale;
+        if (now == shown_) return;
+        shown_ = now;
+        for (auto& c : choices) {
+            bool lit = c.scale == now;
+            if (c.button) c.button->color = lit ? on : off;
+            if (c.caption) c.caption->color = lit ? Color::Rgb(40, 24, 0) : Color::White();
+        }
+    }
+
+private:
+    float shown_ = -1;
 };
 
 Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h,
@@ -260,9 +289,12 @@ void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm
     ui->设置页面 = p->entity;
     Entity* e = p->entity;
     Label(s, e, "倍速说明", "游戏速度", 0, 260, 600, 50, 30);
-    Press(s, e, "一倍速", "1倍速", -280, 190, 240, 80, "设置一倍速", [gm] { gm->设置一倍速(); });
-    Press(s, e, "二倍速", "2倍速", 0, 190, 240, 80, "设置二倍速", [gm] { gm->设置二倍速(); });
-    Press(s, e, "四倍速", "4倍速", 280, 190, 240, 80, "设置四倍速", [gm] { gm->设置四倍速(); });
+    Button* one = Press(s, e, "一倍速", "1倍速", -280, 190, 240, 80, "设置一倍速", [gm] { gm->设置一倍速(); });
+    Button* two = Press(s, e, "二倍速", "2倍速", 0, 190, 240, 80, "设置二倍速", [gm] { gm->设置二倍速(); });
+    Button* four = Press(s, e, "四倍速", "4倍速", 280, 190, 240, 80, "设置四倍速", [gm] { gm->设置四倍速(); });
+    auto* look = e->AddComponent<倍速按钮显示>();
+    for (auto [b, scale] : {std::pair{one, 1.0f}, std::pair{two, 1.7f}, std::pair{four, 3.5f}})
+        look->choices.push_back({b->GetComponent<Image>(), b->entity->GetComponentInChildren<Text>(true), scale});
     Press(s, e, "切换操作方式", "切换操作方式", -190, 60, 340, 80, "切换操作方式", [gm] { gm->切换操作方式(); });
     Press(s, e, "切换挂机设置", "切换挂机设置", 190, 60, 340, 80, "切换挂机设置", [gm] { gm->切换挂机设置(); });
     Press(s, e, "返回主界面", "返回主界面", -190, -70, 340, 80, "返回主界面", [gm] { gm->返回主界面(); });

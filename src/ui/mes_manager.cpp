@@ -1,18 +1,37 @@
 #include "ui/mes_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 
+namespace {
+// Lines posted in one burst must not land on one spot: each eases to its slot,
+// a fixed share of the way per frame, so older lines are pushed up smoothly.
+void easeTo(float& y, float target) {
+    float gap = target - y;
+    y = std::fabs(gap) < 0.5f ? target : y + gap * 0.3f;
+}
+}  // namespace
+
 void Text_Prefab::Awake() {
     if (!text) text = GetComponent<Text>();
     if (!canvasgroup) canvasgroup = GetComponent<CanvasGroup>();
+    if (auto* rt = GetComponent<RectTransform>()) slotY = rt->anchoredPosition.y;
+    else slotY = entity->localPosition.y;
+    startTime_ = time;
+}
+
+void Text_Prefab::Refresh() {
+    time = startTime_;
+    if (canvasgroup) canvasgroup->alpha = 1;
 }
 
 void Text_Prefab::Update() {
-    // Fixed steps per frame, not scaled by time: the line drifts at the frame rate.
-    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition.y -= 0.1f;
-    else entity->localPosition.y -= 0.1f;
+    if (auto* rt = GetComponent<RectTransform>()) easeTo(rt->anchoredPosition.y, slotY);
+    else easeTo(entity->localPosition.y, slotY);
     time += this->Component::time().deltaTime;
     if (time > 0 && canvasgroup) canvasgroup->alpha -= 0.001f;
     if (time >= 2.5f) scene().Destroy(entity);
@@ -36,12 +55,37 @@ void text_skill_Prefab::move_ui() {
     if (canvasgroup) scene().tweens.Fade(canvasgroup, 0, 1.0f);
 }
 
+std::vector<Text_Prefab*> MesManager::liveLines() const {
+    std::vector<Text_Prefab*> lines;
+    if (!mes_parent) return lines;
+    for (Entity* c : mes_parent->children)
+        if (auto* tp = c->destroyed ? nullptr : c->GetComponent<Text_Prefab>()) lines.push_back(tp);
+    return lines;
+}
+
 void MesManager::mes_box(const std::string& mes) {
     scene().services().Post("message", mes);
     if (!mes_prefab || !mes_parent) return;
+    std::vector<Text_Prefab*> lines = liveLines();
+    // Posted again while it is the newest line (the edge text comes every frame
+    // while the player pushes): that line lives on instead of a pile of copies.
+    if (!lines.empty() && lines.back()->text && lines.back()->text->text == mes) {
+        lines.back()->Refresh();
+        return;
+    }
     Entity* line = scene().Instantiate(mes_prefab, mes_parent);
-    if (auto* tp = line->GetComponent<Text_Prefab>(); tp && tp->text) tp->text->text = mes;
+    auto* added = line->GetComponent<Text_Prefab>();
+    if (added && added->text) added->text->text = mes;
     else if (auto* t = line->GetComponent<Text>()) t->text = mes;
+    if (!added) return;
+    lines.push_back(added);
+    size_t keep = size_t(std::max(1, maxLines));
+    while (lines.size() > keep) {
+        scene().Destroy(lines.front()->entity);
+        lines.erase(lines.begin());
+    }
+    float base = added->slotY;
+    for (size_t k = 0; k < lines.size(); ++k) lines[lines.size() - 1 - k]->slotY = base + float(k) * lineSpacing;
 }
 
 void MesManager::skillBanner(Entity* prefab, float x, float y, const std::string& text) {

@@ -1,22 +1,29 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/singleton.h"
 #include "engine/ui.h"
 
-// One message-log line: drifts down, fades and dies at 2.5 s.
+// One message-log line: eases to its slot in the stack, fades and dies at 2.5 s.
 class Text_Prefab : public Component {
     COMPONENT(Text_Prefab)
 public:
     Text* text = nullptr;
     float time = 0;
     CanvasGroup* canvasgroup = nullptr;
+    float slotY = 0;  // where the stack wants this line, in its container
     void Awake() override;
     void Update() override;
+    // The same text posted again: the line starts its life over, fully shown.
+    void Refresh();
     void Reflect(FieldVisitor& v) override {
         FIELD(text);
         FIELD(time);
     }
+
+private:
+    float startTime_ = 0;
 };
 
 // One skill banner: slides in, holds, slides out and fades.
@@ -59,6 +66,10 @@ public:
     Text* relics_Des = nullptr;
     Entity* box_Panle = nullptr;
     Text* box_Des = nullptr;
+    // The log is a stack: newest line at the template's spot, each older one a
+    // line higher, at most this many lines.
+    int maxLines = 5;
+    float lineSpacing = 50;
 
     void Awake() override { RegisterSingleton(); }
 
@@ -79,5 +90,6 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    std::vector<Text_Prefab*> liveLines() const;  // oldest first
     void skillBanner(Entity* prefab, float x, float y, const std::string& text);
 };
