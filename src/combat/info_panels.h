@@ -3,7 +3,25 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
+
+class FightUnit;
+
+// What a unit's details texts last showed; each text is formatted only when
+// its own values change.
+struct DetailsShown {
+    ShownValues<Text*, int, std::string> lvName;
+    ShownValues<Text*, float, float> hp, mp, exp;
+    ShownValues<Text*, float> patk, pdef, matk, mdef;
+};
+
+// A component's unit, looked up once per entity instead of every frame.
+struct FighterLink {
+    Entity* of = nullptr;
+    FightUnit* unit = nullptr;
+    FightUnit* get(Entity* e);
+};
 
 // The player's status bar, always on screen.
 class PlayerInfo : public Component {
@@ -29,8 +47,16 @@ public:
     Text* Player_难度显示 = nullptr;
     std::string 地图信息;
 
+    void Awake() override;
     void Update() override;
     void Reflect(FieldVisitor& v) override;
+
+private:
+    FighterLink fighter_;
+    DetailsShown shown_;
+    ShownValues<Text*, int> lv_, gemstone_;
+    ShownValues<Text*, int, float, float> pos_;
+    ShownValues<int, int, size_t> mapInfo_;
 };
 
 // The player's details panel, sliding in and out.
@@ -60,6 +86,10 @@ public:
     void showPlayerInfo();
     void close_panel();
     void Reflect(FieldVisitor& v) override;
+
+private:
+    FighterLink fighter_;
+    DetailsShown shown_;
 };
 
 // A monster's info panel, opened by touching the monster.
@@ -100,7 +130,11 @@ public:
 
 private:
     void fillPanel();
+    // The texts, while the panel is on screen; the bars always, as they trail.
+    void refresh(bool texts, bool bars);
     std::weak_ptr<bool> panelLife_;
+    FighterLink fighter_;
+    DetailsShown shown_;
 };
 
 // One entry of the dungeon pillar panel, pointing at one demon king.
