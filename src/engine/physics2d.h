@@ -35,5 +35,9 @@ public:
     static bool Overlaps(const Collider2D& a, const Collider2D& b);
 
 private:
-    std::set<std::pair<const void*, const void*>> touching_;
+    using Pair = std::pair<const void*, const void*>;
+    // Pairs touching after the last step, sorted; the rest is reused scratch.
+    std::vector<Pair> touching_, now_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<std::pair<Collider2D*, Collider2D*>> entered_;
 };
