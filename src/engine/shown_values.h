@@ -11,6 +11,13 @@
 template <class... V>
 class ShownValues {
 public:
+    // A copy (a cloned component) has shown nothing yet: its texts are its own.
+    ShownValues() = default;
+    ShownValues(const ShownValues&) {}
+    ShownValues& operator=(const ShownValues&) {
+        known_ = false;
+        return *this;
+    }
     // True, remembering the values, the first time and whenever one differs.
     bool Changed(const V&... now) {
         if (known_ && same(std::index_sequence_for<V...>{}, now...)) return false;
