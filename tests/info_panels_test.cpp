@@ -323,3 +323,27 @@ TEST_F(InfoSmallScene, EndlessModeHidesTheChallengeButton) {
     frames(1);
     EXPECT_FALSE(shown(p->挑战魔王按钮));
 }
+
+TEST_F(InfoSmallScene, ClosedPanelTextsWaitAndOpeningShowsTheValuesOfNow) {
+    build();
+    Entity* a = monster("哥布林", {3, 0, 0});  // out of reach: the panel stays closed
+    s.Start();
+    frames(2);
+    ShowMonsterUI* p = panelOf(a);
+    ASSERT_FALSE(shown(p->怪物信息面板));
+    std::string before = p->monster_hp_text->text;
+    auto* u = a->GetComponent<MonsterUnit>();
+    u->Hp = 41;
+    u->LV = 4;
+    frames(2);
+    EXPECT_EQ(p->monster_hp_text->text, before) << "a closed panel formats nothing";
+    EXPECT_LT(p->monster_hp_Img->fillAmount, 1.f) << "its bars still follow";
+    a->localPosition = {0.5f, 0, 0};  // the player walks into it
+    frames(2);
+    ASSERT_TRUE(shown(p->怪物信息面板));
+    EXPECT_EQ(p->monster_hp_text->text, "41/80");
+    EXPECT_EQ(p->monster_LvName_text->text, "LV.4\n哥布林");
+    u->Hp = 40;
+    frames(1);
+    EXPECT_EQ(p->monster_hp_text->text, "40/80");
+}
