@@ -50,6 +50,7 @@ Stepper* stepper(Scene& s, const std::string& label, Lines& log, Entity* parent 
 
 TEST(EngineFrame, HooksAreKnownFromTheType) {
     EXPECT_EQ(Quiet().Hooks(), 0u);
+    EXPECT_EQ(Physical().Hooks() & kHookStart, 0u);
     EXPECT_EQ(Stepper().Hooks(), unsigned(kHookUpdate));
     EXPECT_EQ(Physical().Hooks(), unsigned(kHookFixedUpdate));
     EXPECT_EQ(InheritedStep().Hooks(), unsigned(kHookUpdate));

@@ -29,14 +29,14 @@ private:
 
 // The per-frame steps a component type defines. The scene's frame visits only
 // components whose type has the step (see docs/engine-rules.md).
-enum ComponentHook : unsigned { kHookUpdate = 1u, kHookFixedUpdate = 2u, kHookAll = 3u };
+enum ComponentHook : unsigned { kHookUpdate = 1u, kHookFixedUpdate = 2u, kHookStart = 4u, kHookAll = 7u };
 
 class Component : public Reflectable {
 public:
     virtual ~Component() = default;
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
-    // Which of Update / FixedUpdate this type overrides; filled in by COMPONENT.
+    // Which of Update / FixedUpdate / Start this type overrides; filled in by COMPONENT.
     // A type written without the macro is visited by both passes.
     virtual unsigned Hooks() const { return kHookAll; }
 
@@ -86,6 +86,7 @@ constexpr unsigned HooksOf() {
     unsigned h = 0;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= kHookStart;
     return h;
 }
 

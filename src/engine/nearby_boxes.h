@@ -31,6 +31,8 @@ public:
             }
             en.destroyed = e && e->destroyed;
             if (!e || e->destroyed) continue;
+            en.parent = e->parent;
+            en.local = e->localPosition;
             en.pos = e->position();
             if (en.box) en.box->enabled = Distance(p, en.pos) <= range;
         }
@@ -41,7 +43,8 @@ private:
     struct Entry {
         Entity* e = nullptr;
         Collider2D* box = nullptr;
-        Vec3 pos;
+        Entity* parent = nullptr;
+        Vec3 local, pos;
         bool picked = false;
         bool destroyed = false;
     };
@@ -56,7 +59,10 @@ private:
             const Entry& en = entries_[i];
             Entity* e = list[i];
             if (e != en.e || (e && e->destroyed != en.destroyed)) return false;
-            if (e && !e->destroyed && (!same(e->position(), en.pos) || (en.box && en.box->removed))) return false;
+            if (!e || e->destroyed) continue;
+            if (e->parent != en.parent || !same(e->localPosition, en.local) || (en.box && en.box->removed))
+                return false;
+            if (e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
         }
         return true;
     }

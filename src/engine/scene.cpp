@@ -162,7 +162,7 @@ void Scene::markRemoved(Component* c) {
 }
 
 void Scene::refreshRun(Component* c) {
-    unsigned hooks = c->Hooks();
+    unsigned hooks = c->Hooks() & (kHookUpdate | kHookFixedUpdate);
     bool want = hooks && c->started && !c->removed && c->entity && c->entity->activeInHierarchy();
     if (want == c->inRunLists) return;
     c->inRunLists = want;
@@ -249,8 +249,11 @@ void Scene::startPending() {
             c->started = true;
             refreshRun(c);
             c->Start();
-        } else if (c->entity->activeInHierarchy()) {
-            pendingStart_[kept++] = c;  // active but switched off: checked again
+        } else if (c->entity->activeInHierarchy() && c->Hooks()) {
+            // Active but switched off: checked again. One with no Start and no
+            // step (a switched-off contact box) has nothing to wait for; it
+            // comes back here if its entity is activated again.
+            pendingStart_[kept++] = c;
         }
         // An inactive entity's components rejoin the list when it is activated.
     }
