@@ -10,6 +10,7 @@
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
 #include "map/map_manager.h"
+#include "map/object_pool.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
@@ -346,4 +347,48 @@ TEST_F(InfoSmallScene, ClosedPanelTextsWaitAndOpeningShowsTheValuesOfNow) {
     u->Hp = 40;
     frames(1);
     EXPECT_EQ(p->monster_hp_text->text, "40/80");
+}
+
+namespace {
+size_t treeSize(const Entity* e) {
+    size_t n = 1;
+    for (auto* c : e->children) n += treeSize(c);
+    return n;
+}
+}  // namespace
+
+TEST_F(InfoMainScene, PooledMonstersLendTheirPanelContentsAndGetTheirOwnStateBack) {
+    for (int i = 0; i < 3; ++i) s.Frame(0.02f);
+    auto* mm = MonsterManager::instance;
+    auto& pool = ObjectPoolManager::instance->monsterPool;
+    Entity* layer = s.FindEntity("Canvas/怪物信息面板层");
+    ASSERT_TRUE(mm && layer && !mm->live_mon_List.empty());
+    Entity* a = mm->live_mon_List.front();
+    auto* pa = a->GetComponent<ShowMonsterUI>();
+    int id = a->GetComponent<FightUnit>()->ID;
+    ASSERT_NE(pa->开始战斗按钮, nullptr);
+    pa->开始战斗按钮->SetActive(true);  // as after a touch
+    pa->monster_hpEffectImg->fillAmount = 0.25f;
+
+    // Every monster of the floor goes back and comes out again, twice: the
+    // panels' layer does not grow.
+    std::vector<std::pair<int, Entity*>> out;
+    for (Entity* m : mm->live_mon_List) out.push_back({m->GetComponent<FightUnit>()->ID, m});
+    size_t before = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (auto& [kind, m] : out) pool.KillMonster(kind, m);
+        EXPECT_EQ(pa->开始战斗按钮, nullptr) << "lent";
+        for (auto& [kind, m] : out) m = pool.SpawnMonster(kind);
+        for (int i = 0; i < 3; ++i) s.Frame(0.02f);
+        if (round == 0) before = treeSize(layer);
+    }
+    EXPECT_EQ(treeSize(layer), before);
+    // Whichever set it holds now, the first monster shows its own state.
+    for (int i = 0; i < 200 && !a->activeSelf; ++i)
+        if (!pool.SpawnMonster(id)) break;
+    ASSERT_TRUE(a->activeSelf);
+    ASSERT_NE(pa->开始战斗按钮, nullptr);
+    EXPECT_TRUE(pa->开始战斗按钮->activeSelf);
+    EXPECT_EQ(pa->monster_hpEffectImg->fillAmount, 0.25f);
+    EXPECT_EQ(pa->怪物信息面板->children.size(), s.FindEntity("Canvas/怪物信息面板层/怪物信息面板原型")->children.size());
 }

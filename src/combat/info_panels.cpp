@@ -186,6 +186,7 @@ void ShowMonsterUI::Awake() {
     panelLife_.reset();
     fighter_ = {};
     shown_ = {};
+    kept_ = {};
     Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
     Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
     if (!proto) return;
@@ -207,8 +208,10 @@ void ShowMonsterUI::fillPanel() {
     Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
     Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
     if (!proto) return;
-    for (Entity* part : proto->children)
-        if (!part->destroyed) scene().Instantiate(part, frame);
+    bool lent = takeSpare(frame, layer, proto);
+    if (!lent)
+        for (Entity* part : proto->children)
+            if (!part->destroyed) scene().Instantiate(part, frame);
 
     auto text = [&](const char* name) {
         Entity* e = frame->Find(name);
@@ -246,6 +249,81 @@ void ShowMonsterUI::fillPanel() {
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });
     onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
+    if (!lent && !kept_.known) return;
+
+    // Contents look as this monster's own would: as it left them, or as new.
+    shown_ = {};
+    Image* bars[6] = {monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg,
+                      monster_mp_Img,      monster_exp_EffectImg, monster_exp_Img};
+    if (kept_.known) {
+        show(开始战斗按钮, kept_.start);
+        show(挑战魔王按钮, kept_.challenge);
+        for (int i = 0; i < 6; ++i)
+            if (bars[i]) bars[i]->fillAmount = kept_.fill[i];
+    } else {
+        Entity* start = proto->Find(layoutNames::kStart);
+        Entity* challenge = proto->Find(layoutNames::kChallenge);
+        show(开始战斗按钮, start && start->activeSelf);
+        show(挑战魔王按钮, challenge && challenge->activeSelf);
+        const char* names[3] = {layoutNames::kHp, layoutNames::kMp, layoutNames::kExp};
+        for (int i = 0; i < 6; ++i) {
+            std::string path = std::string(names[i / 2]) + "/" +
+                               (i % 2 == 0 ? layoutNames::kBarTrailing : layoutNames::kBarActual);
+            Entity* e = proto->Find(path);
+            auto* img = e ? e->GetComponent<Image>() : nullptr;
+            if (bars[i] && img) bars[i]->fillAmount = img->fillAmount;
+        }
+    }
+    if (frame->children.size() > 1) monster_png = frame->children[1]->GetComponent<Image>();
+    if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
+        monster_png->color = pic->color;
+        monster_png->label = pic->label;
+    }
+}
+
+bool ShowMonsterUI::takeSpare(Entity* frame, Entity* layer, Entity*) {
+    auto* spares = layer->GetComponent<InfoPanelSpares>();
+    if (!spares) return false;
+    while (!spares->filled.empty()) {
+        Entity* holder = spares->filled.back();
+        spares->filled.pop_back();
+        if (holder->destroyed || holder->children.empty()) continue;
+        while (!holder->children.empty()) holder->children.front()->SetParent(frame);
+        spares->empty.push_back(holder);
+        return true;
+    }
+    return false;
+}
+
+void ShowMonsterUI::LendPanelContents() {
+    Entity* frame = 怪物信息面板;
+    if (!frame || panelLife_.expired() || frame->destroyed || frame->children.empty() || !frame->parent) return;
+    Entity* layer = frame->parent;
+    auto* spares = layer->GetComponent<InfoPanelSpares>();
+    if (!spares) spares = layer->AddComponent<InfoPanelSpares>();
+    Entity* holder = nullptr;
+    while (!holder && !spares->empty.empty()) {
+        holder = spares->empty.back();
+        spares->empty.pop_back();
+        if (holder->destroyed) holder = nullptr;
+    }
+    if (!holder) {
+        holder = scene().CreateEntity("空闲面板内容", layer);
+        holder->SetActive(false);
+    }
+    kept_.known = true;
+    kept_.start = 开始战斗按钮 && 开始战斗按钮->activeSelf;
+    kept_.challenge = 挑战魔王按钮 && 挑战魔王按钮->activeSelf;
+    Image* bars[6] = {monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg,
+                      monster_mp_Img,      monster_exp_EffectImg, monster_exp_Img};
+    for (int i = 0; i < 6; ++i) kept_.fill[i] = bars[i] ? bars[i]->fillAmount : 0;
+    while (!frame->children.empty()) frame->children.front()->SetParent(holder);
+    spares->filled.push_back(holder);
+    monster_LvName_text = monster_hp_text = monster_mp_text = monster_exp_text = nullptr;
+    monster_Patk_text = monster_Pdef_text = monster_Matk_text = monster_Mdef_text = nullptr;
+    monster_png = monster_hpEffectImg = monster_hp_Img = monster_mp_EffectImg = monster_mp_Img = nullptr;
+    monster_exp_EffectImg = monster_exp_Img = nullptr;
+    挑战魔王按钮 = 开始战斗按钮 = nullptr;
 }
 
 void ShowMonsterUI::Start() {

@@ -128,13 +128,35 @@ public:
     void 挑战魔王();
     void Reflect(FieldVisitor& v) override;
 
+    // A monster going back to its pool lends its panel's contents to the next
+    // monster that needs a set, and takes one back (as it left it) when it
+    // comes out again: the sets never outnumber the monsters out at once.
+    void LendPanelContents();
+    void TakePanelContents() { fillPanel(); }
+
 private:
     void fillPanel();
+    bool takeSpare(Entity* frame, Entity* layer, Entity* proto);
+    // What of the contents is this monster's own: the buttons shown and the bars.
+    struct Kept {
+        bool known = false;
+        bool start = false, challenge = false;
+        float fill[6] = {};
+    };
+    Kept kept_;
     // The texts, while the panel is on screen; the bars always, as they trail.
     void refresh(bool texts, bool bars);
     std::weak_ptr<bool> panelLife_;
     FighterLink fighter_;
     DetailsShown shown_;
+};
+
+// Lent contents of monster info panels, on the panels' layer.
+class InfoPanelSpares : public Component {
+    COMPONENT(InfoPanelSpares)
+public:
+    std::vector<Entity*> filled;  // holders with a set of contents
+    std::vector<Entity*> empty;   // holders to use again
 };
 
 // One entry of the dungeon pillar panel, pointing at one demon king.
