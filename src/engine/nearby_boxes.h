@@ -6,6 +6,7 @@
 
 #include "engine/entity.h"
 #include "engine/physics2d.h"
+#include "engine/scene.h"
 
 // Switches the contact boxes of a list of entities on within a range of the
 // player and off beyond it. The work is done only when the player, the list or
@@ -17,14 +18,18 @@ public:
     template <class Pick>
     void Refresh(const Entity& player, const std::vector<Entity*>& list, float range, Pick pick) {
         Vec3 p = player.position();
-        if (unchanged(p, list)) return;
+        // A box added or freed may be one of ours: then every entry looks its box up again.
+        uint64_t freed = player.scene ? player.scene->collidersChanged() : 0;
+        bool boxesValid = known_ && freed == freed_;
+        if (boxesValid && unchanged(p, list)) return;
         player_ = p;
+        freed_ = freed;
         known_ = true;
         entries_.resize(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             Entry& en = entries_[i];
             Entity* e = list[i];
-            if (en.e != e || !en.picked || (en.box && en.box->removed)) {
+            if (!boxesValid || en.e != e || !en.picked || (en.box && en.box->removed)) {
                 en.e = e;
                 en.box = e && !e->destroyed ? pick(e) : nullptr;
                 en.picked = e && !e->destroyed;
@@ -58,10 +63,11 @@ private:
         for (size_t i = 0; i < list.size(); ++i) {
             const Entry& en = entries_[i];
             Entity* e = list[i];
-            if (e != en.e || (e && e->destroyed != en.destroyed)) return false;
-            if (!e || e->destroyed) continue;
-            if (e->parent != en.parent || !same(e->localPosition, en.local) || (en.box && en.box->removed))
-                return false;
+            if (e != en.e) return false;
+            if (!en.box) continue;  // nothing to switch: where it stands does not matter
+            if (e->destroyed != en.destroyed) return false;
+            if (e->destroyed) continue;
+            if (e->parent != en.parent || !same(e->localPosition, en.local)) return false;
             if (e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
         }
         return true;
@@ -69,5 +75,6 @@ private:
 
     std::vector<Entry> entries_;
     Vec3 player_;
+    uint64_t freed_ = 0;
     bool known_ = false;
 };

@@ -195,7 +195,10 @@ void Scene::OnComponentAdded(Component* c) {
     c->sceneSlot = components_.size();
     c->inRunLists = false;
     components_.push_back(c);
-    if (auto* box = dynamic_cast<Collider2D*>(c)) colliders_.push_back(box);
+    if (auto* box = dynamic_cast<Collider2D*>(c)) {
+        colliders_.push_back(box);
+        ++collidersChanged_;
+    }
     if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
     if (started_ && c->entity->activeInHierarchy()) awake(c);
 }
@@ -351,7 +354,10 @@ void Scene::endOfFrame() {
     for (Component* c : removedComponents_) {
         components_[c->sceneSlot] = nullptr;
         ++holes_;
-        if (auto* box = dynamic_cast<Collider2D*>(c)) std::erase(colliders_, box);
+        if (auto* box = dynamic_cast<Collider2D*>(c)) {
+            std::erase(colliders_, box);
+            ++collidersChanged_;
+        }
         if (auto* body = dynamic_cast<Rigidbody2D*>(c)) std::erase(bodies_, body);
         if (!c->entity->destroyed) keptOwners.push_back(c->entity);
     }

@@ -109,6 +109,8 @@ public:
     size_t fixedUpdateListSize() const { return fixedRun_.size(); }
     size_t entityCount() const { return entities_.size(); }
     size_t componentCount() const { return components_.size() - holes_; }
+    // Goes up whenever a contact box is added or freed: cached box pointers are looked up again.
+    uint64_t collidersChanged() const { return collidersChanged_; }
 
 private:
     void awakeTree(Entity* e);
@@ -140,6 +142,7 @@ private:
     bool inRemovalPass_ = false;
     uint64_t removalCursor_ = 0;
     std::vector<Component*> removedComponents_;
+    uint64_t collidersChanged_ = 0;
     std::vector<Component*> pendingStart_;  // awoken, not yet started
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;

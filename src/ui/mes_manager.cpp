@@ -11,7 +11,7 @@ void Text_Prefab::Awake() {
 
 void Text_Prefab::Update() {
     // Fixed steps per frame, not scaled by time: the line drifts at the frame rate.
-    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition.y -= 0.1f;
+    if (auto* rt = rect_.get(entity)) rt->anchoredPosition.y -= 0.1f;
     else entity->localPosition.y -= 0.1f;
     time += this->Component::time().deltaTime;
     if (time > 0 && canvasgroup) canvasgroup->alpha -= 0.001f;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/singleton.h"
+#include "engine/component_link.h"
 #include "engine/ui.h"
 
 // One message-log line: drifts down, fades and dies at 2.5 s.
@@ -17,6 +18,9 @@ public:
         FIELD(text);
         FIELD(time);
     }
+
+private:
+    ComponentLink<RectTransform> rect_;
 };
 
 // One skill banner: slides in, holds, slides out and fades.
