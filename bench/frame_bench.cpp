@@ -100,6 +100,10 @@ void timeFrames(benchmark::State& state, Game& g, Each each) {
     report(state, us);
     state.counters["components"] = double(g.scene().componentCount());
     state.counters["update_list"] = double(g.scene().updateListSize());
+    size_t on = 0;
+    for (auto* box : g.scene().colliders()) on += box->IsActiveAndEnabled() ? 1 : 0;
+    state.counters["boxes"] = double(g.scene().colliders().size());
+    state.counters["boxes_on"] = double(on);
 }
 
 void BM_FrameFloorOne(benchmark::State& state) {

@@ -160,3 +160,21 @@ TEST(EngineFrame, FreedComponentsLeaveTheListAndTheCountsStayFlat) {
     for (auto* c : s.components()) seen += c ? 1 : 0;
     EXPECT_EQ(seen, components);
 }
+
+TEST(EngineFrame, PhysicsLooksOnlyAtBoxesOfActiveEntitiesInCreationOrder) {
+    Scene s;
+    Entity* pooled = s.CreateEntity("pooled");
+    Collider2D* a = s.CreateEntity("a")->AddComponent<Collider2D>();
+    Collider2D* b = s.CreateEntity("b", pooled)->AddComponent<Collider2D>();
+    Collider2D* c = s.CreateEntity("c")->AddComponent<Collider2D>();
+    pooled->SetActive(false);
+    EXPECT_EQ(s.activeColliders(), (std::vector<Collider2D*>{a, c}));
+    pooled->SetActive(true);
+    EXPECT_EQ(s.activeColliders(), (std::vector<Collider2D*>{a, b, c}));
+    b->enabled = false;  // switched off but active: still looked at, and skipped
+    EXPECT_EQ(s.activeColliders().size(), 3u);
+    s.Destroy(a);
+    EXPECT_EQ(s.activeColliders(), (std::vector<Collider2D*>{b, c}));
+    s.Frame(1 / 60.f);
+    EXPECT_EQ(s.colliders().size(), 2u);
+}

@@ -74,6 +74,8 @@ public:
     uint64_t sceneOrder = 0;
     size_t sceneSlot = 0;
     bool inRunLists = false;
+    bool isContactBox = false;  // set by Collider2D
+    bool inBoxList = false;     // in the scene's list of boxes on active entities
 
 private:
     LifeToken life_;

@@ -30,7 +30,7 @@ void Physics2D::Step(Scene& scene, float dt) {
     entered_.clear();
     if (!bodies_.empty()) {
         // Only switched-on boxes can touch; the flag is read before anything else.
-        const auto& boxes = scene.colliders();
+        const auto& boxes = scene.activeColliders();
         for (auto* b : bodies_) {
             auto* mine = b->entity->GetComponent<Collider2D>();
             if (!mine || !mine->enabled) continue;

@@ -10,6 +10,7 @@
 class Collider2D : public Component {
     COMPONENT(Collider2D)
 public:
+    Collider2D() { isContactBox = true; }
     Vec2 offset;
     Vec2 size{1, 1};
     bool isTrigger = true;

@@ -158,6 +158,7 @@ void Scene::markRemoved(Component* c) {
     if (c->removed) return;
     c->removed = true;
     refreshRun(c);
+    if (c->isContactBox) refreshBox(c);
     removedComponents_.push_back(c);
 }
 
@@ -182,7 +183,22 @@ void Scene::refreshRun(Component* c) {
 }
 
 void Scene::OnActiveChanged(Entity* e) {
-    for (size_t i = 0; i < e->components.size(); ++i) refreshRun(e->components[i].get());
+    for (size_t i = 0; i < e->components.size(); ++i) {
+        Component* c = e->components[i].get();
+        refreshRun(c);
+        if (c->isContactBox) refreshBox(c);
+    }
+}
+
+void Scene::refreshBox(Component* c) {
+    bool want = !c->removed && c->entity && c->entity->activeInHierarchy();
+    if (want == c->inBoxList) return;
+    c->inBoxList = want;
+    auto* box = static_cast<Collider2D*>(c);
+    auto it = std::lower_bound(activeBoxes_.begin(), activeBoxes_.end(), c->sceneOrder,
+                               [](const Collider2D* x, uint64_t o) { return x->sceneOrder < o; });
+    if (want) activeBoxes_.insert(it, box);
+    else if (it != activeBoxes_.end() && *it == box) activeBoxes_.erase(it);
 }
 
 void Scene::collect(Entity* e, std::vector<Entity*>& out) {
@@ -194,10 +210,12 @@ void Scene::OnComponentAdded(Component* c) {
     c->sceneOrder = nextOrder_++;
     c->sceneSlot = components_.size();
     c->inRunLists = false;
+    c->inBoxList = false;
     components_.push_back(c);
     if (auto* box = dynamic_cast<Collider2D*>(c)) {
         colliders_.push_back(box);
         ++collidersChanged_;
+        refreshBox(box);
     }
     if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
     if (started_ && c->entity->activeInHierarchy()) awake(c);

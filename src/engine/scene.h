@@ -97,6 +97,9 @@ public:
     // Every contact box and body, for the physics step.
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+    // The boxes whose entity is active in the hierarchy, in creation order:
+    // the only ones a physics step looks at. Pooled objects' boxes are not here.
+    const std::vector<Collider2D*>& activeColliders() const { return activeBoxes_; }
 
     // Called by Entity.
     void OnComponentAdded(Component* c);
@@ -145,6 +148,8 @@ private:
     uint64_t collidersChanged_ = 0;
     std::vector<Component*> pendingStart_;  // awoken, not yet started
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> activeBoxes_;
+    void refreshBox(Component* c);
     std::vector<Rigidbody2D*> bodies_;
     bool started_ = false;
     bool pendingRemoval_ = false;
