@@ -165,15 +165,18 @@ void BM_TwoHourRun(benchmark::State& state) {
         const long frames = long(7200 / kDt);
         us.reserve(size_t(frames));
         double t0 = nowSeconds();
+        size_t midComponents = 0;
         for (long i = 0; i < frames; ++i) {
             double f0 = nowSeconds();
             g.app->Frame(kDt);
             us.push_back((nowSeconds() - f0) * 1e6);
+            if (i == frames / 2) midComponents = g.scene().componentCount();
         }
         double wall = nowSeconds() - t0;
         state.counters["wall_s"] = wall;
         state.counters["x_real_time"] = 7200 / wall;
         state.counters["components_start"] = double(startComponents);
+        state.counters["components_1h"] = double(midComponents);
         state.counters["components_end"] = double(g.scene().componentCount());
         state.counters["floor"] = double(MapManager::instance->map_layers);
         report(state, us);
