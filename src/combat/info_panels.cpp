@@ -351,8 +351,9 @@ void ShowMonsterUI::refresh(bool texts, bool bars) {
 }
 
 void ShowMonsterUI::Update() {
-    // A closed panel's texts wait until it opens.
-    refresh(怪物信息面板 && 怪物信息面板->activeInHierarchy(), true);
+    // A closed panel's texts wait until it opens. Its own flag, not the
+    // hierarchy's: a king's panel shows as soon as the pillar panel opens.
+    refresh(怪物信息面板 && 怪物信息面板->activeSelf, true);
     if (MapManager::instance && MapManager::instance->当前难度 == 6) show(挑战魔王按钮, false);
 }
 
