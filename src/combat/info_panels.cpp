@@ -28,6 +28,15 @@ void bar(Image* actual, Image* trailing, float current, float maximum) {
     else trailing->fillAmount = fill;
 }
 
+// The same, skipped while the values are unchanged and the trailing part has caught up.
+void bar(Image* actual, Image* trailing, float current, float maximum, DetailsShown::Bar& shown) {
+    bool changed = shown.inputs.Changed(actual, trailing, current, maximum);
+    if (!changed && shown.settled) return;
+    bar(actual, trailing, current, maximum);
+    float fill = maximum != 0 ? std::clamp(current / maximum, 0.f, 1.f) : 0.f;
+    shown.settled = !trailing || trailing->fillAmount == fill;
+}
+
 void show(Entity* e, bool on) {
     if (e) e->SetActive(on);
 }
@@ -67,9 +76,9 @@ void showDetails(const FightUnit& f, const Details& d, DetailsShown& shown, bool
         if (d.mdef && shown.mdef.Changed(d.mdef, f.MagicDef)) setText(d.mdef, Format(":{0}", f.MagicDef));
     }
     if (!bars) return;
-    bar(d.hpBar, d.hpTrail, f.Hp, f.MaxHp);
-    bar(d.mpBar, d.mpTrail, f.Mp, f.MaxMp);
-    bar(d.expBar, d.expTrail, f.Exp, f.needExp);
+    bar(d.hpBar, d.hpTrail, f.Hp, f.MaxHp, shown.hpBar);
+    bar(d.mpBar, d.mpTrail, f.Mp, f.MaxMp, shown.mpBar);
+    bar(d.expBar, d.expTrail, f.Exp, f.needExp, shown.expBar);
 }
 }  // namespace
 

@@ -14,6 +14,12 @@ struct DetailsShown {
     ShownValues<Text*, int, std::string> lvName;
     ShownValues<Text*, float, float> hp, mp, exp;
     ShownValues<Text*, float> patk, pdef, matk, mdef;
+    // A bar whose trailing part has caught up stays as it is until its values change.
+    struct Bar {
+        ShownValues<Image*, Image*, float, float> inputs;
+        bool settled = false;
+    };
+    Bar hpBar, mpBar, expBar;
 };
 
 // A component's unit, looked up once per entity instead of every frame.
