@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/physics2d.h"
 #include "map/map_manager.h"
+#include "map/object_pool.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
@@ -375,4 +376,72 @@ TEST_F(InfoSmallScene, EndlessModeHidesTheChallengeButton) {
     map->当前难度 = 6;
     frames(1);
     EXPECT_FALSE(shown(p->挑战魔王按钮));
+}
+
+TEST_F(InfoSmallScene, ClosedPanelTextsWaitAndOpeningShowsTheValuesOfNow) {
+    build();
+    Entity* a = monster("哥布林", {3, 0, 0});  // out of reach: the panel stays closed
+    s.Start();
+    frames(2);
+    ShowMonsterUI* p = panelOf(a);
+    ASSERT_FALSE(shown(p->怪物信息面板));
+    std::string before = p->monster_hp_text->text;
+    auto* u = a->GetComponent<MonsterUnit>();
+    u->Hp = 41;
+    u->LV = 4;
+    frames(2);
+    EXPECT_EQ(p->monster_hp_text->text, before) << "a closed panel formats nothing";
+    EXPECT_LT(p->monster_hp_Img->fillAmount, 1.f) << "its bars still follow";
+    a->localPosition = {0.5f, 0, 0};  // the player walks into it
+    frames(2);
+    ASSERT_TRUE(shown(p->怪物信息面板));
+    EXPECT_EQ(p->monster_hp_text->text, "41/80");
+    EXPECT_EQ(p->monster_LvName_text->text, "LV.4\n哥布林");
+    u->Hp = 40;
+    frames(1);
+    EXPECT_EQ(p->monster_hp_text->text, "40/80");
+}
+
+namespace {
+size_t treeSize(const Entity* e) {
+    size_t n = 1;
+    for (auto* c : e->children) n += treeSize(c);
+    return n;
+}
+}  // namespace
+
+TEST_F(InfoMainScene, PooledMonstersLendTheirPanelContentsAndGetTheirOwnStateBack) {
+    for (int i = 0; i < 3; ++i) s.Frame(0.02f);
+    auto* mm = MonsterManager::instance;
+    auto& pool = ObjectPoolManager::instance->monsterPool;
+    Entity* layer = s.FindEntity("Canvas/怪物信息面板层");
+    ASSERT_TRUE(mm && layer && !mm->live_mon_List.empty());
+    Entity* a = mm->live_mon_List.front();
+    auto* pa = a->GetComponent<ShowMonsterUI>();
+    int id = a->GetComponent<FightUnit>()->ID;
+    ASSERT_NE(pa->开始战斗按钮, nullptr);
+    pa->开始战斗按钮->SetActive(true);  // as after a touch
+    pa->monster_hpEffectImg->fillAmount = 0.25f;
+
+    // Every monster of the floor goes back and comes out again, twice: the
+    // panels' layer does not grow.
+    std::vector<std::pair<int, Entity*>> out;
+    for (Entity* m : mm->live_mon_List) out.push_back({m->GetComponent<FightUnit>()->ID, m});
+    size_t before = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (auto& [kind, m] : out) pool.KillMonster(kind, m);
+        EXPECT_EQ(pa->开始战斗按钮, nullptr) << "lent";
+        for (auto& [kind, m] : out) m = pool.SpawnMonster(kind);
+        for (int i = 0; i < 3; ++i) s.Frame(0.02f);
+        if (round == 0) before = treeSize(layer);
+    }
+    EXPECT_EQ(treeSize(layer), before);
+    // Whichever set it holds now, the first monster shows its own state.
+    for (int i = 0; i < 200 && !a->activeSelf; ++i)
+        if (!pool.SpawnMonster(id)) break;
+    ASSERT_TRUE(a->activeSelf);
+    ASSERT_NE(pa->开始战斗按钮, nullptr);
+    EXPECT_TRUE(pa->开始战斗按钮->activeSelf);
+    EXPECT_EQ(pa->monster_hpEffectImg->fillAmount, 0.25f);
+    EXPECT_EQ(pa->怪物信息面板->children.size(), s.FindEntity("Canvas/怪物信息面板层/怪物信息面板原型")->children.size());
 }

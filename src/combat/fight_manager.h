@@ -3,6 +3,7 @@
 
 #include "combat/fight_type.h"
 #include "core/singleton.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
 
 class FightUnit;
@@ -70,6 +71,14 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    // What each side's texts last showed: formatted only on change.
+    struct SideShown {
+        ShownValues<Text*, int, std::string> lvName;
+        ShownValues<Text*, float, float> hp, mp;
+        ShownValues<Text*, float> patk, pdef, matk, mdef, shield;
+    };
+    SideShown playerShown_, monsterShown_;
+
     FightUnit* player() const;
     FightUnit* monster() const;
     // One normal attack; returns true when it was made.

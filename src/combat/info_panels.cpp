@@ -29,6 +29,15 @@ void bar(Image* actual, Image* trailing, float current, float maximum) {
     else trailing->fillAmount = fill;
 }
 
+// The same, skipped while the values are unchanged and the trailing part has caught up.
+void bar(Image* actual, Image* trailing, float current, float maximum, DetailsShown::Bar& shown) {
+    bool changed = shown.inputs.Changed(actual, trailing, current, maximum);
+    if (!changed && shown.settled) return;
+    bar(actual, trailing, current, maximum);
+    float fill = maximum != 0 ? std::clamp(current / maximum, 0.f, 1.f) : 0.f;
+    shown.settled = !trailing || trailing->fillAmount == fill;
+}
+
 void show(Entity* e, bool on) {
     if (e) e->SetActive(on);
 }
@@ -54,47 +63,76 @@ struct Details {
     Image *hpTrail, *hpBar, *mpTrail, *mpBar, *expTrail, *expBar;
 };
 
-void showDetails(const FightUnit& f, const Details& d) {
-    setText(d.lvName, Format("LV.{0}\n{1}", f.LV, f.Name));
-    setText(d.hp, Format("{0}/{1}", f.Hp, f.MaxHp));
-    setText(d.mp, Format("{0}/{1}", f.Mp, f.MaxMp));
-    setText(d.exp, Format("{0}/{1}", f.Exp, f.needExp));
-    setText(d.patk, Format(":{0}", f.PhysicalAtk));
-    setText(d.pdef, Format(":{0}", f.PhysicalDef));
-    setText(d.matk, Format(":{0}", f.MagicAtk));
-    setText(d.mdef, Format(":{0}", f.MagicDef));
-    bar(d.hpBar, d.hpTrail, f.Hp, f.MaxHp);
-    bar(d.mpBar, d.mpTrail, f.Mp, f.MaxMp);
-    bar(d.expBar, d.expTrail, f.Exp, f.needExp);
+void showDetails(const FightUnit& f, const Details& d, DetailsShown& shown, bool texts = true, bool bars = true) {
+    if (texts) {
+        if (d.lvName && shown.lvName.Changed(d.lvName, f.LV, f.Name))
+            setText(d.lvName, Format("LV.{0}\n{1}", f.LV, f.Name));
+        if (d.hp && shown.hp.Changed(d.hp, f.Hp, f.MaxHp)) setText(d.hp, Format("{0}/{1}", f.Hp, f.MaxHp));
+        if (d.mp && shown.mp.Changed(d.mp, f.Mp, f.MaxMp)) setText(d.mp, Format("{0}/{1}", f.Mp, f.MaxMp));
+        if (d.exp && shown.exp.Changed(d.exp, f.Exp, f.needExp))
+            setText(d.exp, Format("{0}/{1}", f.Exp, f.needExp));
+        if (d.patk && shown.patk.Changed(d.patk, f.PhysicalAtk)) setText(d.patk, Format(":{0}", f.PhysicalAtk));
+        if (d.pdef && shown.pdef.Changed(d.pdef, f.PhysicalDef)) setText(d.pdef, Format(":{0}", f.PhysicalDef));
+        if (d.matk && shown.matk.Changed(d.matk, f.MagicAtk)) setText(d.matk, Format(":{0}", f.MagicAtk));
+        if (d.mdef && shown.mdef.Changed(d.mdef, f.MagicDef)) setText(d.mdef, Format(":{0}", f.MagicDef));
+    }
+    if (!bars) return;
+    bar(d.hpBar, d.hpTrail, f.Hp, f.MaxHp, shown.hpBar);
+    bar(d.mpBar, d.mpTrail, f.Mp, f.MaxMp, shown.mpBar);
+    bar(d.expBar, d.expTrail, f.Exp, f.needExp, shown.expBar);
 }
 }  // namespace
 
+FightUnit* FighterLink::get(Entity* e) {
+    if (!e || e->destroyed) return nullptr;
+    if (e != of || !unit || unit->removed) {
+        of = e;
+        unit = e->GetComponent<FightUnit>();
+    }
+    return unit;
+}
+
 // ---- player status bar ----
 
+void PlayerInfo::Awake() {
+    fighter_ = {};
+    shown_ = {};
+    lv_.Forget();
+    gemstone_.Forget();
+    pos_.Forget();
+    mapInfo_.Forget();
+}
+
 void PlayerInfo::Update() {
-    if (auto* p = fighterOf(Player)) {
-        setText(player_LvName_text, Format("LV.{0}", p->LV));
-        setText(player_hp_text, Format("{0}/{1}", p->Hp, p->MaxHp));
-        setText(player_mp_text, Format("{0}/{1}", p->Mp, p->MaxMp));
-        setText(player_exp_text, Format("{0}/{1}", p->Exp, p->needExp));
-        setText(player_Patk_text, Format(":{0}", p->PhysicalAtk));
-        setText(player_Pdef_text, Format(":{0}", p->PhysicalDef));
-        setText(player_Matk_text, Format(":{0}", p->MagicAtk));
-        setText(player_Mdef_text, Format(":{0}", p->MagicDef));
-        bar(player_hp_Img, player_hpEffectImg, p->Hp, p->MaxHp);
-        bar(player_mp_Img, player_mp_EffectImg, p->Mp, p->MaxMp);
-        bar(player_exp_Img, player_exp_EffectImg, p->Exp, p->needExp);
+    if (auto* p = fighter_.get(Player)) {
+        // The bar shows the level alone; the other texts are shared with the details.
+        if (player_LvName_text && lv_.Changed(player_LvName_text, p->LV))
+            setText(player_LvName_text, Format("LV.{0}", p->LV));
+        showDetails(*p, {nullptr, player_hp_text, player_mp_text, player_exp_text, player_Patk_text,
+                         player_Pdef_text, player_Matk_text, player_Mdef_text, player_hpEffectImg, player_hp_Img,
+                         player_mp_EffectImg, player_mp_Img, player_exp_EffectImg, player_exp_Img},
+                    shown_);
     }
-    if (auto* gm = GameManager::instance) setText(Player_Gemstone, Format(":{0}", gm->gemstone));
+    if (auto* gm = GameManager::instance; gm && gemstone_.Changed(Player_Gemstone, gm->gemstone))
+        setText(Player_Gemstone, Format(":{0}", gm->gemstone));
     auto* map = MapManager::instance;
     if (map && Player) {
         Vec3 pos = Player->position();
         // Adding 0 turns a rounded -0 into 0, so the text never reads "-0".
-        setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, RoundHalfEven(pos.x) + 0.0f,
-                                   RoundHalfEven(pos.y) + 0.0f));
+        float x = RoundHalfEven(pos.x) + 0.0f, y = RoundHalfEven(pos.y) + 0.0f;
+        if (pos_.Changed(Player_Pos, map->map_layers, x, y))
+            setText(Player_Pos, Format(":{0} [{1}.{2}]", map->map_layers, x, y));
     }
-    地图信息 = map ? std::string(difficultyName(map->当前难度)) + " " + chosenKingName(map->魔王ID) : "";
-    setText(Player_难度显示, ":" + 地图信息);
+    // The demon kings' templates are fixed once the scene is built.
+    size_t kings = MonsterManager::instance ? MonsterManager::instance->mom_Prefab.size() : 0;
+    if (!map) {
+        mapInfo_.Forget();
+        地图信息 = "";
+        setText(Player_难度显示, ":" + 地图信息);
+    } else if (mapInfo_.Changed(map->当前难度, map->魔王ID, kings)) {
+        地图信息 = std::string(difficultyName(map->当前难度)) + " " + chosenKingName(map->魔王ID);
+        setText(Player_难度显示, ":" + 地图信息);
+    }
 }
 
 void PlayerInfo::Reflect(FieldVisitor& v) {
@@ -112,17 +150,21 @@ void PlayerInfo::Reflect(FieldVisitor& v) {
 // ---- player details panel ----
 
 void ShowPlayerUI::Start() {
+    fighter_ = {};
+    shown_ = {};
     Player = entity;
     if (auto* rt = 怪物信息面板 ? 怪物信息面板->GetComponent<RectTransform>() : nullptr)
         怪物信息面板位置 = rt->anchoredPosition;
 }
 
 void ShowPlayerUI::Update() {
-    auto* p = fighterOf(Player);
+    auto* p = fighter_.get(Player);
     if (!p) return;
-    showDetails(*p, {player_LvName_text, player_hp_text, player_mp_text, player_exp_text, player_Patk_text,
-                     player_Pdef_text, player_Matk_text, player_Mdef_text, player_hpEffectImg, player_hp_Img,
-                     player_mp_EffectImg, player_mp_Img, player_exp_EffectImg, player_exp_Img});
+    showDetails(*p,
+                {player_LvName_text, player_hp_text, player_mp_text, player_exp_text, player_Patk_text,
+                 player_Pdef_text, player_Matk_text, player_Mdef_text, player_hpEffectImg, player_hp_Img,
+                 player_mp_EffectImg, player_mp_Img, player_exp_EffectImg, player_exp_Img},
+                shown_);
 }
 
 void ShowPlayerUI::showPlayerInfo() {
@@ -153,6 +195,9 @@ void ShowMonsterUI::Awake() {
     // A copy of a monster must not share the original's panel: always make a new frame.
     怪物信息面板 = nullptr;
     panelLife_.reset();
+    fighter_ = {};
+    shown_ = {};
+    kept_ = {};
     Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
     Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
     if (!proto) return;
@@ -174,8 +219,10 @@ void ShowMonsterUI::fillPanel() {
     Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
     Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
     if (!proto) return;
-    for (Entity* part : proto->children)
-        if (!part->destroyed) scene().Instantiate(part, frame);
+    bool lent = takeSpare(frame, layer, proto);
+    if (!lent)
+        for (Entity* part : proto->children)
+            if (!part->destroyed) scene().Instantiate(part, frame);
 
     auto text = [&](const char* name) {
         Entity* e = frame->Find(name);
@@ -219,6 +266,81 @@ void ShowMonsterUI::fillPanel() {
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });
     onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
+    if (!lent && !kept_.known) return;
+
+    // Contents look as this monster's own would: as it left them, or as new.
+    shown_ = {};
+    Image* bars[6] = {monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg,
+                      monster_mp_Img,      monster_exp_EffectImg, monster_exp_Img};
+    if (kept_.known) {
+        show(开始战斗按钮, kept_.start);
+        show(挑战魔王按钮, kept_.challenge);
+        for (int i = 0; i < 6; ++i)
+            if (bars[i]) bars[i]->fillAmount = kept_.fill[i];
+    } else {
+        Entity* start = proto->Find(layoutNames::kStart);
+        Entity* challenge = proto->Find(layoutNames::kChallenge);
+        show(开始战斗按钮, start && start->activeSelf);
+        show(挑战魔王按钮, challenge && challenge->activeSelf);
+        const char* names[3] = {layoutNames::kHp, layoutNames::kMp, layoutNames::kExp};
+        for (int i = 0; i < 6; ++i) {
+            std::string path = std::string(names[i / 2]) + "/" +
+                               (i % 2 == 0 ? layoutNames::kBarTrailing : layoutNames::kBarActual);
+            Entity* e = proto->Find(path);
+            auto* img = e ? e->GetComponent<Image>() : nullptr;
+            if (bars[i] && img) bars[i]->fillAmount = img->fillAmount;
+        }
+    }
+    if (frame->children.size() > 1) monster_png = frame->children[1]->GetComponent<Image>();
+    if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
+        monster_png->color = pic->color;
+        monster_png->label = pic->label;
+    }
+}
+
+bool ShowMonsterUI::takeSpare(Entity* frame, Entity* layer, Entity*) {
+    auto* spares = layer->GetComponent<InfoPanelSpares>();
+    if (!spares) return false;
+    while (!spares->filled.empty()) {
+        Entity* holder = spares->filled.back();
+        spares->filled.pop_back();
+        if (holder->destroyed || holder->children.empty()) continue;
+        while (!holder->children.empty()) holder->children.front()->SetParent(frame);
+        spares->empty.push_back(holder);
+        return true;
+    }
+    return false;
+}
+
+void ShowMonsterUI::LendPanelContents() {
+    Entity* frame = 怪物信息面板;
+    if (!frame || panelLife_.expired() || frame->destroyed || frame->children.empty() || !frame->parent) return;
+    Entity* layer = frame->parent;
+    auto* spares = layer->GetComponent<InfoPanelSpares>();
+    if (!spares) spares = layer->AddComponent<InfoPanelSpares>();
+    Entity* holder = nullptr;
+    while (!holder && !spares->empty.empty()) {
+        holder = spares->empty.back();
+        spares->empty.pop_back();
+        if (holder->destroyed) holder = nullptr;
+    }
+    if (!holder) {
+        holder = scene().CreateEntity("空闲面板内容", layer);
+        holder->SetActive(false);
+    }
+    kept_.known = true;
+    kept_.start = 开始战斗按钮 && 开始战斗按钮->activeSelf;
+    kept_.challenge = 挑战魔王按钮 && 挑战魔王按钮->activeSelf;
+    Image* bars[6] = {monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg,
+                      monster_mp_Img,      monster_exp_EffectImg, monster_exp_Img};
+    for (int i = 0; i < 6; ++i) kept_.fill[i] = bars[i] ? bars[i]->fillAmount : 0;
+    while (!frame->children.empty()) frame->children.front()->SetParent(holder);
+    spares->filled.push_back(holder);
+    monster_LvName_text = monster_hp_text = monster_mp_text = monster_exp_text = nullptr;
+    monster_Patk_text = monster_Pdef_text = monster_Matk_text = monster_Mdef_text = nullptr;
+    monster_png = monster_hpEffectImg = monster_hp_Img = monster_mp_EffectImg = monster_mp_Img = nullptr;
+    monster_exp_EffectImg = monster_exp_Img = nullptr;
+    挑战魔王按钮 = 开始战斗按钮 = nullptr;
 }
 
 void ShowMonsterUI::Start() {
@@ -237,15 +359,22 @@ void ShowMonsterUI::Start() {
     }
 }
 
+void ShowMonsterUI::refresh(bool texts, bool bars) {
+    if (auto* u = fighter_.get(Monster))
+        showDetails(*u,
+                    {monster_LvName_text, monster_hp_text, monster_mp_text, monster_exp_text, monster_Patk_text,
+                     monster_Pdef_text, monster_Matk_text, monster_Mdef_text, monster_hpEffectImg, monster_hp_Img,
+                     monster_mp_EffectImg, monster_mp_Img, monster_exp_EffectImg, monster_exp_Img},
+                    shown_, texts, bars);
+}
+
 void ShowMonsterUI::Update() {
     // Every way of closing the panel (button, battle start, pool) puts the glow out too.
     bool open = 怪物信息面板 && 怪物信息面板->activeSelf;
     if (selectedRing_ && selectedRing_->activeSelf != open) selectedRing_->SetActive(open);
-    if (auto* u = fighterOf(Monster))
-        showDetails(*u, {monster_LvName_text, monster_hp_text, monster_mp_text, monster_exp_text, monster_Patk_text,
-                         monster_Pdef_text, monster_Matk_text, monster_Mdef_text, monster_hpEffectImg,
-                         monster_hp_Img, monster_mp_EffectImg, monster_mp_Img, monster_exp_EffectImg,
-                         monster_exp_Img});
+    // A closed panel's texts wait until it opens. Its own flag, not the
+    // hierarchy's: a king's panel shows as soon as the pillar panel opens.
+    refresh(怪物信息面板 && 怪物信息面板->activeSelf, true);
     if (MapManager::instance && MapManager::instance->当前难度 == 6) show(挑战魔王按钮, false);
 }
 
@@ -258,6 +387,7 @@ void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
     show(怪物信息面板, true);
     show(开始战斗按钮, true);
     ui->is_open = true;
+    refresh(true, false);
 }
 
 void ShowMonsterUI::OnDestroy() {
@@ -276,6 +406,7 @@ void ShowMonsterUI::查看魔王信息按钮() {
     show(挑战魔王按钮, true);
     if (怪物信息面板) 怪物信息面板->SetAsLastSibling();
     show(怪物信息面板, true);
+    refresh(true, false);
 }
 
 void ShowMonsterUI::挑战魔王() {

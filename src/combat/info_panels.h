@@ -3,7 +3,31 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
+
+class FightUnit;
+
+// What a unit's details texts last showed; each text is formatted only when
+// its own values change.
+struct DetailsShown {
+    ShownValues<Text*, int, std::string> lvName;
+    ShownValues<Text*, float, float> hp, mp, exp;
+    ShownValues<Text*, float> patk, pdef, matk, mdef;
+    // A bar whose trailing part has caught up stays as it is until its values change.
+    struct Bar {
+        ShownValues<Image*, Image*, float, float> inputs;
+        bool settled = false;
+    };
+    Bar hpBar, mpBar, expBar;
+};
+
+// A component's unit, looked up once per entity instead of every frame.
+struct FighterLink {
+    Entity* of = nullptr;
+    FightUnit* unit = nullptr;
+    FightUnit* get(Entity* e);
+};
 
 // The player's status bar, always on screen.
 class PlayerInfo : public Component {
@@ -29,8 +53,16 @@ public:
     Text* Player_难度显示 = nullptr;
     std::string 地图信息;
 
+    void Awake() override;
     void Update() override;
     void Reflect(FieldVisitor& v) override;
+
+private:
+    FighterLink fighter_;
+    DetailsShown shown_;
+    ShownValues<Text*, int> lv_, gemstone_;
+    ShownValues<Text*, int, float, float> pos_;
+    ShownValues<int, int, size_t> mapInfo_;
 };
 
 // The player's details panel, sliding in and out.
@@ -60,6 +92,10 @@ public:
     void showPlayerInfo();
     void close_panel();
     void Reflect(FieldVisitor& v) override;
+
+private:
+    FighterLink fighter_;
+    DetailsShown shown_;
 };
 
 // A monster's info panel, opened by touching the monster.
@@ -98,10 +134,36 @@ public:
     void 挑战魔王();
     void Reflect(FieldVisitor& v) override;
 
+    // A monster going back to its pool lends its panel's contents to the next
+    // monster that needs a set, and takes one back (as it left it) when it
+    // comes out again: the sets never outnumber the monsters out at once.
+    void LendPanelContents();
+    void TakePanelContents() { fillPanel(); }
+
 private:
     void fillPanel();
+    bool takeSpare(Entity* frame, Entity* layer, Entity* proto);
+    // What of the contents is this monster's own: the buttons shown and the bars.
+    struct Kept {
+        bool known = false;
+        bool start = false, challenge = false;
+        float fill[6] = {};
+    };
+    Kept kept_;
+    // The texts, while the panel is on screen; the bars always, as they trail.
+    void refresh(bool texts, bool bars);
     std::weak_ptr<bool> panelLife_;
     Entity* selectedRing_ = nullptr;  // shown while the panel is open
+    FighterLink fighter_;
+    DetailsShown shown_;
+};
+
+// Lent contents of monster info panels, on the panels' layer.
+class InfoPanelSpares : public Component {
+    COMPONENT(InfoPanelSpares)
+public:
+    std::vector<Entity*> filled;  // holders with a set of contents
+    std::vector<Entity*> empty;   // holders to use again
 };
 
 // One entry of the dungeon pillar panel, pointing at one demon king.

@@ -22,13 +22,9 @@ MonData MonsterManager::findMonsterData(int m_id) {
 }
 
 void MonsterManager::Update() {
-    Entity* player = playerTransform;
-    if (!player) return;
-    Vec3 p = player->position();
-    for (Entity* m : live_mon_List) {
-        if (!m || m->destroyed) continue;
-        if (auto* box = m->GetComponent<Collider2D>()) box->enabled = Distance(p, m->position()) <= 2.0f;
-    }
+    if (!playerTransform) return;
+    nearMonsters.Refresh(*playerTransform, live_mon_List, 2.0f,
+                         [](Entity* m) { return m->GetComponent<Collider2D>(); });
 }
 
 bool MonsterManager::lock_live() {

@@ -4,6 +4,7 @@
 
 #include "core/data_records.h"
 #include "core/singleton.h"
+#include "engine/nearby_boxes.h"
 #include "engine/scheduler.h"
 
 // Save record of the floor's live monsters ("liveMonster.dat").
@@ -23,6 +24,7 @@ public:
     Entity* playerTransform = nullptr;
     Entity* 开始挂机按钮 = nullptr;
     Entity* 停止挂机按钮 = nullptr;
+    NearbyBoxes nearMonsters;  // the near-player switch, redone only on movement
 
     void Awake() override { RegisterSingleton(); }
     void Update() override;

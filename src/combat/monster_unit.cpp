@@ -69,7 +69,7 @@ void MonsterUnit::MonsterLvUp() {
 
 void MonsterUnit::Update() {
     float dt = time().deltaTime;
-    if (lv_text) lv_text->text = Format("LV. {0}", LV);
+    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
     // First activation runs once, but pooled monsters come back as other floors'
     // lords or ordinary ones: from then on the marker follows the lock mark.
     if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(isLock != "no");

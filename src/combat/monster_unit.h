@@ -2,6 +2,7 @@
 #include <string>
 
 #include "combat/fight_unit.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
 
 // The fighter of every monster on a floor, the demon kings included.
@@ -59,6 +60,7 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     bool lordMarkerShown_ = false;
     void regenerate(float dt);
     void burn(float dt);

@@ -34,7 +34,7 @@ FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : null
 void PlayerUnit::Update() {
     float dt = time().deltaTime;
     限制玩家移动超出边界();
-    if (lv_text) lv_text->text = Format("LV. {0}", LV);
+    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
     lvUp();
     regenerate(dt);
     玩家拥有蓝零王的项链时();

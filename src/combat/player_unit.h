@@ -3,6 +3,7 @@
 
 #include "combat/fight_unit.h"
 #include "core/data_records.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
 
 // The player's own row in the monster table.
@@ -68,6 +69,7 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     void regenerate(float dt);
     void burn(float dt);
     void checkDeath();

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/reflect.h"
 
@@ -25,11 +27,18 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
+// The per-frame steps a component type defines. The scene's frame visits only
+// components whose type has the step (see docs/engine-rules.md).
+enum ComponentHook : unsigned { kHookUpdate = 1u, kHookFixedUpdate = 2u, kHookStart = 4u, kHookAll = 7u };
+
 class Component : public Reflectable {
 public:
     virtual ~Component() = default;
     virtual const char* TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Which of Update / FixedUpdate / Start this type overrides; filled in by COMPONENT.
+    // A type written without the macro is visited by both passes.
+    virtual unsigned Hooks() const { return kHookAll; }
 
     // Life cycle, called by the scene.
     virtual void Awake() {}
@@ -60,15 +69,35 @@ public:
     bool started = false;
     bool removed = false;
 
+    // Kept by the scene: creation order, place in its component list, and
+    // whether the component is in the frame's run lists.
+    uint64_t sceneOrder = 0;
+    size_t sceneSlot = 0;
+    bool inRunLists = false;
+    bool isContactBox = false;  // set by Collider2D
+    bool inBoxList = false;     // in the scene's list of boxes on active entities
+
 private:
     LifeToken life_;
 };
+
+// Compile-time: the steps T defines itself or inherits from a class between it
+// and Component. Not overriding leaves the member pointer typed on Component.
+template <class T>
+constexpr unsigned HooksOf() {
+    unsigned h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= kHookStart;
+    return h;
+}
 
 // Declares a component's name and clone; place it first in the class body.
 #define COMPONENT(Name)                                                   \
 public:                                                                   \
     static constexpr const char* kTypeName = #Name;                       \
     const char* TypeName() const override { return kTypeName; }           \
+    unsigned Hooks() const override { return HooksOf<Name>(); }           \
     std::unique_ptr<Component> Clone() const override {                   \
         return std::make_unique<Name>(*this);                             \
     }

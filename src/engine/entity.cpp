@@ -6,7 +6,9 @@
 
 void Entity::RefreshActive() {
     bool now = activeSelf && !isTemplate && (!parent || parent->hierActive_);
+    bool changed = now != hierActive_;
     hierActive_ = now;
+    if (changed && scene && !components.empty()) scene->OnActiveChanged(this);
     for (Entity* c : children) c->RefreshActive();
 }
 

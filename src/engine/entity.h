@@ -24,6 +24,10 @@ public:
     bool isTemplate = false;  // kept outside the live tree, never runs
     bool destroyed = false;   // removed at the end of the frame
 
+    // Kept by the scene: creation order and place in its entity list.
+    uint64_t sceneOrder = 0;
+    size_t sceneSlot = 0;
+
     // Cached: kept up to date by SetActive, SetParent and the scene. Write
     // activeSelf and isTemplate only through them.
     bool activeInHierarchy() const { return hierActive_; }

@@ -1,5 +1,6 @@
 #include "engine/physics2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -16,36 +17,39 @@ bool Physics2D::Overlaps(const Collider2D& a, const Collider2D& b) {
 }
 
 void Physics2D::Step(Scene& scene, float dt) {
-    std::vector<Rigidbody2D*> bodies;
-    std::vector<Collider2D*> boxes;
+    bodies_.clear();
     for (auto* b : scene.bodies())
-        if (b->IsActiveAndEnabled()) bodies.push_back(b);
-    for (auto* box : scene.colliders())
-        if (box->IsActiveAndEnabled()) boxes.push_back(box);
-    for (auto* b : bodies) {
+        if (b->IsActiveAndEnabled()) bodies_.push_back(b);
+    for (auto* b : bodies_) {
         Vec3 p = b->entity->position();
         p.x += b->velocity.x * dt;
         p.y += b->velocity.y * dt;
         b->entity->SetPosition(p);
     }
-    std::set<std::pair<const void*, const void*>> now;
-    std::vector<std::pair<Collider2D*, Collider2D*>> entered;
-    for (auto* b : bodies) {
-        auto* mine = b->entity->GetComponent<Collider2D>();
-        if (!mine || !mine->enabled) continue;
-        for (auto* other : boxes) {
-            if (other == mine || other->entity == b->entity) continue;
-            if (!Overlaps(*mine, *other)) continue;
-            // One key per pair whichever side moves: two bodies meeting is one contact.
-            const void* p = mine;
-            const void* q = other;
-            auto key = std::less<const void*>{}(p, q) ? std::make_pair(p, q) : std::make_pair(q, p);
-            if (!now.insert(key).second) continue;
-            if (!touching_.count(key)) entered.push_back({mine, other});
+    now_.clear();
+    entered_.clear();
+    if (!bodies_.empty()) {
+        // Only switched-on boxes can touch; the flag is read before anything else.
+        const auto& boxes = scene.activeColliders();
+        for (auto* b : bodies_) {
+            auto* mine = b->entity->GetComponent<Collider2D>();
+            if (!mine || !mine->enabled) continue;
+            for (auto* other : boxes) {
+                if (!other->enabled || other == mine || other->entity == b->entity) continue;
+                if (!other->IsActiveAndEnabled() || !Overlaps(*mine, *other)) continue;
+                // One key per pair whichever side moves: two bodies meeting is one contact.
+                const void* p = mine;
+                const void* q = other;
+                Pair key = std::less<const void*>{}(p, q) ? Pair(p, q) : Pair(q, p);
+                if (std::find(now_.begin(), now_.end(), key) != now_.end()) continue;
+                now_.push_back(key);
+                if (!std::binary_search(touching_.begin(), touching_.end(), key)) entered_.push_back({mine, other});
+            }
         }
     }
-    touching_ = std::move(now);
-    for (auto& [mine, other] : entered) {
+    std::sort(now_.begin(), now_.end());
+    touching_.swap(now_);
+    for (auto& [mine, other] : entered_) {
         // Either side may have been switched off by an earlier callback.
         if (mine->removed || other->removed || !mine->IsActiveAndEnabled() || !other->IsActiveAndEnabled())
             continue;

@@ -10,6 +10,7 @@
 class Collider2D : public Component {
     COMPONENT(Collider2D)
 public:
+    Collider2D() { isContactBox = true; }
     Vec2 offset;
     Vec2 size{1, 1};
     bool isTrigger = true;
@@ -35,5 +36,9 @@ public:
     static bool Overlaps(const Collider2D& a, const Collider2D& b);
 
 private:
-    std::set<std::pair<const void*, const void*>> touching_;
+    using Pair = std::pair<const void*, const void*>;
+    // Pairs touching after the last step, sorted; the rest is reused scratch.
+    std::vector<Pair> touching_, now_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<std::pair<Collider2D*, Collider2D*>> entered_;
 };

@@ -24,7 +24,7 @@ Scene::~Scene() {
     // By index: an OnDestroy may still add to the scene.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->removed) continue;
+        if (!c || c->removed) continue;
         if (c->awoken) c->OnDestroy();
         c->removed = true;  // a later OnDestroy destroying it must not call it again
     }
@@ -40,6 +40,8 @@ Entity* Scene::CreateEntity(const std::string& name, Entity* parent) {
     auto e = std::make_unique<Entity>();
     e->name = name;
     e->scene = this;
+    e->sceneOrder = nextOrder_++;
+    e->sceneSlot = entities_.size();
     Entity* raw = e.get();
     entities_.push_back(std::move(e));
     if (parent) {
@@ -124,15 +126,79 @@ void Scene::Destroy(Entity* e, float delay) {
     }
     std::vector<Entity*> all;
     collect(e, all);
-    for (auto* x : all) x->destroyed = true;
+    for (auto* x : all) markDestroyed(x);
     pendingRemoval_ = true;
 }
 
 void Scene::Destroy(Component* c) {
     if (!c || c->removed) return;
     if (c->awoken) c->OnDestroy();
-    c->removed = true;
+    markRemoved(c);
     pendingRemoval_ = true;
+}
+
+namespace {
+// Min-heap on creation order: the removal pass goes through entities oldest first.
+bool laterEntity(const Entity* a, const Entity* b) { return a->sceneOrder > b->sceneOrder; }
+}  // namespace
+
+void Scene::markDestroyed(Entity* e) {
+    if (e->destroyed) return;
+    e->destroyed = true;
+    // One still ahead of the running pass joins it; one behind waits for the next.
+    if (inRemovalPass_ && e->sceneOrder > removalCursor_) {
+        dying_.push_back(e);
+        std::push_heap(dying_.begin(), dying_.end(), laterEntity);
+    } else {
+        dyingNext_.push_back(e);
+    }
+}
+
+void Scene::markRemoved(Component* c) {
+    if (c->removed) return;
+    c->removed = true;
+    refreshRun(c);
+    if (c->isContactBox) refreshBox(c);
+    removedComponents_.push_back(c);
+}
+
+void Scene::refreshRun(Component* c) {
+    unsigned hooks = c->Hooks() & (kHookUpdate | kHookFixedUpdate);
+    bool want = hooks && c->started && !c->removed && c->entity && c->entity->activeInHierarchy();
+    if (want == c->inRunLists) return;
+    c->inRunLists = want;
+    uint64_t order = c->sceneOrder;
+    auto place = [order](std::vector<Component*>& list) {
+        return std::lower_bound(list.begin(), list.end(), order,
+                                [](const Component* x, uint64_t o) { return x->sceneOrder < o; });
+    };
+    auto apply = [&](std::vector<Component*>& list) {
+        auto it = place(list);
+        if (want) list.insert(it, c);
+        else if (it != list.end() && *it == c) list.erase(it);
+    };
+    if (hooks & kHookUpdate) apply(updateRun_);
+    if (hooks & kHookFixedUpdate) apply(fixedRun_);
+    ++runVersion_;
+}
+
+void Scene::OnActiveChanged(Entity* e) {
+    for (size_t i = 0; i < e->components.size(); ++i) {
+        Component* c = e->components[i].get();
+        refreshRun(c);
+        if (c->isContactBox) refreshBox(c);
+    }
+}
+
+void Scene::refreshBox(Component* c) {
+    bool want = !c->removed && c->entity && c->entity->activeInHierarchy();
+    if (want == c->inBoxList) return;
+    c->inBoxList = want;
+    auto* box = static_cast<Collider2D*>(c);
+    auto it = std::lower_bound(activeBoxes_.begin(), activeBoxes_.end(), c->sceneOrder,
+                               [](const Collider2D* x, uint64_t o) { return x->sceneOrder < o; });
+    if (want) activeBoxes_.insert(it, box);
+    else if (it != activeBoxes_.end() && *it == box) activeBoxes_.erase(it);
 }
 
 void Scene::collect(Entity* e, std::vector<Entity*>& out) {
@@ -141,8 +207,16 @@ void Scene::collect(Entity* e, std::vector<Entity*>& out) {
 }
 
 void Scene::OnComponentAdded(Component* c) {
+    c->sceneOrder = nextOrder_++;
+    c->sceneSlot = components_.size();
+    c->inRunLists = false;
+    c->inBoxList = false;
     components_.push_back(c);
-    if (auto* box = dynamic_cast<Collider2D*>(c)) colliders_.push_back(box);
+    if (auto* box = dynamic_cast<Collider2D*>(c)) {
+        colliders_.push_back(box);
+        ++collidersChanged_;
+        refreshBox(box);
+    }
     if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
     if (started_ && c->entity->activeInHierarchy()) awake(c);
 }
@@ -181,7 +255,7 @@ void Scene::Start() {
     // Pass one: create every component present; pass two: first activation.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->entity->activeInHierarchy()) awake(c);
+        if (c && c->entity->activeInHierarchy()) awake(c);
     }
     startPending();
 }
@@ -194,9 +268,13 @@ void Scene::startPending() {
         if (c->removed || c->started) continue;
         if (c->IsActiveAndEnabled()) {
             c->started = true;
+            refreshRun(c);
             c->Start();
-        } else if (c->entity->activeInHierarchy()) {
-            pendingStart_[kept++] = c;  // active but switched off: checked again
+        } else if (c->entity->activeInHierarchy() && c->Hooks()) {
+            // Active but switched off: checked again. One with no Start and no
+            // step (a switched-off contact box) has nothing to wait for; it
+            // comes back here if its entity is activated again.
+            pendingStart_[kept++] = c;
         }
         // An inactive entity's components rejoin the list when it is activated.
     }
@@ -217,59 +295,118 @@ void Scene::Frame(float unscaledDt) {
     while (fixedAccumulator_ >= time.fixedDeltaTime && steps < 8) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        runPass(fixedRun_, true);
         physics.Step(*this, time.fixedDeltaTime);
     }
     if (steps == 8) fixedAccumulator_ = 0;  // never spiral after a long stall
 
     time.time += time.deltaTime;
     startPending();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started && c->IsActiveAndEnabled()) c->Update();
-    }
+    runPass(updateRun_, false);
     scheduler.Tick();
     tweens.Tick(time.deltaTime);
     endOfFrame();
 }
 
+void Scene::runPass(std::vector<Component*>& list, bool fixed) {
+    // A step may switch others on or off: after any change, carry on after the
+    // last one visited in creation order, as a walk over every component would.
+    uint64_t seen = runVersion_;
+    for (size_t i = 0; i < list.size();) {
+        Component* c = list[i];
+        uint64_t order = c->sceneOrder;
+        if (c->IsActiveAndEnabled()) {
+            if (fixed) c->FixedUpdate();
+            else c->Update();
+        }
+        if (runVersion_ == seen) {
+            ++i;
+            continue;
+        }
+        seen = runVersion_;
+        i = size_t(std::upper_bound(list.begin(), list.end(), order,
+                                    [](uint64_t o, const Component* x) { return o < x->sceneOrder; }) -
+                   list.begin());
+    }
+}
+
 void Scene::endOfFrame() {
     if (!pendingRemoval_) return;
-    // OnDestroy may destroy, create or reparent more: go round until nothing new
-    // is marked, by index since the lists may grow.
+    // Only what was marked is visited. OnDestroy may destroy, create or reparent
+    // more: each pass goes oldest first, and what is marked behind it waits for
+    // the next pass.
+    std::vector<Entity*> dead;
     while (pendingRemoval_) {
         pendingRemoval_ = false;
-        for (size_t i = 0; i < entities_.size(); ++i) {
-            Entity* e = entities_[i].get();
-            if (!e->destroyed) continue;
-            for (auto* child : e->children)
-                if (!child->destroyed) {
-                    child->destroyed = true;
-                    pendingRemoval_ = true;
-                }
+        dying_.swap(dyingNext_);
+        dyingNext_.clear();
+        std::make_heap(dying_.begin(), dying_.end(), laterEntity);
+        inRemovalPass_ = true;
+        while (!dying_.empty()) {
+            std::pop_heap(dying_.begin(), dying_.end(), laterEntity);
+            Entity* e = dying_.back();
+            dying_.pop_back();
+            removalCursor_ = e->sceneOrder;
+            dead.push_back(e);
+            for (size_t k = 0; k < e->children.size(); ++k) {
+                Entity* child = e->children[k];
+                if (child->destroyed) continue;
+                markDestroyed(child);
+                pendingRemoval_ = true;
+            }
             for (size_t k = 0; k < e->components.size(); ++k) {
                 Component* c = e->components[k].get();
                 if (c->removed) continue;
                 if (c->awoken) c->OnDestroy();
-                c->removed = true;
+                markRemoved(c);
             }
         }
+        inRemovalPass_ = false;
+        if (!dyingNext_.empty()) pendingRemoval_ = true;
     }
+    // Anything added to an entity after its pass goes with it.
+    for (Entity* e : dead)
+        for (auto& c : e->components) markRemoved(c.get());
+
+    std::vector<Entity*> keptOwners;  // entities that stay but lose components
+    for (Component* c : removedComponents_) {
+        components_[c->sceneSlot] = nullptr;
+        ++holes_;
+        if (auto* box = dynamic_cast<Collider2D*>(c)) {
+            std::erase(colliders_, box);
+            ++collidersChanged_;
+        }
+        if (auto* body = dynamic_cast<Rigidbody2D*>(c)) std::erase(bodies_, body);
+        if (!c->entity->destroyed) keptOwners.push_back(c->entity);
+    }
+    removedComponents_.clear();
+    if (!pendingStart_.empty()) std::erase_if(pendingStart_, [](Component* c) { return c->removed; });
+    for (Entity* e : keptOwners)
+        std::erase_if(e->components, [](const std::unique_ptr<Component>& x) { return x->removed; });
+
     // Detach destroyed entities from surviving parents, then free them.
-    for (auto& e : entities_)
-        if (e->destroyed && e->parent && !e->parent->destroyed) std::erase(e->parent->children, e.get());
-    std::erase_if(roots_, [](Entity* e) { return e->destroyed; });
-    std::erase_if(components_, [](Component* c) { return c->removed; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->removed; });
-    std::erase_if(colliders_, [](Collider2D* c) { return c->removed; });
-    std::erase_if(bodies_, [](Rigidbody2D* c) { return c->removed; });
-    for (auto& e : entities_)
-        if (!e->destroyed)
-            std::erase_if(e->components, [](const std::unique_ptr<Component>& c) { return c->removed; });
-    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyed; });
+    for (Entity* e : dead) {
+        if (e->parent && !e->parent->destroyed) std::erase(e->parent->children, e);
+        else if (!e->parent) std::erase(roots_, e);
+    }
+    for (Entity* e : dead) {
+        size_t at = e->sceneSlot;
+        entities_[at].swap(entities_.back());
+        entities_[at]->sceneSlot = at;
+        entities_.pop_back();
+    }
+    if (holes_ > 256 && holes_ * 4 > components_.size()) compactComponents();
+}
+
+void Scene::compactComponents() {
+    size_t kept = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->sceneSlot = kept;
+        components_[kept++] = c;
+    }
+    components_.resize(kept);
+    holes_ = 0;
 }
 
 Entity* Scene::FindEntity(const std::string& path) const {

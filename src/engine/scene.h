@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <cstdint>
 
 #include "engine/entity.h"
 #include "engine/physics2d.h"
@@ -11,6 +12,40 @@
 #include "engine/services.h"
 #include "engine/time.h"
 #include "engine/tween.h"
+
+// The scene's components in creation order. Freed ones leave holes that the
+// iteration skips; the scene closes them now and then.
+class ComponentList {
+public:
+    class iterator {
+    public:
+        using value_type = Component*;
+        using difference_type = std::ptrdiff_t;
+        iterator(Component* const* at, Component* const* end) : at_(at), end_(end) { skip(); }
+        Component* operator*() const { return *at_; }
+        iterator& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+        bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+    private:
+        void skip() {
+            while (at_ != end_ && !*at_) ++at_;
+        }
+        Component* const* at_;
+        Component* const* end_;
+    };
+    explicit ComponentList(const std::vector<Component*>& v) : v_(v) {}
+    iterator begin() const { return {v_.data(), v_.data() + v_.size()}; }
+    iterator end() const { return {v_.data() + v_.size(), v_.data() + v_.size()}; }
+    bool empty() const { return begin() == end(); }
+
+private:
+    const std::vector<Component*>& v_;
+};
 
 // One loaded scene: owns its entities and runs their life cycle, the frame,
 // physics, delayed calls, routines and tweens on its own scaled clock.
@@ -54,25 +89,43 @@ public:
     template <class T>
     T* FindComponent(bool includeInactive = true) const {
         for (auto* c : components_)
-            if (!c->removed && !c->entity->inTemplate() && (includeInactive || c->entity->activeInHierarchy()))
+            if (c && !c->removed && !c->entity->inTemplate() && (includeInactive || c->entity->activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    const std::vector<Component*>& components() const { return components_; }
+    ComponentList components() const { return ComponentList(components_); }
     // Every contact box and body, for the physics step.
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+    // The boxes whose entity is active in the hierarchy, in creation order:
+    // the only ones a physics step looks at. Pooled objects' boxes are not here.
+    const std::vector<Collider2D*>& activeColliders() const { return activeBoxes_; }
 
     // Called by Entity.
     void OnComponentAdded(Component* c);
     void OnActivated(Entity* e);
     void Reroot(Entity* e, Entity* oldParent);
+    void OnActiveChanged(Entity* e);
+
+    // The frame's run lists, for tests and benchmarks: what Update and FixedUpdate visit.
+    size_t updateListSize() const { return updateRun_.size(); }
+    size_t fixedUpdateListSize() const { return fixedRun_.size(); }
+    size_t entityCount() const { return entities_.size(); }
+    size_t componentCount() const { return components_.size() - holes_; }
+    // Goes up whenever a contact box is added or freed: cached box pointers are looked up again.
+    uint64_t collidersChanged() const { return collidersChanged_; }
 
 private:
     void awakeTree(Entity* e);
     void awake(Component* c);
     void startPending();
     void endOfFrame();
+    void markDestroyed(Entity* e);
+    void markRemoved(Component* c);
+    // Puts a component into or out of the run lists to match its state.
+    void refreshRun(Component* c);
+    void runPass(std::vector<Component*>& list, bool fixed);
+    void compactComponents();
     void collect(Entity* e, std::vector<Entity*>& out);
     Entity* cloneTree(const Entity* src, Entity* parent);
 
@@ -80,9 +133,23 @@ private:
     Services* services_;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
-    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> components_;  // creation order; null where freed
+    size_t holes_ = 0;
+    uint64_t nextOrder_ = 0;
+    // Started, live, active components whose type has the step, in creation order.
+    std::vector<Component*> updateRun_, fixedRun_;
+    uint64_t runVersion_ = 0;  // bumped on every change, so a pass can find its place again
+    // End-of-frame removal: entities marked this frame, components to free.
+    std::vector<Entity*> dying_;
+    std::vector<Entity*> dyingNext_;
+    bool inRemovalPass_ = false;
+    uint64_t removalCursor_ = 0;
+    std::vector<Component*> removedComponents_;
+    uint64_t collidersChanged_ = 0;
     std::vector<Component*> pendingStart_;  // awoken, not yet started
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> activeBoxes_;
+    void refreshBox(Component* c);
     std::vector<Rigidbody2D*> bodies_;
     bool started_ = false;
     bool pendingRemoval_ = false;

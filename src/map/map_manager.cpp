@@ -101,12 +101,10 @@ void MapManager::LoadedGameSequence() {
 void MapManager::Update() {
     // Contact boxes of tiles above id 6 are on only within 2 of the player.
     if (!playerTransform) return;
-    Vec3 p = playerTransform->position();
-    for (Entity* t : tile_List) {
-        auto* tile = t ? t->GetComponent<Tile>() : nullptr;
-        if (!tile || tile->tileID <= 6) continue;
-        if (auto* box = t->GetComponent<Collider2D>()) box->enabled = Distance(p, t->position()) <= 2.0f;
-    }
+    nearTiles.Refresh(*playerTransform, tile_List, 2.0f, [](Entity* t) -> Collider2D* {
+        auto* tile = t->GetComponent<Tile>();
+        return tile && tile->tileID > 6 ? t->GetComponent<Collider2D>() : nullptr;
+    });
 }
 
 // ---- shared pieces of the builders ----

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/nearby_boxes.h"
 #include "engine/vec.h"
 
 struct lock_X_Y {
@@ -30,6 +31,7 @@ public:
     bool is_begin = false;
     int 魔王ID = 99;
     int 当前难度 = 0;
+    NearbyBoxes nearTiles;  // the near-player switch, redone only on movement
 
     void Awake() override { RegisterSingleton(); }
     // The game start: pools, then the new-game or loaded-game sequence.

@@ -103,6 +103,9 @@ Entity* MonsterPool::SpawnMonster(int monsterID) {
     pool->deadMonsters.pop_front();
     初始化杀死的对象池(m);
     m->SetActive(true);
+    // Back from the pool: its panel takes a set of contents again (a first
+    // hand-out makes its own when it starts).
+    if (auto* info = m->GetComponent<ShowMonsterUI>(); info && info->started) info->TakePanelContents();
     pool->liveMonsters.push_back(m);
     return m;
 }
@@ -116,6 +119,7 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
     初始化杀死的对象池(monster);
     monster->SetActive(false);
+    if (auto* info = monster->GetComponent<ShowMonsterUI>()) info->LendPanelContents();
     pool->liveMonsters.erase(it);
     pool->deadMonsters.push_back(monster);
 }

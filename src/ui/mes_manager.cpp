@@ -30,7 +30,7 @@ void Text_Prefab::Refresh() {
 }
 
 void Text_Prefab::Update() {
-    if (auto* rt = GetComponent<RectTransform>()) easeTo(rt->anchoredPosition.y, slotY);
+    if (auto* rt = rect_.get(entity)) easeTo(rt->anchoredPosition.y, slotY);
     else easeTo(entity->localPosition.y, slotY);
     time += this->Component::time().deltaTime;
     if (time > 0 && canvasgroup) canvasgroup->alpha -= 0.001f;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/component_link.h"
 #include "engine/ui.h"
 
 // One message-log line: eases to its slot in the stack, fades and dies at 2.5 s.
@@ -24,6 +25,7 @@ public:
 
 private:
     float startTime_ = 0;
+    ComponentLink<RectTransform> rect_;
 };
 
 // One skill banner: slides in, holds, slides out and fades.

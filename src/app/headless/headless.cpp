@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -40,7 +41,10 @@ bool runEnded(Application& app) {
 }
 
 // The whole state: every manager by class name, then the player.
-OrderedJson dumpState(Application& app, const std::vector<std::string>& messages) {
+// The most recent messages a dump shows: a run of hours must not grow without end.
+constexpr size_t kKeptMessages = 1000;
+
+OrderedJson dumpState(Application& app, const std::deque<std::string>& messages) {
     OrderedJson j = OrderedJson::object();
     Scene* s = app.scene();
     if (!s) return j;
@@ -67,10 +71,13 @@ int RunHeadless(const Options& options) {
     services.clipboard = &clipboard;
     services.ads = &ads;
 
-    std::vector<std::string> messages;
+    std::deque<std::string> messages;
     bool plain = options.plain;
     services.onPost = [&](const std::string& channel, const std::string& text) {
-        if (channel == "message") messages.push_back(text);
+        if (channel == "message") {
+            messages.push_back(text);
+            if (messages.size() > kKeptMessages) messages.pop_front();
+        }
         std::string shown = plain ? StripRichText(text) : ansi(text);
         std::printf("%s%s\n", channel == "battle" ? "[战斗] " : "", shown.c_str());
         std::fflush(stdout);

@@ -1,0 +1,218 @@
+// Game logic per frame and headless speed. Per-frame figures are timed one
+// frame at a time and reported as counters: median_us and p99_us.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/fight_manager.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "combat/player_unit.h"
+#include "core/game_manager.h"
+#include "engine/engine.h"
+#include "map/map_manager.h"
+#include "scenes/scenes.h"
+#include "ui/mes_manager.h"
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+// A new novice game with its opening panels closed, as the headless runner plays it.
+struct Game {
+    NullAudio audio;
+    MemoryClipboard clipboard;
+    NullAdBridge ads;
+    std::unique_ptr<Application> app;
+
+    Game() {
+        Resources::SetRoot(SLIME_SOURCE_DATA);
+        PersistentFiles::SetFolder("/tmp/slime-bench");
+        Log::SetSink([](LogLevel, const std::string&) {});
+        Random::Seed(7);
+        Services s;
+        s.audio = &audio;
+        s.clipboard = &clipboard;
+        s.ads = &ads;
+        s.onPost = [](const std::string&, const std::string&) {};
+        app = std::make_unique<Application>(s);
+        RegisterGameScenes(*app);
+        StartGame(*app, false);
+        Run(0.1);
+        for (const char* op : {"选择难度_0", "关闭新手指引界面", "关闭地城石柱界面"}) Press(op);
+        Run(1);
+    }
+    Scene& scene() { return *app->scene(); }
+    void Press(const std::string& op) {
+        auto it = scene().operations.find(op);
+        if (it != scene().operations.end()) {
+            auto fn = it->second;
+            fn();
+        }
+    }
+    void Run(double seconds) {
+        for (long i = 0, n = long(seconds / kDt + 0.5); i < n; ++i) app->Frame(kDt);
+    }
+    void IdleWithExtras() {
+        if (auto* p = scene().FindComponent<PlayerUnit>()) p->Exp = 30000;
+        Run(1);
+        Press("切换挂机设置");
+        Press("开始挂机");
+    }
+    // A battle that does not end: the first monster cannot die.
+    void EndlessBattle() {
+        auto* mm = MonsterManager::instance;
+        if (!mm || mm->live_mon_List.empty()) return;
+        auto* unit = mm->live_mon_List.front()->GetComponent<MonsterUnit>();
+        unit->Hp = unit->MaxHp = 1e9f;
+        unit->PhysicalAtk = 1;
+        if (auto* p = scene().FindComponent<PlayerUnit>()) p->Hp = p->MaxHp = 1e9f;
+        unit->StartFihgt();
+    }
+};
+
+double nowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Median and 99th percentile of one-frame times, in microseconds.
+void report(benchmark::State& state, std::vector<double>& us) {
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+template <class Each>
+void timeFrames(benchmark::State& state, Game& g, Each each) {
+    std::vector<double> us;
+    us.reserve(1 << 16);
+    for (auto _ : state) {
+        each();
+        double t0 = nowSeconds();
+        g.app->Frame(kDt);
+        us.push_back((nowSeconds() - t0) * 1e6);
+    }
+    report(state, us);
+    state.counters["components"] = double(g.scene().componentCount());
+    state.counters["update_list"] = double(g.scene().updateListSize());
+    size_t on = 0;
+    for (auto* box : g.scene().colliders()) on += box->IsActiveAndEnabled() ? 1 : 0;
+    state.counters["boxes"] = double(g.scene().colliders().size());
+    state.counters["boxes_on"] = double(on);
+}
+
+void BM_FrameFloorOne(benchmark::State& state) {
+    Game g;
+    state.counters["monsters"] = double(MonsterManager::instance->live_mon_List.size());
+    timeFrames(state, g, [] {});
+}
+BENCHMARK(BM_FrameFloorOne)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFullFloor(benchmark::State& state) {
+    Game g;
+    auto* map = MapManager::instance;
+    auto* mm = MonsterManager::instance;
+    // A monster on every cell that has none.
+    for (int x = -4; x <= 4; ++x)
+        for (int y = -4; y <= 4; ++y) {
+            bool taken = false;
+            for (Entity* m : mm->live_mon_List) {
+                Vec3 p = m->position();
+                taken = taken || (RoundHalfEven(p.x) == float(x) && RoundHalfEven(p.y) == float(y));
+            }
+            if (!taken) map->生成怪物({float(x), float(y)}, 1);
+        }
+    g.Run(0.1);
+    state.counters["monsters"] = double(mm->live_mon_List.size());
+    timeFrames(state, g, [] {});
+}
+BENCHMARK(BM_FrameFullFloor)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameBattle(benchmark::State& state) {
+    Game g;
+    g.EndlessBattle();
+    g.Run(1);
+    timeFrames(state, g, [] {});
+}
+BENCHMARK(BM_FrameBattle)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// A message every frame: once the first have drifted away, every frame
+// destroys a line and makes a new one.
+void BM_FrameDestroying(benchmark::State& state) {
+    Game g;
+    auto* mes = MesManager::instance;
+    for (int i = 0; i < 200; ++i) {
+        mes->mes_box("一行消息");
+        g.app->Frame(kDt);
+    }
+    timeFrames(state, g, [mes] { mes->mes_box("一行消息"); });
+}
+BENCHMARK(BM_FrameDestroying)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// Idle hunting with ore and chests for two game hours: the wall time, the
+// frame times over the whole run, and what the scene holds at the start and end.
+void BM_TwoHourRun(benchmark::State& state) {
+    for (auto _ : state) {
+        Game g;
+        g.IdleWithExtras();
+        size_t startComponents = g.scene().componentCount();
+        std::vector<double> us;
+        const long frames = long(7200 / kDt);
+        us.reserve(size_t(frames));
+        double t0 = nowSeconds();
+        size_t midComponents = 0;
+        for (long i = 0; i < frames; ++i) {
+            double f0 = nowSeconds();
+            g.app->Frame(kDt);
+            us.push_back((nowSeconds() - f0) * 1e6);
+            if (i == frames / 2) midComponents = g.scene().componentCount();
+        }
+        double wall = nowSeconds() - t0;
+        state.counters["wall_s"] = wall;
+        state.counters["x_real_time"] = 7200 / wall;
+        state.counters["components_start"] = double(startComponents);
+        state.counters["components_1h"] = double(midComponents);
+        state.counters["components_end"] = double(g.scene().componentCount());
+        state.counters["floor"] = double(MapManager::instance->map_layers);
+        report(state, us);
+    }
+}
+BENCHMARK(BM_TwoHourRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Headless speed: game seconds per wall second, idle hunting and in one long battle.
+void BM_HeadlessIdleHunting(benchmark::State& state) {
+    for (auto _ : state) {
+        Game g;
+        g.IdleWithExtras();
+        double t0 = nowSeconds();
+        g.Run(600);
+        state.counters["x_real_time"] = 600 / (nowSeconds() - t0);
+    }
+}
+BENCHMARK(BM_HeadlessIdleHunting)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessBattle(benchmark::State& state) {
+    for (auto _ : state) {
+        Game g;
+        g.EndlessBattle();
+        double t0 = nowSeconds();
+        g.Run(600);
+        state.counters["x_real_time"] = 600 / (nowSeconds() - t0);
+    }
+}
+BENCHMARK(BM_HeadlessBattle)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Last, after everything above ran in this process: its peak resident memory.
+void BM_PeakRss(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_rss_mb"] = double(ru.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PeakRss)->Iterations(1);
+}  // namespace

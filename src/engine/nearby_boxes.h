@@ -1,0 +1,80 @@
+#pragma once
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/entity.h"
+#include "engine/physics2d.h"
+#include "engine/scene.h"
+
+// Switches the contact boxes of a list of entities on within a range of the
+// player and off beyond it. The work is done only when the player, the list or
+// a listed entity moved; the boxes are looked up once per entity.
+class NearbyBoxes {
+public:
+    // `pick(entity)` gives the box to drive, or null to leave the entity alone;
+    // it is asked again only for an entity new at its place in the list.
+    template <class Pick>
+    void Refresh(const Entity& player, const std::vector<Entity*>& list, float range, Pick pick) {
+        Vec3 p = player.position();
+        // A box added or freed may be one of ours: then every entry looks its box up again.
+        uint64_t freed = player.scene ? player.scene->collidersChanged() : 0;
+        bool boxesValid = known_ && freed == freed_;
+        if (boxesValid && unchanged(p, list)) return;
+        player_ = p;
+        freed_ = freed;
+        known_ = true;
+        entries_.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            Entry& en = entries_[i];
+            Entity* e = list[i];
+            if (!boxesValid || en.e != e || !en.picked || (en.box && en.box->removed)) {
+                en.e = e;
+                en.box = e && !e->destroyed ? pick(e) : nullptr;
+                en.picked = e && !e->destroyed;
+            }
+            en.destroyed = e && e->destroyed;
+            if (!e || e->destroyed) continue;
+            en.parent = e->parent;
+            en.local = e->localPosition;
+            en.pos = e->position();
+            if (en.box) en.box->enabled = Distance(p, en.pos) <= range;
+        }
+    }
+    void Forget() { known_ = false; }
+
+private:
+    struct Entry {
+        Entity* e = nullptr;
+        Collider2D* box = nullptr;
+        Entity* parent = nullptr;
+        Vec3 local, pos;
+        bool picked = false;
+        bool destroyed = false;
+    };
+    static bool same(const Vec3& a, const Vec3& b) {
+        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    }
+    bool unchanged(const Vec3& p, const std::vector<Entity*>& list) const {
+        if (!known_ || !same(p, player_) || list.size() != entries_.size()) return false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Entry& en = entries_[i];
+            Entity* e = list[i];
+            if (e != en.e) return false;
+            if (!en.box) continue;  // nothing to switch: where it stands does not matter
+            if (e->destroyed != en.destroyed) return false;
+            if (e->destroyed) continue;
+            if (e->parent != en.parent || !same(e->localPosition, en.local)) return false;
+            if (e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
+        }
+        return true;
+    }
+
+    std::vector<Entry> entries_;
+    Vec3 player_;
+    uint64_t freed_ = 0;
+    bool known_ = false;
+};
