@@ -58,6 +58,8 @@ public:
 
 private:
     bool lordMarkerShown_ = false;
+    bool kingEquipPending_ = false;
+    void equipKingLater();
     void regenerate(float dt);
     void burn(float dt);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
