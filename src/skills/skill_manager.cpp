@@ -47,6 +47,11 @@ float& SkillManager::MonsterTimer(int id) { return this->*kSlots[id].monster; }
 
 void SkillManager::Start() { RefreshCoolTimes(); }
 
+void SkillManager::ReleaseById(int id, bool playerSide) {
+    if (id < 0 || id >= kSkillCount) return;
+    (this->*(playerSide ? kSlots[id].playerRelease : kSlots[id].monsterRelease))();
+}
+
 void SkillManager::RefreshCoolTimes() {
     for (int id = 0; id < kSkillCount; ++id) coolTimes_[id] = GetSkillCoolTime(kSlots[id].name);
     coolTimesRead_ = true;

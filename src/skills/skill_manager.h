@@ -145,6 +145,8 @@ public:
     // Side timer of skill `id` (0..19), for the firing loop, the dump and tests.
     float& PlayerTimer(int id);
     float& MonsterTimer(int id);
+    // The release function of skill `id` for one side, as the firing loop calls it.
+    void ReleaseById(int id, bool playerSide);
     // Reads the cool times again, after the table changed (tests).
     void RefreshCoolTimes();
 
