@@ -348,3 +348,22 @@ TEST_F(SkillsOnTheFloor, NewMonstersGetDistinctSkillsNearTheirLevel) {
         }
     }
 }
+
+TEST_F(SkillsTest, AWonRunDeletesTheSkillSpaceAndCountsTheDevourersLayers) {
+    for (float layers : {0.0f, 130.0f}) {
+        build();
+        w->ui->新王加冕解释 = w->scene.CreateEntity("解释", w->ui->新王加冕界面)->AddComponent<Text>();
+        w->map->魔王ID = 100;
+        if (layers > 0) give(player, kDevourer, 3)->baseDamage = layers;
+        sm->SaveSkillSpace();
+        ASSERT_TRUE(PersistentFiles::Exists("skill_space.dat"));
+        MonsterUnit* king = w->Spawn(100, 30);
+        king->StartFihgt();
+        king->Hp = -3;
+        w->scene.Frame(0.02f);
+        ASSERT_EQ(w->fm->fightType, FightType::gameVictory);
+        EXPECT_FALSE(PersistentFiles::Exists("skill_space.dat"));
+        EXPECT_NE(w->ui->新王加冕解释->text.find(Format("\n吞噬者层数：{0}！", layers)), std::string::npos)
+            << w->ui->新王加冕解释->text;
+    }
+}

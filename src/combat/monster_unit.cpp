@@ -174,7 +174,7 @@ void MonsterUnit::winRun() {
     }
     // The run's save files go; the mimic space, reincarnation and run counters stay.
     if (mm) mm->delectMonsterJson();
-    // The skill space file: with skill learning.
+    if (SkillManager::instance) SkillManager::instance->delectSkillJson();
     if (player) player->delectPlayerJson();
     // The floor-reward and dream files: with floor rewards and dream mode.
 }
