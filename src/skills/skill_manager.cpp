@@ -91,8 +91,9 @@ void SkillManager::Update() {
 
 void SkillManager::AddSkill(Entity* mon, int id, int lv, Entity* skillGrid) {
     auto* f = fighterOf(mon);
+    if (!f) return;
     Entity* tmpl = findSkill(id);
-    if (!f || !tmpl) {
+    if (!tmpl) {
         Log::Error("没有ID为 " + std::to_string(id) + " 的技能模板");
         return;
     }
