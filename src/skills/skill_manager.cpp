@@ -49,7 +49,9 @@ void SkillManager::Start() { RefreshCoolTimes(); }
 
 void SkillManager::ReleaseById(int id, bool playerSide) {
     if (id < 0 || id >= kSkillCount) return;
-    (this->*(playerSide ? kSlots[id].playerRelease : kSlots[id].monsterRelease))();
+    const Slot& slot = kSlots[id];
+    if (playerSide) (this->*slot.playerRelease)();
+    else (this->*slot.monsterRelease)();
 }
 
 void SkillManager::RefreshCoolTimes() {
