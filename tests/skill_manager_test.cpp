@@ -280,6 +280,7 @@ TEST_F(SkillsTest, TheDumpShowsEachFightersSkillsAndTheTimers) {
     ASSERT_EQ(p["mon_skill_list"].size(), 1u);
     EXPECT_EQ(p["mon_skill_list"][0]["skillName"], "吞噬者");
     EXPECT_EQ(p["mon_skill_list"][0]["skillLV"], 2);
+    EXPECT_EQ(p["mon_skill_list"][0]["sideTimer"], 1.5);
     auto m = probe::DumpComponent(sm);
     EXPECT_EQ(m["玩家_吞噬者计时器"], 1.5);
     EXPECT_EQ(m["skill_Prefab_List_count"], 20);

@@ -33,6 +33,14 @@ void SkillShape::Reflect(FieldVisitor& v) {
     SkillBase::Reflect(v);
     FIELD(Lv_name);
     FIELD(技能计时器);
+    // For the dump: the owner's side timer of this skill in the skill manager.
+    auto* sm = SkillManager::instance;
+    if (!sm || skillID < 0 || skillID >= SkillManager::kSkillCount) return;
+    const Entity* owner = entity;
+    while (owner && !owner->GetComponent<FightUnit>()) owner = owner->parent;
+    if (!owner) return;
+    float timer = owner->tag == "Player" ? sm->PlayerTimer(skillID) : sm->MonsterTimer(skillID);
+    v.Float("sideTimer", timer);
 }
 
 namespace {
