@@ -74,8 +74,7 @@ TEST_F(SkillLoop, SilenceAndTimeStopFreezeOnlyTheirSide) {
         bool onPlayer;
     };
     for (Row r : {Row{"沉默", true}, Row{"时间暂停", true}, Row{"沉默", false}, Row{"时间暂停", false}}) {
-        build();
-        SetUp();
+        SetUp();  // a fresh world per row
         startBattle();
         w->buffs->AddBuffByName(r.state, r.onPlayer ? player->entity : mon->entity, 100);
         frames(50, 0.02f);
