@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "engine/json_record.h"
+#include "engine/rich_text.h"
 #include "test_support.h"
 
 TEST(HeadlessBounds, DumpKeepsTheLastThousandMessagesOfALongRun) {
@@ -30,7 +31,8 @@ TEST(HeadlessBounds, DumpKeepsTheLastThousandMessagesOfALongRun) {
     ASSERT_FALSE(dump.is_discarded());
     const auto& kept = dump["MesManager"]["messages"];
     ASSERT_EQ(kept.size(), 1000u) << "a run this long posts more than a thousand";
-    // The newest are kept, in order: the last one kept is the last message printed.
-    std::string last = kept.back();
+    // The newest are kept, in order: the last one kept is the last message printed
+    // (printed plain, kept with its colour tags).
+    std::string last = StripRichText(kept.back());
     EXPECT_NE(log.rfind(last + "\n"), std::string::npos);
 }

@@ -20,6 +20,7 @@
 #include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "scenes/main_scene_parts.h"
+#include "skills/skill_manager.h"
 #include "test_support.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -35,8 +36,9 @@ struct UnitWorld {
     UIManager* ui = nullptr;
     ObjectPoolManager* pools = nullptr;
     PlayerUnit* player = nullptr;
+    SkillManager* skills = nullptr;  // only with `withSkills`
 
-    explicit UnitWorld(std::vector<int> kinds = {1, 2, 3, 100, 102}) {
+    explicit UnitWorld(std::vector<int> kinds = {1, 2, 3, 100, 102}, bool withSkills = false) {
         scene.services().onPost = [this](const std::string& channel, const std::string& text) {
             posted.push_back(channel + ":" + text);
         };
@@ -52,6 +54,10 @@ struct UnitWorld {
         managers->AddComponent<MesManager>();
         pools = managers->AddComponent<ObjectPoolManager>();
         BuildBuffTemplates(scene, *buffs);
+        if (withSkills) {
+            skills = managers->AddComponent<SkillManager>();
+            BuildSkillTemplates(scene, *skills);
+        }
 
         Entity* canvas = scene.CreateEntity("Canvas");
         canvas->AddComponent<Canvas>();
@@ -69,6 +75,7 @@ struct UnitWorld {
         player->monsterGetData(kPlayerMonsterId);
         player->Hp = player->MaxHp = 1e6f;  // outlives any battle here
         player->needExp = 1e9f;             // no level-ups unless a test wants them
+        player->skillGird = scene.CreateEntity("技能栏", p);
         fm->Player = p;
         mm->playerTransform = p;
 
@@ -136,6 +143,7 @@ private:
         scene.CreateEntity("等级", label)->AddComponent<Text>();
         scene.CreateEntity("领主标记", e)->SetActive(false);
         scene.CreateEntity("天赋栏", e);
+        scene.CreateEntity("技能栏", e);
         return e;
     }
 };

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "skills/skill_manager.h"
 #include "ui/ui_manager.h"
 
 FightUnit* FightManager::player() const { return Player ? Player->GetComponent<FightUnit>() : nullptr; }
@@ -27,7 +28,7 @@ void FightManager::getExp(float exp) {
 
 void FightManager::InitAllTalent() {
     最终时刻计时 = 0;
-    // Skill cooldowns are reset here once skills exist.
+    if (SkillManager::instance) SkillManager::instance->重置所有技能冷却时间();
     重置所有天赋计时器();
     for (FightUnit* f : {player(), monster()}) {
         if (!f) continue;

@@ -7,6 +7,7 @@
 #include "engine/entity.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
+#include "skills/skill_base.h"
 
 namespace {
 // value = (b + g·L) + ⟦g·L·L·0.003⟧, single precision in this order.
@@ -188,6 +189,7 @@ void FightUnit::Reflect(FieldVisitor& v) {
     FIELD(talentGird);
     FIELD(skillGird);
     FIELD(relicsGird);
+    FIELD(mon_skill_list);
     FIELD(mon_relics_list);
     FIELD(mon_buff_list);
     FIELD(ExtraAtkSpeed);

@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "map/object_pool.h"
+#include "skills/skill_manager.h"
 
 MonData MonsterManager::findMonsterData(int m_id) {
     if (SaveLoadManager::instance)
@@ -82,7 +83,7 @@ void MonsterManager::赋予怪物生命值() {
         if (!u) continue;
         u->Hp = u->MaxHp = 5000;
         u->Mp = u->MaxMp = 300;
-        // Skill 19 at level 1 is added here with the skill manager.
+        if (SkillManager::instance) SkillManager::instance->AddSkill(m, 19, 1, u->skillGird);
     }
 }
 

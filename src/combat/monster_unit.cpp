@@ -1,6 +1,7 @@
 #include "combat/monster_unit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
@@ -10,10 +11,12 @@
 #include "combat/player_unit.h"
 #include "engine/entity.h"
 #include "engine/physics2d.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "skills/skill_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -37,7 +40,17 @@ void MonsterUnit::Start() {
     if (kids.size() > 2) is_lock_go = kids[2];
     // Floor generation sets the lock mark and the demon king's id after the hand-out.
     Invoke([this] { 延迟显示领主(); }, 1);
-    if (!talentGird || talentGird->children.empty()) Invoke([this] { 创造魔王(); }, 1);
+    if (!talentGird || talentGird->children.empty()) equipKingLater();
+}
+
+void MonsterUnit::equipKingLater() {
+    kingEquipPending_ = true;
+    Invoke(
+        [this] {
+            kingEquipPending_ = false;
+            创造魔王();
+        },
+        1);
 }
 
 void MonsterUnit::initTalent() {
@@ -51,8 +64,18 @@ void MonsterUnit::创造魔王() {
         LV = 100;
         monsterGetData(ID);
     }
-    // Then the king's skills by id (every template for 99, ten fixed ones for the others)
-    // are added here with the skill manager.
+    auto* skills = SkillManager::instance;
+    if (!skills) return;
+    if (ID == 99) {
+        for (int id = 0; id < int(skills->skill_Prefab_List.size()); ++id)
+            skills->AddSkill(entity, id, Random::Range(90, 101), skillGird);
+        return;
+    }
+    static const std::vector<int> common = {1, 5, 8, 9, 10, 11, 13, 14, 15, 16};
+    static const std::vector<int> of101 = {1, 5, 8, 9, 3, 11, 13, 14, 15, 16};
+    static const std::vector<int> of105 = {1, 5, 19, 9, 10, 11, 13, 14, 15, 16};
+    const std::vector<int>& ids = ID == 101 ? of101 : ID == 105 ? of105 : common;
+    for (int id : ids) skills->AddSkill(entity, id, 100, skillGird);
 }
 
 void MonsterUnit::延迟显示领主() {
@@ -73,6 +96,11 @@ void MonsterUnit::Update() {
     // First activation runs once, but pooled monsters come back as other floors'
     // lords or ordinary ones: from then on the marker follows the lock mark.
     if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(isLock != "no");
+    // A demon king handed out again by its pool comes back bare, long after its
+    // first activation: it is equipped again the same way.
+    if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && SkillManager::instance &&
+        !SkillManager::instance->skill_Prefab_List.empty())
+        equipKingLater();
     MonsterLvUp();  // one level a frame at most
     regenerate(dt);
     怪物拥有蓝零王的项链时();
@@ -155,7 +183,7 @@ void MonsterUnit::winRun() {
     }
     // The run's save files go; the mimic space, reincarnation and run counters stay.
     if (mm) mm->delectMonsterJson();
-    // The skill space file: with skill learning.
+    if (SkillManager::instance) SkillManager::instance->delectSkillJson();
     if (player) player->delectPlayerJson();
     // The floor-reward and dream files: with floor rewards and dream mode.
 }

@@ -62,6 +62,8 @@ public:
 private:
     ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     bool lordMarkerShown_ = false;
+    bool kingEquipPending_ = false;
+    void equipKingLater();
     void regenerate(float dt);
     void burn(float dt);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.

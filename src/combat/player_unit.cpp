@@ -12,6 +12,8 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "skills/skill_base.h"
+#include "skills/skill_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -103,6 +105,13 @@ void PlayerUnit::玩家拥有蓝零王的项链时() {
 
 void PlayerUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 
+void PlayerUnit::RemoveSkill(int skillID) {
+    // The caller destroys the entity.
+    auto it = std::find_if(mon_skill_list.begin(), mon_skill_list.end(),
+                           [skillID](SkillBase* s) { return s && s->skillID == skillID; });
+    if (it != mon_skill_list.end()) mon_skill_list.erase(it);
+}
+
 void PlayerUnit::save_Player_Data() {
     if (!SaveLoadManager::instance) return;
     MonData date = playerDate();
@@ -172,9 +181,18 @@ TalentIdLvList PlayerUnit::怪物天赋转化为可存储数据(Entity*) {
     return {};
 }
 
-SkillIdLvList PlayerUnit::怪物技能转化为可存储数据(Entity*) {
-    // One (skillID, skillLV, baseDamage) per entry of mon_skill_list, in order, once skills exist.
-    return {};
+SkillIdLvList PlayerUnit::怪物技能转化为可存储数据(Entity* mon) {
+    SkillIdLvList list;
+    if (auto* f = fighterOf(mon))
+        for (SkillBase* s : f->mon_skill_list)
+            if (s) {
+                SkillIdLv saved;
+                saved.skillID = s->skillID;
+                saved.skillLV = s->skillLV;
+                saved.baseDamage = s->baseDamage;
+                list.skill_Id_Lv.push_back(saved);
+            }
+    return list;
 }
 
 RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity*) {
@@ -190,12 +208,19 @@ void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, cons
     // Each saved talent is added back in order here with the talent manager.
 }
 
-void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList&) {
+void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list) {
     auto* f = fighterOf(mon);
     if (!f) return;
     destroyChildren(f->skillGird);
     f->mon_skill_list.clear();
-    // Each saved skill is made again here, with its level and grown base damage, with the skill manager.
+    auto* skills = SkillManager::instance;
+    if (!skills) return;
+    // The saved base damage keeps the devourer's growth.
+    for (const SkillIdLv& saved : list.skill_Id_Lv) {
+        size_t before = f->mon_skill_list.size();
+        skills->AddSkill(mon, saved.skillID, saved.skillLV, f->skillGird);
+        if (f->mon_skill_list.size() > before) f->mon_skill_list.back()->baseDamage = saved.baseDamage;
+    }
 }
 
 void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList&, bool topGrid) {

@@ -41,6 +41,8 @@ public:
     void 限制玩家移动超出边界();
     void 玩家拥有蓝零王的项链时();
     void ClearBuff();
+    // Takes the first skill of this id out of the list; the caller destroys its entity.
+    void RemoveSkill(int skillID);
 
     void save_Player_Data();
     void load_Player_Data();

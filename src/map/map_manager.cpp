@@ -19,6 +19,7 @@
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
+#include "skills/skill_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -90,7 +91,8 @@ void MapManager::LoadedGameSequence() {
     if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
         player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
-    // The mimic space and the skill space load here once those systems exist.
+    // The mimic space loads here once it exists.
+    if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     map_layers = 1;
     CreateMapMonster(9, 9);
@@ -184,8 +186,15 @@ Entity* MapManager::生成怪物(Vec2 pos, int lv) {
     u->LV = lv;
     u->monsterGetData(kind);
     // The kind's own talent is given here once talents exist.
-    // Skills are drawn here once skills exist: GetSkillCountByLv(lv) distinct skill ids, each at
-    // RadomMonsterSkillLv(lv), a repeated id costing one more draw.
+    // GetSkillCountByLv(lv) distinct skills; a repeated id costs one more draw.
+    if (auto* skills = SkillManager::instance; skills && !skills->skill_Prefab_List.empty()) {
+        int templates = int(skills->skill_Prefab_List.size());
+        for (int i = 0, n = GetSkillCountByLv(lv); i < n; ++i) {
+            int id = Random::Range(0, templates);
+            if (skills->FindSameSkillById(id, m)) ++n;
+            else skills->AddSkill(m, id, std::clamp(lv + Random::Range(-5, 6), 1, 100), u->skillGird);
+        }
+    }
     addLiveMonster(m);
     return m;
 }

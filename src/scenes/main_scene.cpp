@@ -9,6 +9,7 @@
 #include "map/map_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
+#include "skills/skill_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -50,6 +51,7 @@ void BuildMainScene(Scene& s) {
     refs.managers->AddComponent<MonsterManager>();
     auto* fm = refs.managers->AddComponent<FightManager>();
     auto* buffs = refs.managers->AddComponent<BuffManager>();
+    auto* skills = refs.managers->AddComponent<SkillManager>();
     auto* ui = refs.managers->AddComponent<UIManager>();
     auto* mes = refs.managers->AddComponent<MesManager>();
     (void)ui;
@@ -75,6 +77,7 @@ void BuildMainScene(Scene& s) {
         rt->anchoredPosition = {-kEdge, -(kStatusBarH + kEdge)};
         rt->sizeDelta = {kControlW, float(kControlSlots) * kControlH + float(kControlSlots - 1) * kControlGap};
     }
+    skills->Canves = refs.canvas;
 
     // Settings operations, pressed from the settings panel and by scripts.
     s.BindOperation("设置一倍速", [gm] { gm->设置一倍速(); });
@@ -90,6 +93,7 @@ void BuildMainScene(Scene& s) {
     BuildBattlePanel(s, refs, *fm);
     BuildMessageUi(s, refs, *mes);
     BuildBuffTemplates(s, *buffs);
+    BuildSkillTemplates(s, *skills);
     BuildMapContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);

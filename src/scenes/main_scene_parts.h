@@ -9,6 +9,7 @@ class FightManager;
 class MesManager;
 class BuffManager;
 class GameManager;
+class SkillManager;
 
 struct MainSceneRefs {
     Entity* managers = nullptr;
@@ -35,6 +36,8 @@ void PlaceControl(Entity* button, screen_layout::ControlSlot slot);
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm);
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes);
 void BuildBuffTemplates(Scene& s, BuffManager& buffs);
+// The twenty skill templates, in id order.
+void BuildSkillTemplates(Scene& s, SkillManager& skills);
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm);
 // Tile and monster templates, pools, the map manager's links, the difficulty panel.
 void BuildMapContent(Scene& s, MainSceneRefs& refs);

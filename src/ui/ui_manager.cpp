@@ -1,10 +1,13 @@
 #include "ui/ui_manager.h"
 
+#include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "map/map_manager.h"
+#include "skills/skill_base.h"
+#include "skills/skill_manager.h"
 #include "engine/text_format.h"
 #include "ui/mes_manager.h"
 
@@ -66,8 +69,11 @@ void UIManager::打开新王加冕界面() {
     if (auto* mm = MonsterManager::instance)
         if (Entity* king = mm->findMonPrefab(map->魔王ID))
             if (auto* unit = king->GetComponent<FightUnit>()) name = unit->Name;
-    // The devourer's layers and the clear counts join the summary with skills and meta progression.
+    // The clear counts join the summary with meta progression.
     float layers = 0;
+    if (auto* skills = SkillManager::instance; skills && FightManager::instance)
+        if (Entity* devourer = skills->FindSkillEntityById(17, FightManager::instance->Player))
+            layers = devourer->GetComponent<SkillBase>()->baseDamage;
     if (新王加冕解释)
         新王加冕解释->text = "恭喜，击败" + name +
                              "！\n获得5000随机基因碎片,奖励已经自动发放！\n除拟态空间存档，其他存档全部消失！！" +

@@ -1,0 +1,58 @@
+#include "skills/skill_base.h"
+
+#include "core/save_load_manager.h"
+#include "ui/mes_manager.h"
+
+namespace {
+constexpr int kDevourerId = 17;
+}
+
+void SkillBase::initSkill() {
+    // The shipped table is loaded once and never changes, so the cached copy
+    // reads the same as the resource.
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return;
+    for (const Skill& row : slm->skillDataList.skill_list) {
+        if (row.skillID != skillID) continue;
+        skillName = row.skillName;
+        skillType = row.skillType;
+        remainTime = row.remainTime;
+        coolTime = row.coolTime;
+        if (skillID != kDevourerId) baseDamage = row.baseDamage;
+        needHp = row.needHp;
+        needMp = row.needMp;
+        growNeedHp = row.growNeedHp;
+        growNeedMp = row.growNeedMp;
+        physicalPer = row.physicalPer;
+        magicPer = row.magicPer;
+        skillDes = row.skillDes;
+        return;
+    }
+}
+
+float SkillBase::LifeCost() const { return needHp + growNeedHp * float(skillLV - 1); }
+float SkillBase::ManaCost() const { return needMp + growNeedMp * float(skillLV - 1); }
+
+void SkillBase::showSkill() {
+    if (auto* mes = MesManager::instance)
+        mes->showSkillInfo(skillLV, skillName, skillType, baseDamage, coolTime, LifeCost(), ManaCost(), skillDes);
+}
+
+void SkillBase::Reflect(FieldVisitor& v) {
+    FIELD(skillID);
+    FIELD(skillName);
+    FIELD(skillLV);
+    FIELD(skillType);
+    FIELD(remainTime);
+    FIELD(coolTime);
+    FIELD(baseDamage);
+    FIELD(needHp);
+    FIELD(needMp);
+    FIELD(growNeedHp);
+    FIELD(growNeedMp);
+    FIELD(physicalPer);
+    FIELD(magicPer);
+    FIELD(skillDes);
+    FIELD(skillExp);
+    METHOD(showSkill);
+}
