@@ -24,9 +24,12 @@ void Physics2D::Step(Scene& scene, float dt) {
         if (box->IsActiveAndEnabled()) boxes.push_back(box);
     for (auto* b : bodies) {
         Vec3 p = b->entity->position();
+        b->stepFrom = p;
         p.x += b->velocity.x * dt;
         p.y += b->velocity.y * dt;
         b->entity->SetPosition(p);
+        b->stepTo = b->entity->position();
+        b->stepped = true;
     }
     std::set<std::pair<const void*, const void*>> now;
     std::vector<std::pair<Collider2D*, Collider2D*>> entered;

@@ -141,6 +141,7 @@ void Scene::collect(Entity* e, std::vector<Entity*>& out) {
 }
 
 void Scene::OnComponentAdded(Component* c) {
+    ++structureVersion_;
     components_.push_back(c);
     if (auto* box = dynamic_cast<Collider2D*>(c)) colliders_.push_back(box);
     if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
@@ -258,6 +259,7 @@ void Scene::endOfFrame() {
             }
         }
     }
+    ++structureVersion_;
     // Detach destroyed entities from surviving parents, then free them.
     for (auto& e : entities_)
         if (e->destroyed && e->parent && !e->parent->destroyed) std::erase(e->parent->children, e.get());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +63,13 @@ public:
     // Every contact box and body, for the physics step.
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
     const std::vector<Rigidbody2D*>& bodies() const { return bodies_; }
+    // Goes up whenever a component is added or removed, so a front end can keep
+    // its own lists (sprites, canvases) and rebuild them only then.
+    uint64_t structureVersion() const { return structureVersion_; }
+    // How far scaled time has run past the last physics step, in steps (0..1).
+    float physicsFraction() const {
+        return time.fixedDeltaTime > 0 ? float(fixedAccumulator_ / time.fixedDeltaTime) : 0.f;
+    }
 
     // Called by Entity.
     void OnComponentAdded(Component* c);
@@ -84,6 +92,7 @@ private:
     std::vector<Component*> pendingStart_;  // awoken, not yet started
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
+    uint64_t structureVersion_ = 0;
     bool started_ = false;
     bool pendingRemoval_ = false;
     double fixedAccumulator_ = 0;

@@ -143,11 +143,13 @@ public:
     }
 };
 
-// A world object's generated picture: a coloured shape with a character on it.
+// A world object's picture: the art named by `sprite` when the front end has it,
+// else a generated coloured shape with a character on it.
 enum class SpriteShape { Rect, Circle, Diamond };
 class SpriteRenderer : public Component {
     COMPONENT(SpriteRenderer)
 public:
+    std::string sprite;
     Color color = Color::White();
     std::string label;
     Color labelColor = Color::White();
@@ -163,6 +165,8 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;
     Color background = Color::Rgb(20, 18, 28);
+    // The entity the camera is kept on: drawing centres on its smoothed position.
+    Entity* follows = nullptr;
 };
 
 class Scene;

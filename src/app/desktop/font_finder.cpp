@@ -84,33 +84,56 @@ FontCache::FontCache(FontFace face) : face_(std::move(face)) {
 }
 
 FontCache::~FontCache() {
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* FontCache::Get(int pixelSize) {
     if (!usable()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 400);
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-    if (!font) {
-        Log::Error("无法打开字体 " + face_.path + ": " + TTF_GetError());
-        broken_ = true;
-        return nullptr;
+    if (!font_) {
+        ++opens_;
+        font_ = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+        if (!font_) {
+            Log::Error("无法打开字体 " + face_.path + ": " + TTF_GetError());
+            broken_ = true;
+            return nullptr;
+        }
+        size_ = pixelSize;
     }
-    fonts_[pixelSize] = font;
-    return font;
+    if (size_ != pixelSize) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+        size_ = pixelSize;
+    }
+    return font_;
 }
 
+namespace {
+// The code point of one UTF-8 character (bad bytes keep their value).
+uint32_t codePoint(std::string_view ch) {
+    auto b = [&](size_t i) { return uint32_t(static_cast<unsigned char>(ch[i])); };
+    if (ch.empty()) return 0;
+    if (ch.size() >= 4 && (b(0) >> 3) == 0x1E)
+        return (b(0) & 7) << 18 | (b(1) & 63) << 12 | (b(2) & 63) << 6 | (b(3) & 63);
+    if (ch.size() >= 3 && (b(0) >> 4) == 0xE) return (b(0) & 15) << 12 | (b(1) & 63) << 6 | (b(2) & 63);
+    if (ch.size() >= 2 && (b(0) >> 5) == 0x6) return (b(0) & 31) << 6 | (b(1) & 63);
+    return b(0);
+}
+}  // namespace
+
 int FontCache::CharWidth(int pixelSize, std::string_view ch) {
-    std::string key = std::to_string(pixelSize) + ':';
-    key += ch;
+    uint64_t key = uint64_t(uint32_t(pixelSize)) << 32 | codePoint(ch);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    if (TTF_Font* font = Get(pixelSize))
-        TTF_SizeUTF8(font, key.c_str() + key.find(':') + 1, &w, &h);
+    if (TTF_Font* font = Get(pixelSize)) {
+        // The glyph's advance is what layout needs, and it costs no shaping.
+        int minx, maxx, miny, maxy, advance = 0;
+        uint32_t cp = codePoint(ch);
+        if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0)
+            w = advance;
+        else
+            TTF_SizeUTF8(font, std::string(ch).c_str(), &w, &h);
+    }
     if (widths_.size() > 20000) widths_.clear();  // bounded: a log can show many characters
     widths_[key] = w;
     return w;

@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +21,8 @@ FontFace FindChineseFont(const std::string& override);
 // Simplified Chinese in face 2; "file.ttc#N" picks face N.
 FontFace FaceForFile(const std::string& file);
 
-// Opens the face at each pixel size on first use and keeps it.
+// Opens the face once and switches its pixel size as needed (opening a CJK
+// collection is slow, and every size would otherwise open it again).
 class FontCache {
   public:
     explicit FontCache(FontFace face);
@@ -31,15 +32,20 @@ class FontCache {
 
     bool usable() const { return face_.found() && !broken_; }
     const FontFace& face() const { return face_; }
-    // Null when the font cannot be opened (logged once).
+    // The font set to a pixel size; null when it cannot be opened (logged once).
+    // The pointer stays the same: the size holds until the next Get.
     TTF_Font* Get(int pixelSize);
     // Advance of one character at a pixel size, cached.
     int CharWidth(int pixelSize, std::string_view ch);
+    // Times the font file was opened (once, or zero while nothing was drawn).
+    int opens() const { return opens_; }
 
   private:
     FontFace face_;
     bool broken_ = false;
     bool ttfStarted_ = false;
-    std::map<int, TTF_Font*> fonts_;
-    std::unordered_map<std::string, int> widths_;
+    TTF_Font* font_ = nullptr;
+    int size_ = 0;
+    int opens_ = 0;
+    std::unordered_map<uint64_t, int> widths_;
 };

@@ -1,0 +1,204 @@
+#include "app/desktop/art_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace {
+// Frames a picture may go unused before it is freed (about ten seconds).
+constexpr uint64_t kIdleFrames = 600;
+
+// A picture that covers its whole box (only its anti-aliased rim is soft) is
+// made fully opaque: then it is copied, not blended, which is several times
+// faster on the software renderer. Anything with a real transparent part stays.
+bool makeOpaqueIfCovering(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const Uint32 amask = s->format->Amask;
+    const Uint32 half = (amask >> s->format->Ashift) / 2 << s->format->Ashift;
+    bool covering = true;
+    for (int y = 0; y < s->h && covering; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) < half) {
+                covering = false;
+                break;
+            }
+    }
+    if (covering)
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) row[x] |= amask;
+        }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return covering;
+}
+}  // namespace
+
+ArtCache::ArtCache(SDL_Renderer* sdl) : sdl_(sdl) {}
+
+ArtCache::~ArtCache() {
+    for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+}
+
+const ArtCache::Source& ArtCache::source(const std::string& name) {
+    auto it = sources_.find(name);
+    if (it != sources_.end()) return it->second;
+    Source src;
+    // Names come from our own scene code; still, nothing may climb out of Art/.
+    bool safe = !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
+    if (safe) {
+        std::ifstream in(Resources::PathOf("Art/" + name + ".svg"), std::ios::binary);
+        if (in) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            src.bytes = ss.str();
+            src.ok = !src.bytes.empty();
+        }
+    }
+    return sources_.emplace(name, std::move(src)).first->second;
+}
+
+bool ArtCache::Has(const std::string& name) {
+    return source(name).ok;
+}
+
+SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUse = frame_;
+    lru_.splice(lru_.begin(), lru_, it->second.use);
+    if (opaque) *opaque = it->second.opaque;
+    return it->second.texture;
+}
+
+SDL_Surface* ArtCache::rasterise(const std::string& name, int w, int h) {
+    Source& src = const_cast<Source&>(source(name));
+    if (!src.ok) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), int(src.bytes.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        Log::Error("无法绘制图片 " + name + ": " + IMG_GetError());
+        src.ok = false;  // said once; the generated shape stands in from now on
+    }
+    return surface;
+}
+
+SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bool* opaque,
+                               bool mayBeOpaque) {
+    // The loader gives RGBA bytes; the renderers' own order (ARGB) blits far faster.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) return nullptr;
+        surface = converted;
+    }
+    Entry entry;
+    entry.opaque = mayBeOpaque && makeOpaqueIfCovering(surface);
+    entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    while (textures_.size() >= kMaxTextures) {
+        auto old = textures_.find(lru_.back());
+        SDL_DestroyTexture(old->second.texture);
+        textures_.erase(old);
+        lru_.pop_back();
+    }
+    lru_.push_front(key);
+    entry.use = lru_.begin();
+    entry.lastUse = frame_;
+    if (opaque) *opaque = entry.opaque;
+    return textures_.emplace(key, entry).first->second.texture;
+}
+
+namespace {
+// The picture turned clockwise by a quarter; a new surface.
+SDL_Surface* turnedQuarter(SDL_Surface* src) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->h, src->w, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    for (int y = 0; y < src->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            // (x, y) goes to (h - 1 - y, x).
+            auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + x * out->pitch);
+            dst[src->h - 1 - y] = row[x];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, int quarterTurns) {
+    if (w < 1 || h < 1 || w > 4096 || h > 4096) return nullptr;
+    quarterTurns = ((quarterTurns % 4) + 4) % 4;
+    std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
+    if (quarterTurns) key += 'r' + std::to_string(quarterTurns);
+    if (SDL_Texture* t = lookup(key, opaque)) return t;
+    bool odd = quarterTurns % 2 == 1;
+    SDL_Surface* surface = rasterise(name, odd ? h : w, odd ? w : h);
+    if (surface && quarterTurns) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+        for (int i = 0; surface && i < quarterTurns; ++i) {
+            SDL_Surface* next = turnedQuarter(surface);
+            SDL_FreeSurface(surface);
+            surface = next;
+        }
+    }
+    return surface ? remember(key, surface, opaque) : nullptr;
+}
+
+SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba) {
+    if (w < 1 || h < 1 || w > 4096 || h > 4096 || border < 1) return nullptr;
+    border = std::min({border, w / 2, h / 2});
+    if (border < 1) return nullptr;
+    std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h) + '/' +
+                      std::to_string(border) + '/' + std::to_string(tintRgba);
+    if (SDL_Texture* t = lookup(key, nullptr)) return t;
+    SDL_Surface* raw = rasterise(name, 4 * border, 4 * border);
+    if (!raw) return nullptr;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    SDL_Surface* out = picture ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (!out) {
+        if (picture) SDL_FreeSurface(picture);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceColorMod(picture, Uint8(tintRgba >> 24), Uint8(tintRgba >> 16), Uint8(tintRgba >> 8));
+    SDL_SetSurfaceAlphaMod(picture, Uint8(tintRgba));
+    int b = border;
+    int xs[4] = {0, b, w - b, w}, ys[4] = {0, b, h - b, h}, src[4] = {0, b, 3 * b, 4 * b};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect s{src[i], src[j], src[i + 1] - src[i], src[j + 1] - src[j]};
+            SDL_Rect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (d.w > 0 && d.h > 0) SDL_BlitScaled(picture, &s, out, &d);
+        }
+    SDL_FreeSurface(picture);
+    // Never made opaque: a frame's rounded corners show what lies under them.
+    SDL_Texture* t = remember(key, out, nullptr, false);
+    return t;
+}
+
+void ArtCache::EndFrame() {
+    ++frame_;
+    // The least recently used sit at the back: free those gone idle.
+    while (!lru_.empty()) {
+        auto it = textures_.find(lru_.back());
+        if (frame_ - it->second.lastUse < kIdleFrames) break;
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+        lru_.pop_back();
+    }
+}

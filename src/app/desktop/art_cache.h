@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+// Our pictures are SVG files under "Art/" in the game's data, rasterised at the
+// size they are drawn so they stay sharp at every window size. One texture per
+// name and pixel size; a resized window simply asks for new sizes and the old
+// ones age out.
+class ArtCache {
+  public:
+    explicit ArtCache(SDL_Renderer* sdl);
+    ~ArtCache();
+    ArtCache(const ArtCache&) = delete;
+    ArtCache& operator=(const ArtCache&) = delete;
+
+    // True when "Art/<name>.svg" exists and parses; looked up once per name.
+    bool Has(const std::string& name);
+    // The picture at w x h pixels, or null. `opaque` tells whether every pixel
+    // covers fully (then it is copied without blending, which is much faster).
+    // `quarterTurns` turns the picture clockwise on screen, made once per turn:
+    // turning while drawing is very slow on the software renderer.
+    SDL_Texture* Get(const std::string& name, int w, int h, bool* opaque = nullptr,
+                     int quarterTurns = 0);
+    // A frame picture made up at w x h: its corners keep `border` pixels (the
+    // outer quarter of the picture), its edges and middle stretch, and its
+    // colours and alpha are multiplied by `tintRgba` (0xRRGGBBAA). Composed once
+    // per size and tint, so drawing it is one plain copy.
+    SDL_Texture* Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba);
+    // Call once a frame: pictures unused for a while are freed.
+    void EndFrame();
+
+    size_t cachedTextures() const { return textures_.size(); }
+    static constexpr size_t kMaxTextures = 1024;
+
+  private:
+    struct Source {
+        bool ok = false;
+        std::string bytes;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        uint64_t lastUse = 0;
+        std::list<std::string>::iterator use;
+    };
+    const Source& source(const std::string& name);
+    SDL_Surface* rasterise(const std::string& name, int w, int h);
+    SDL_Texture* remember(const std::string& key, SDL_Surface* surface, bool* opaque,
+                          bool mayBeOpaque = true);
+    SDL_Texture* lookup(const std::string& key, bool* opaque);
+
+    SDL_Renderer* sdl_;
+    std::unordered_map<std::string, Source> sources_;
+    std::unordered_map<std::string, Entry> textures_;
+    std::list<std::string> lru_;  // most recently used first
+    uint64_t frame_ = 0;
+};
