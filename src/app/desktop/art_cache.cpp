@@ -40,6 +40,21 @@ bool makeOpaqueIfCovering(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return covering;
 }
+// The smallest box holding every pixel that is not fully clear (ARGB8888).
+SDL_Rect inkedBox(SDL_Surface* s) {
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 }  // namespace
 
 ArtCache::ArtCache(SDL_Renderer* sdl) : sdl_(sdl) {}
@@ -52,6 +67,16 @@ const ArtCache::Source& ArtCache::source(const std::string& name) {
     auto it = sources_.find(name);
     if (it != sources_.end()) return it->second;
     Source src;
+    // Generated white shapes, tinted when drawn: fast and smooth stand-ins.
+    static const std::unordered_map<std::string, std::string> shapes = {
+        {"@circle", "<circle cx='64' cy='64' r='64' fill='#fff'/>"},
+        {"@diamond", "<path d='M64 0 L128 64 L64 128 L0 64 Z' fill='#fff'/>"},
+    };
+    if (auto shape = shapes.find(name); shape != shapes.end()) {
+        src.bytes = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 128 128'>" + shape->second + "</svg>";
+        src.ok = true;
+        return sources_.emplace(name, std::move(src)).first->second;
+    }
     // Names come from our own scene code; still, nothing may climb out of Art/.
     bool safe = !name.empty() && name.find("..") == std::string::npos && name.front() != '/';
     if (safe) {
@@ -70,12 +95,13 @@ bool ArtCache::Has(const std::string& name) {
     return source(name).ok;
 }
 
-SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque) {
+SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque, SDL_Rect* ink) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;
     it->second.lastUse = frame_;
     lru_.splice(lru_.begin(), lru_, it->second.use);
     if (opaque) *opaque = it->second.opaque;
+    if (ink) *ink = {it->second.inkX, it->second.inkY, it->second.inkW, it->second.inkH};
     return it->second.texture;
 }
 
@@ -93,7 +119,7 @@ SDL_Surface* ArtCache::rasterise(const std::string& name, int w, int h) {
 }
 
 SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bool* opaque,
-                               bool mayBeOpaque) {
+                               bool mayBeOpaque, SDL_Rect* ink) {
     // The loader gives RGBA bytes; the renderers' own order (ARGB) blits far faster.
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -103,6 +129,25 @@ SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bo
     }
     Entry entry;
     entry.opaque = mayBeOpaque && makeOpaqueIfCovering(surface);
+    entry.inkW = surface->w;
+    entry.inkH = surface->h;
+    if (!entry.opaque && ink) {
+        SDL_Rect box = inkedBox(surface);
+        if (box.w <= 0 || box.h <= 0) box = {0, 0, 1, 1};
+        if (box.w < surface->w || box.h < surface->h) {
+            SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (cut) {
+                SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(surface, &box, cut, nullptr);
+                SDL_FreeSurface(surface);
+                surface = cut;
+                entry.inkX = box.x;
+                entry.inkY = box.y;
+                entry.inkW = box.w;
+                entry.inkH = box.h;
+            }
+        }
+    }
     entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
     SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
@@ -117,6 +162,7 @@ SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bo
     entry.use = lru_.begin();
     entry.lastUse = frame_;
     if (opaque) *opaque = entry.opaque;
+    if (ink) *ink = {entry.inkX, entry.inkY, entry.inkW, entry.inkH};
     return textures_.emplace(key, entry).first->second.texture;
 }
 
@@ -137,12 +183,13 @@ SDL_Surface* turnedQuarter(SDL_Surface* src) {
 }
 }  // namespace
 
-SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, int quarterTurns) {
+SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, int quarterTurns,
+                           SDL_Rect* ink) {
     if (w < 1 || h < 1 || w > 4096 || h > 4096) return nullptr;
     quarterTurns = ((quarterTurns % 4) + 4) % 4;
     std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
     if (quarterTurns) key += 'r' + std::to_string(quarterTurns);
-    if (SDL_Texture* t = lookup(key, opaque)) return t;
+    if (SDL_Texture* t = lookup(key, opaque, ink)) return t;
     bool odd = quarterTurns % 2 == 1;
     SDL_Surface* surface = rasterise(name, odd ? h : w, odd ? w : h);
     if (surface && quarterTurns) {
@@ -155,7 +202,7 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
             surface = next;
         }
     }
-    return surface ? remember(key, surface, opaque) : nullptr;
+    return surface ? remember(key, surface, opaque, true, ink) : nullptr;
 }
 
 SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba) {

@@ -8,6 +8,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 // Our pictures are SVG files under "Art/" in the game's data, rasterised at the
 // size they are drawn so they stay sharp at every window size. One texture per
@@ -26,8 +27,10 @@ class ArtCache {
     // covers fully (then it is copied without blending, which is much faster).
     // `quarterTurns` turns the picture clockwise on screen, made once per turn:
     // turning while drawing is very slow on the software renderer.
+    // `ink` gets the part of the w x h box the texture covers: clear margins are
+    // cut off, as blending them costs as much as blending the picture.
     SDL_Texture* Get(const std::string& name, int w, int h, bool* opaque = nullptr,
-                     int quarterTurns = 0);
+                     int quarterTurns = 0, SDL_Rect* ink = nullptr);
     // A frame picture made up at w x h: its corners keep `border` pixels (the
     // outer quarter of the picture), its edges and middle stretch, and its
     // colours and alpha are multiplied by `tintRgba` (0xRRGGBBAA). Composed once
@@ -47,14 +50,15 @@ class ArtCache {
     struct Entry {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        int inkX = 0, inkY = 0, inkW = 0, inkH = 0;
         uint64_t lastUse = 0;
         std::list<std::string>::iterator use;
     };
     const Source& source(const std::string& name);
     SDL_Surface* rasterise(const std::string& name, int w, int h);
     SDL_Texture* remember(const std::string& key, SDL_Surface* surface, bool* opaque,
-                          bool mayBeOpaque = true);
-    SDL_Texture* lookup(const std::string& key, bool* opaque);
+                          bool mayBeOpaque = true, SDL_Rect* ink = nullptr);
+    SDL_Texture* lookup(const std::string& key, bool* opaque, SDL_Rect* ink = nullptr);
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, Source> sources_;

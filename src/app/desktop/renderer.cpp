@@ -273,6 +273,10 @@ void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, 
             }
             break;
         case SpriteShape::Diamond: {
+            if (e->rotation == 0 &&
+                drawPicture("@diamond", {cx - dw / 2, dcy - dh / 2, dw, dh}, std::max(1, int(std::lround(dw))),
+                            std::max(1, int(std::lround(dh))), c, c.a))
+                break;
             float cs = std::cos(rad), sn = std::sin(rad);
             auto at = [&](float dx, float dy) {
                 return SDL_FPoint{cx + dx * cs - dy * sn, dcy + dx * sn + dy * cs};
@@ -351,9 +355,12 @@ bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int 
     int turns = int(std::lround(-angle / 90));
     if (turns % 2 != 0) std::swap(w, h);
     bool opaque = false;
-    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns);
+    SDL_Rect ink{0, 0, w, h};
+    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns, &ink);
     if (!tex) return false;
     if (turns % 2 != 0) std::swap(w, h);
+    if (flip & SDL_FLIP_HORIZONTAL) ink.x = w - ink.x - ink.w;  // the margins swap sides too
+    if (flip & SDL_FLIP_VERTICAL) ink.y = h - ink.y - ink.h;
     Uint8 a = channel(alpha);
     if (a == 0) return true;
     SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -361,8 +368,8 @@ bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int 
     SDL_SetTextureAlphaMod(tex, a);
     // Whole pixels at the texture's own size: the software renderer then copies
     // rows instead of resampling every pixel.
-    SDL_Rect d{int(std::lround(dst.x + (dst.w - float(w)) / 2)),
-               int(std::lround(dst.y + (dst.h - float(h)) / 2)), w, h};
+    SDL_Rect d{int(std::lround(dst.x + (dst.w - float(w)) / 2)) + ink.x,
+               int(std::lround(dst.y + (dst.h - float(h)) / 2)) + ink.y, ink.w, ink.h};
     if (flip == 0)
         SDL_RenderCopy(sdl_, tex, nullptr, &d);
     else
@@ -484,7 +491,10 @@ void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c
 }
 
 void Renderer::fillEllipse(float cx, float cy, float rx, float ry, const Color& c) {
-    if (rx <= 0 || ry <= 0) return;
+    if (rx <= 0 || ry <= 0 || c.a <= 0) return;
+    // A generated circle picture, tinted: far cheaper than triangles in software.
+    int w = std::max(1, int(std::lround(2 * rx))), h = std::max(1, int(std::lround(2 * ry)));
+    if (drawPicture("@circle", {cx - rx, cy - ry, 2 * rx, 2 * ry}, w, h, c, c.a)) return;
     int segments = std::clamp(int(std::max(rx, ry) / 2), 12, 64);
     points_.clear();
     for (int i = 0; i < segments; ++i) {
