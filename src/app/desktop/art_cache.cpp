@@ -114,8 +114,20 @@ SDL_Surface* ArtCache::rasterise(const std::string& name, int w, int h) {
     if (!surface) {
         Log::Error("无法绘制图片 " + name + ": " + IMG_GetError());
         src.ok = false;  // said once; the generated shape stands in from now on
+        return nullptr;
     }
-    return surface;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb || (argb->w == w && argb->h == h)) return argb;
+    // The loader keeps the picture's shape; a box a pixel off square (a rounded
+    // tile) must still be covered edge to edge.
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (exact && SDL_SoftStretchLinear(argb, nullptr, exact, nullptr) != 0) {
+        SDL_FreeSurface(exact);
+        exact = nullptr;
+    }
+    SDL_FreeSurface(argb);
+    return exact;
 }
 
 SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bool* opaque,

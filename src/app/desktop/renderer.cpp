@@ -252,9 +252,15 @@ void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, 
         // Whole-pixel sizes: a breath passes through a handful of them, each
         // rasterised once, and every frame is a plain copy.
         int tw = std::max(1, int(std::lround(dw))), th = std::max(1, int(std::lround(dh)));
-        if (drawPicture(s->sprite, {cx - float(tw) / 2, cy + ah / 2 - float(th), float(tw), float(th)},
-                        tw, th, Color::White(), alpha, e->rotation, flip))
-            return;
+        Rect dst{cx - float(tw) / 2, cy + ah / 2 - float(th), float(tw), float(th)};
+        if (stretch == 0) {
+            // Edges rounded on their own, so neighbouring tiles meet without a seam.
+            int x0 = int(std::lround(cx - aw / 2)), y0 = int(std::lround(cy - ah / 2));
+            tw = std::max(1, int(std::lround(cx + aw / 2)) - x0);
+            th = std::max(1, int(std::lround(cy + ah / 2)) - y0);
+            dst = {float(x0), float(y0), float(tw), float(th)};
+        }
+        if (drawPicture(s->sprite, dst, tw, th, Color::White(), alpha, e->rotation, flip)) return;
     }
     Color c = faded(s->color, alpha / std::max(s->color.a, 1e-6f));
     float rad = -e->rotation * kPi / 180;  // y down on screen
