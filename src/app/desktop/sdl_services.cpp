@@ -9,7 +9,36 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 
+namespace {
+// The sound back ends worth trying, for SDL's driver hint. Without any sound
+// card, ALSA (and sndio, which falls back to it) prints a screen of errors to
+// stderr from inside its library, so the back ends that open a card directly
+// are left out then and only sound servers are tried; the silent stand-ins
+// ("dummy", "disk") are never picked by themselves. Empty: nothing to try.
+std::string audioDrivers() {
+    std::error_code ec;
+    bool cards = std::filesystem::exists("/dev/snd", ec) || std::filesystem::exists("/dev/dsp", ec);
+    std::string list;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        std::string name = SDL_GetAudioDriver(i);
+        bool direct = name == "alsa" || name == "sndio" || name == "dsp";
+        if (name == "dummy" || name == "disk" || (direct && !cards)) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+}  // namespace
+
 SdlAudio::SdlAudio() {
+    // A driver the player names (SDL_AUDIODRIVER) is used as it is.
+    if (!SDL_getenv("SDL_AUDIODRIVER")) {
+        std::string drivers = audioDrivers();
+        if (drivers.empty()) {
+            Log::Debug("没有声音设备，静音运行");
+            return;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Debug(std::string("没有声音设备，静音运行: ") + SDL_GetError());
         return;
