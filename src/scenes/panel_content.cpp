@@ -290,7 +290,10 @@ void wireMovement(Scene& s, MainSceneRefs& refs, GameManager* gm) {
             handler->onPointerUp = [move] { move->OnPointerUp(); };
         }
     }
-    if (Entity* cam = s.FindEntity("Main Camera")) cam->AddComponent<CameraFollow>()->target = refs.player;
+    if (Entity* cam = s.FindEntity("Main Camera")) {
+        cam->AddComponent<CameraFollow>()->target = refs.player;
+        if (auto* c = cam->GetComponent<Camera>()) c->follows = refs.player;  // drawn on its smoothed path
+    }
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/persistent_files.h"
 #include "engine/settings_store.h"
+#include "map/map_manager.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -113,6 +114,8 @@ int play(const Options& options, Window& window) {
     bool screenshot = !options.screenshot.empty();
     int frames = std::max(options.frames, 1);
     Uint64 last = SDL_GetPerformanceCounter();
+    constexpr int kNoFloorYet = -1;
+    int shownFloor = kNoFloorYet;
     for (int frame = 0;; ++frame) {
         Uint32 frameStart = SDL_GetTicks();
         if (!pump.Pump(app.scene(), input)) return 0;
@@ -126,6 +129,10 @@ int play(const Options& options, Window& window) {
         int w = 1, h = 1;
         SDL_GetRendererOutputSize(window.renderer, &w, &h);
         if (Scene* scene = app.scene()) {
+            // A new floor (or a new game's first one) rises out of the dark.
+            int floor = MapManager::instance ? MapManager::instance->map_layers : 0;
+            if (floor != shownFloor && shownFloor != kNoFloorYet) renderer.FadeInWorld();
+            shownFloor = floor;
             bool caretOn = screenshot || (SDL_GetTicks() / 500) % 2 == 0;
             renderer.Render(*scene, w, h, input.focused(), caretOn);
         } else {
