@@ -95,6 +95,28 @@ bool ArtCache::Has(const std::string& name) {
     return source(name).ok;
 }
 
+bool ArtCache::MiddleOpaque(const std::string& name) {
+    Source& src = const_cast<Source&>(source(name));
+    if (!src.ok) return false;
+    if (src.middleOpaque < 0) {
+        src.middleOpaque = 0;
+        if (SDL_Surface* s = rasterise(name, 64, 64)) {
+            bool opaque = true;
+            for (int y = 16; y < 48 && opaque; ++y) {
+                auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+                for (int x = 16; x < 48; ++x)
+                    if ((row[x] >> 24) != 0xFF) {
+                        opaque = false;
+                        break;
+                    }
+            }
+            src.middleOpaque = opaque ? 1 : 0;
+            SDL_FreeSurface(s);
+        }
+    }
+    return src.middleOpaque == 1;
+}
+
 SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque, SDL_Rect* ink) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;

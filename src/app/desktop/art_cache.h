@@ -23,6 +23,9 @@ class ArtCache {
 
     // True when "Art/<name>.svg" exists and parses; looked up once per name.
     bool Has(const std::string& name);
+    // True when the middle of the picture (inside its 32-of-128 borders) is
+    // fully opaque, so a frame of it hides what lies under its middle.
+    bool MiddleOpaque(const std::string& name);
     // The picture at w x h pixels, or null. `opaque` tells whether every pixel
     // covers fully (then it is copied without blending, which is much faster).
     // `quarterTurns` turns the picture clockwise on screen, made once per turn:
@@ -45,6 +48,7 @@ class ArtCache {
   private:
     struct Source {
         bool ok = false;
+        int middleOpaque = -1;  // unknown until asked
         std::string bytes;
     };
     struct Entry {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +113,7 @@ int play(const Options& options, Window& window) {
 
     // A screenshot run steps a fixed 1/60 s per frame, so it shows the same picture every time.
     bool screenshot = !options.screenshot.empty();
+    bool stampFirstPresent = SDL_getenv("SLIME_FIRST_PRESENT_STAMP") != nullptr;
     int frames = std::max(options.frames, 1);
     Uint64 last = SDL_GetPerformanceCounter();
     constexpr int kNoFloorYet = -1;
@@ -142,6 +144,15 @@ int play(const Options& options, Window& window) {
         if (screenshot && frame + 1 >= frames)  // read back before presenting: then it is undefined
             return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
         SDL_RenderPresent(window.renderer);
+        // Start-up measurement (scripts/startup-ratio.sh): say when the first
+        // frame was on screen, then stop.
+        if (frame == 0 && stampFirstPresent) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-present %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            return 0;
+        }
         if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
             SDL_Delay(kFrameMs - spent);
     }

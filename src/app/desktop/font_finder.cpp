@@ -1,7 +1,11 @@
 #include "app/desktop/font_finder.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -84,28 +88,44 @@ FontCache::FontCache(FontFace face) : face_(std::move(face)) {
 }
 
 FontCache::~FontCache() {
-    if (font_) TTF_CloseFont(font_);
+    for (auto& [size, font] : fonts_)
+        if (font) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
+    if (mapped_) ::munmap(mapped_, mappedSize_);
 }
 
 TTF_Font* FontCache::Get(int pixelSize) {
     if (!usable()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 400);
-    if (!font_) {
-        ++opens_;
-        font_ = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
-        if (!font_) {
-            Log::Error("无法打开字体 " + face_.path + ": " + TTF_GetError());
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (!mapped_) {
+        // Mapped, not read: the font engine touches only the tables and glyphs it needs.
+        ++fileReads_;
+        int fd = ::open(face_.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                mappedSize_ = size_t(st.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        if (!mapped_) {
+            Log::Error("无法读取字体 " + face_.path);
             broken_ = true;
             return nullptr;
         }
-        size_ = pixelSize;
     }
-    if (size_ != pixelSize) {
-        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
-        size_ = pixelSize;
+    SDL_RWops* rw = SDL_RWFromConstMem(mapped_, int(mappedSize_));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face_.index) : nullptr;
+    if (!font) {
+        Log::Error("无法打开字体 " + face_.path + ": " + TTF_GetError());
+        broken_ = true;
+        return nullptr;
     }
-    return font_;
+    fonts_[pixelSize] = font;
+    return font;
 }
 
 namespace {

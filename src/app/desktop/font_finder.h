@@ -21,8 +21,9 @@ FontFace FindChineseFont(const std::string& override);
 // Simplified Chinese in face 2; "file.ttc#N" picks face N.
 FontFace FaceForFile(const std::string& file);
 
-// Opens the face once and switches its pixel size as needed (opening a CJK
-// collection is slow, and every size would otherwise open it again).
+// Maps the font file once and keeps one face per pixel size on top of that
+// memory: a CJK collection is large, and every size reading it again from disk
+// (or one face switching sizes, which drops its glyph cache) is slow.
 class FontCache {
   public:
     explicit FontCache(FontFace face);
@@ -32,20 +33,20 @@ class FontCache {
 
     bool usable() const { return face_.found() && !broken_; }
     const FontFace& face() const { return face_; }
-    // The font set to a pixel size; null when it cannot be opened (logged once).
-    // The pointer stays the same: the size holds until the next Get.
+    // Null when the font cannot be opened (logged once).
     TTF_Font* Get(int pixelSize);
     // Advance of one character at a pixel size, cached.
     int CharWidth(int pixelSize, std::string_view ch);
-    // Times the font file was opened (once, or zero while nothing was drawn).
-    int opens() const { return opens_; }
+    // Times the font file was read from disk (once, or zero while nothing was drawn).
+    int fileReads() const { return fileReads_; }
 
   private:
     FontFace face_;
     bool broken_ = false;
     bool ttfStarted_ = false;
-    TTF_Font* font_ = nullptr;
-    int size_ = 0;
-    int opens_ = 0;
+    void* mapped_ = nullptr;
+    size_t mappedSize_ = 0;
+    int fileReads_ = 0;
+    std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<uint64_t, int> widths_;
 };

@@ -135,8 +135,9 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     if (std::isnan(fadeStart_)) fadeStart_ = now_;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    drawWorld(scene, w, h);
 
+    // The interface is listed first: what an opaque panel covers is not drawn,
+    // the world included when a panel fills the window.
     CanvasMapping map{w, h};
     rootCanvases_.clear();
     for (const Entity* r : scene.roots()) {
@@ -145,7 +146,16 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     }
     std::stable_sort(rootCanvases_.begin(), rootCanvases_.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, root] : rootCanvases_) drawTree(root, 1, map, focused, caretOn);
+    items_.clear();
+    for (auto& [order, root] : rootCanvases_) listTree(root, 1, map);
+    bool worldHidden = hideCovered(map);
+
+    if (worldHidden)
+        clearOnly();
+    else
+        drawWorld(scene, w, h);
+    for (const Item& it : items_)
+        if (!it.hidden) drawControls(it.entity, *it.controls, it.alpha, it.screen, map, focused, caretOn);
 
     text_.EndFrame();
     art_.EndFrame();
@@ -153,6 +163,11 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
 }
 
 // ---- world ----
+
+void Renderer::clearOnly() {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+}
 
 void Renderer::drawWorld(const Scene& scene, int w, int h) {
     const Camera* camera = nullptr;
@@ -307,14 +322,69 @@ void Renderer::drawTree(const Entity* e, float parentAlpha, const CanvasMapping&
     const Controls& c = controlsOf(e);
     float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
     if (alpha <= 0) return;  // nothing below a clear group shows either
-    if (c.draws()) drawControls(e, c, alpha, map, focused, caretOn);
+    if (c.draws()) {
+        Rect screen = map.ToScreen(ui::RectOf(e, map.canvasWidth()));
+        if (!offScreen(screen, map.screenW, map.screenH))
+            drawControls(e, c, alpha, screen, map, focused, caretOn);
+    }
     for (const Entity* child : e->children) drawTree(child, alpha, map, focused, caretOn);
 }
 
-void Renderer::drawControls(const Entity* e, const Controls& c, float alpha,
+void Renderer::listTree(const Entity* e, float parentAlpha, const CanvasMapping& map) {
+    if (!e->activeSelf || e->destroyed) return;
+    const Controls& c = controlsOf(e);
+    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
+    if (alpha <= 0) return;  // nothing below a clear group shows either
+    if (c.draws()) {
+        Rect screen = map.ToScreen(ui::RectOf(e, map.canvasWidth()));
+        if (!offScreen(screen, map.screenW, map.screenH)) items_.push_back({e, &c, alpha, screen, false});
+    }
+    for (const Entity* child : e->children) listTree(child, alpha, map);
+}
+
+bool Renderer::opaqueArea(const Item& it, float uiScale, Rect& out) {
+    const Image* img = it.controls->image;
+    if (!img || !img->enabled || it.alpha * img->color.a < 0.999f) return false;
+    if (img->fillMethod != FillMethod::None && img->fillAmount < 1) return false;
+    if (img->sprite == "circle") return false;
+    if (img->sprite.empty() || !art_.Has(img->sprite)) {  // a plain filled box
+        out = it.screen;
+        return true;
+    }
+    if (!isFrame(img->sprite) || !art_.MiddleOpaque(img->sprite)) return false;
+    // A frame's corners may be round: only the part inside its borders counts.
+    float b = std::min({kFrameBorder * uiScale, it.screen.w / 2, it.screen.h / 2}) + 1;
+    out = {it.screen.x + b, it.screen.y + b, it.screen.w - 2 * b, it.screen.h - 2 * b};
+    return out.w > 0 && out.h > 0;
+}
+
+bool Renderer::hideCovered(const CanvasMapping& map) {
+    occluders_.clear();
+    auto inside = [](const Rect& r, const Rect& o) {
+        return r.x >= o.x && r.y >= o.y && r.x + r.w <= o.x + o.w && r.y + r.h <= o.y + o.h;
+    };
+    // From the top down: each control is checked against the opaque ones above it.
+    for (size_t i = items_.size(); i-- > 0;) {
+        Item& it = items_[i];
+        // A text that does not wrap may run past its box: never hide it by its box.
+        bool spills = it.controls->text && !it.controls->text->wrap;
+        if (!spills)
+            for (const Rect& o : occluders_)
+                if (inside(it.screen, o)) {
+                    it.hidden = true;
+                    break;
+                }
+        Rect area;
+        if (!it.hidden && opaqueArea(it, map.scale(), area)) occluders_.push_back(area);
+    }
+    Rect window{0, 0, float(map.screenW), float(map.screenH)};
+    for (const Rect& o : occluders_)
+        if (inside(window, o)) return true;
+    return false;
+}
+
+void Renderer::drawControls(const Entity* e, const Controls& c, float alpha, const Rect& screen,
                             const CanvasMapping& map, const InputField* focused, bool caretOn) {
-    Rect screen = map.ToScreen(ui::RectOf(e, map.canvasWidth()));
-    if (offScreen(screen, map.screenW, map.screenH)) return;
     if (c.image && c.image->enabled) drawImage(*c.image, screen, alpha, map.scale());
     if (c.slider && c.slider->enabled) drawSlider(*c.slider, screen, alpha);
     if (c.joystick && c.joystick->enabled) drawJoystick(*c.joystick, screen, alpha);

@@ -39,6 +39,13 @@ class Renderer {
     size_t cachedTextures() const { return text_.size() + art_.cachedTextures(); }
     static constexpr size_t kMaxCachedTextures = TextCache::kMaxBlocks + ArtCache::kMaxTextures;
     const TextCache& texts() const { return text_; }
+    // Controls listed and left out as covered in the last frame (tests).
+    size_t listedControls() const { return items_.size(); }
+    size_t coveredControls() const {
+        size_t n = 0;
+        for (auto& it : items_) n += it.hidden;
+        return n;
+    }
     ArtCache& art() { return art_; }
 
   private:
@@ -72,8 +79,21 @@ class Renderer {
     void drawWorld(const Scene& scene, int w, int h);
     void drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
                   const InputField* focused, bool caretOn);
-    void drawControls(const Entity* e, const Controls& c, float alpha, const CanvasMapping& map,
-                      const InputField* focused, bool caretOn);
+    // One control of the interface in drawing order, where it lands on screen.
+    struct Item {
+        const Entity* entity;
+        const Controls* controls;
+        float alpha;
+        Rect screen;
+        bool hidden;
+    };
+    void listTree(const Entity* e, float parentAlpha, const CanvasMapping& map);
+    // Marks the controls an opaque one above covers; true when one covers the window.
+    bool hideCovered(const CanvasMapping& map);
+    bool opaqueArea(const Item& it, float uiScale, Rect& out);
+    void clearOnly();
+    void drawControls(const Entity* e, const Controls& c, float alpha, const Rect& screen,
+                      const CanvasMapping& map, const InputField* focused, bool caretOn);
     void drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, float sh, float stretch,
                     float alpha);
     void drawImage(const Image& img, const Rect& screen, float alpha, float uiScale);
@@ -112,6 +132,8 @@ class Renderer {
     std::unordered_map<const Entity*, Controls> controls_;
     std::vector<std::pair<int, const Entity*>> rootCanvases_;
     std::vector<SDL_FPoint> points_;  // scratch for shapes
+    std::vector<Item> items_;         // this frame's interface
+    std::vector<Rect> occluders_;
     double now_ = 0;
     float fraction_ = 0;
     float fadeSeconds_ = 0;
