@@ -150,9 +150,15 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     for (auto& [order, root] : rootCanvases_) listTree(root, 1, map);
     bool worldHidden = hideCovered(map);
 
-    if (worldHidden)
+    if (worldHidden) {
         clearOnly();
-    else
+        // Still seen as there: uncovered, the world shows at once, not fading in.
+        for (SpriteSlot& slot : sprites_) {
+            bool on = slot.sprite->IsActiveAndEnabled();
+            if (on && !slot.shown) slot.appearedAt = firstFrame_ ? -1e9 : now_;
+            slot.shown = on;
+        }
+    } else
         drawWorld(scene, w, h);
     for (const Item& it : items_)
         if (!it.hidden) drawControls(it.entity, *it.controls, it.alpha, it.screen, map, focused, caretOn);
