@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 
 #include "app/desktop/font_finder.h"
@@ -26,6 +28,13 @@ struct Canvas {
         SDL_FreeSurface(surface);
     }
 };
+
+// Peak resident memory of this process so far, in MiB.
+double peakRssMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024;
+}
 
 struct Game {
     Scene scene;
@@ -69,6 +78,8 @@ void BM_DrawFloorWithPanels(benchmark::State& state) {
         state.ResumeTiming();
         renderer.Render(game.scene, W, H);
     }
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["textures"] = double(renderer.cachedTextures());
 }
 BENCHMARK(BM_DrawFloorWithPanels)->Unit(benchmark::kMicrosecond);
 
@@ -99,6 +110,8 @@ void BM_DrawBattleAfterTenMinutes(benchmark::State& state) {
         state.ResumeTiming();
         renderer.Render(game.scene, W, H);
     }
+    state.counters["peak_rss_MiB"] = peakRssMiB();
+    state.counters["textures"] = double(renderer.cachedTextures());
 }
 BENCHMARK(BM_DrawBattleAfterTenMinutes)->Unit(benchmark::kMicrosecond);
 }  // namespace
