@@ -71,7 +71,6 @@ const ArtCache::Source& ArtCache::source(const std::string& name) {
     static const std::unordered_map<std::string, std::string> shapes = {
         {"@circle", "<circle cx='64' cy='64' r='64' fill='#fff'/>"},
         {"@diamond", "<path d='M64 0 L128 64 L64 128 L0 64 Z' fill='#fff'/>"},
-        {"@rect", "<rect width='128' height='128' fill='#fff'/>"},
     };
     if (auto shape = shapes.find(name); shape != shapes.end()) {
         src.bytes = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 128 128'>" + shape->second + "</svg>";

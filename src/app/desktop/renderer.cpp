@@ -555,20 +555,6 @@ void Renderer::drawLabel(const void* owner, const std::string& label, const Rect
 void Renderer::fillRect(const Rect& r, const Color& c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = sdlColor(c);
-    // A large see-through box is a picture made once with its colour baked in:
-    // software blending of a filled rectangle goes pixel by pixel, slowly.
-    if (s.a < 255 && r.w * r.h > 4096) {
-        int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
-        int w = int(std::lround(r.x + r.w)) - x0, h = int(std::lround(r.y + r.h)) - y0;
-        uint32_t rgba = uint32_t(s.r) << 24 | uint32_t(s.g) << 16 | uint32_t(s.b) << 8 | s.a;
-        if (SDL_Texture* tex = art_.Frame("@rect", w, h, 1, rgba)) {
-            SDL_SetTextureAlphaMod(tex, 255);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_Rect d{x0, y0, w, h};
-            SDL_RenderCopy(sdl_, tex, nullptr, &d);
-            return;
-        }
-    }
     SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
     // Opaque fills need no blending, which the software renderer would do anyway.
     SDL_SetRenderDrawBlendMode(sdl_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/desktop/font_finder.h"
 #include "app/desktop/text_layout.h"
@@ -19,9 +20,17 @@ Uint8 channel(float v) {
 }
 }  // namespace
 
-TextCache::~TextCache() {
-    for (auto& [owner, e] : blocks_)
-        if (e.block.texture) SDL_DestroyTexture(e.block.texture);
+TextCache::Shared::~Shared() {
+    if (block.texture) SDL_DestroyTexture(block.texture);
+}
+
+TextCache::~TextCache() = default;
+
+std::string TextCache::contentKey(const Key& k) {
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "\x1f%d/%.4f/%.4f/%.4f/%d/%d/%d/%d/%d", k.pixelSize, k.color.r, k.color.g,
+                  k.color.b, k.boxW, k.boxH, int(k.anchor), k.wrap, k.rich);
+    return k.text + tail;
 }
 
 const TextCache::Block* TextCache::Get(const void* owner, const std::string& text, int pixelSize,
@@ -33,18 +42,24 @@ const TextCache::Block* TextCache::Get(const void* owner, const std::string& tex
     auto it = blocks_.find(owner);
     if (it != blocks_.end() && it->second.key == key) {
         it->second.lastUse = frame_;
-        return it->second.block.texture ? &it->second.block : nullptr;
+        return it->second.shared->block.texture ? &it->second.shared->block : nullptr;
     }
     if (it == blocks_.end()) {
         if (blocks_.size() >= kMaxBlocks) evictOldest();
         it = blocks_.emplace(owner, Entry{}).first;
-    } else if (it->second.block.texture) {
-        SDL_DestroyTexture(it->second.block.texture);
     }
     it->second.key = key;
-    it->second.block = build(key);
     it->second.lastUse = frame_;
-    return it->second.block.texture ? &it->second.block : nullptr;
+    std::string content = contentKey(key);
+    auto same = byContent_.find(content);
+    std::shared_ptr<Shared> shared = same != byContent_.end() ? same->second.lock() : nullptr;
+    if (!shared) {
+        shared = std::make_shared<Shared>();
+        shared->block = build(key);
+        byContent_[content] = shared;
+    }
+    it->second.shared = std::move(shared);
+    return it->second.shared->block.texture ? &it->second.shared->block : nullptr;
 }
 
 TextCache::Block TextCache::build(const Key& key) {
@@ -129,20 +144,17 @@ void TextCache::evictOldest() {
     auto oldest = blocks_.begin();
     for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
         if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    if (oldest == blocks_.end()) return;
-    if (oldest->second.block.texture) SDL_DestroyTexture(oldest->second.block.texture);
-    blocks_.erase(oldest);
+    if (oldest != blocks_.end()) blocks_.erase(oldest);
 }
 
 void TextCache::EndFrame() {
     ++frame_;
     if (frame_ % 60) return;  // a sweep a second is plenty
     for (auto it = blocks_.begin(); it != blocks_.end();) {
-        if (frame_ - it->second.lastUse > kIdleFrames) {
-            if (it->second.block.texture) SDL_DestroyTexture(it->second.block.texture);
+        if (frame_ - it->second.lastUse > kIdleFrames)
             it = blocks_.erase(it);
-        } else {
+        else
             ++it;
-        }
     }
+    std::erase_if(byContent_, [](const auto& kv) { return kv.second.expired(); });
 }

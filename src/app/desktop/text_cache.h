@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -48,17 +49,24 @@ class TextCache {
         bool rich = true;  // colour tags apply
         bool operator==(const Key&) const = default;
     };
+    // A block may serve several controls showing the same (the monsters' "LV.1").
+    struct Shared {
+        Block block;
+        ~Shared();
+    };
     struct Entry {
         Key key;
-        Block block;
+        std::shared_ptr<Shared> shared;
         uint64_t lastUse = 0;
     };
     Block build(const Key& key);
+    static std::string contentKey(const Key& key);
     void evictOldest();
 
     SDL_Renderer* sdl_;
     FontCache* fonts_;
     std::unordered_map<const void*, Entry> blocks_;
+    std::unordered_map<std::string, std::weak_ptr<Shared>> byContent_;
     uint64_t frame_ = 0;
     uint64_t layouts_ = 0;
 };
