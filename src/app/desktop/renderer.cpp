@@ -189,10 +189,9 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
 
     float ppu = float(h) / (2 * camera->orthographicSize);
     Vec3 eye = camera->entity->position();
-    if (const Entity* f = camera->follows; f && !f->destroyed) {
-        auto it = bodies_.find(f);
-        eye = eye + (smoothed(f, it == bodies_.end() ? nullptr : it->second) - f->position());
-    }
+    // Looked up among the live bodies first: the followed entity may be gone.
+    if (auto it = camera->follows ? bodies_.find(camera->follows) : bodies_.end(); it != bodies_.end())
+        eye = eye + (smoothed(it->first, it->second) - it->first->position());
     float t = float(scene.time.time);
     bool sorted = true;
     int lastOrder = std::numeric_limits<int>::min();
