@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "app/desktop/font_finder.h"
@@ -34,6 +35,12 @@ float luminance(const Color& c) {
 }
 bool offScreen(const Rect& r, int w, int h) {
     return r.x + r.w < 0 || r.y + r.h < 0 || r.x > float(w) || r.y > float(h);
+}
+// A component's type by its name: one compare of short strings, no cast through
+// the class tree. (Names, not their addresses: copies of a literal may differ.)
+template <class T>
+bool is(const char* type) {
+    return std::strcmp(type, T::kTypeName) == 0;
 }
 // Frames take the control's colour; other pictures keep their own.
 bool isFrame(const std::string& name) {
@@ -75,7 +82,7 @@ void Renderer::refresh(const Scene& scene) {
     for (const Component* c : scene.components()) {
         if (c->removed || !c->entity || c->entity->inTemplate()) continue;
         const char* type = c->TypeName();
-        if (type == SpriteRenderer::kTypeName) {
+        if (is<SpriteRenderer>(type)) {
             auto* s = static_cast<const SpriteRenderer*>(c);
             SpriteSlot slot;
             if (auto it = old.find(s); it != old.end()) slot = it->second;
@@ -83,9 +90,9 @@ void Renderer::refresh(const Scene& scene) {
             slot.body = bodyOf(s->entity);
             slot.lively = s->entity->tag == "Player" || s->entity->tag == "Monster";
             sprites_.push_back(slot);
-        } else if (type == Camera::kTypeName) {
+        } else if (is<Camera>(type)) {
             cameras_.push_back(static_cast<const Camera*>(c));
-        } else if (type == Canvas::kTypeName && c->entity->parent) {
+        } else if (is<Canvas>(type) && c->entity->parent) {
             worldCanvases_.push_back({static_cast<const Canvas*>(c), bodyOf(c->entity)});
         }
     }
@@ -103,13 +110,13 @@ const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
         if (comp->removed) continue;
         const char* type = comp->TypeName();
         const Component* p = comp.get();
-        if (type == Image::kTypeName && !c.image) c.image = static_cast<const Image*>(p);
-        else if (type == Slider::kTypeName && !c.slider) c.slider = static_cast<const Slider*>(p);
-        else if (type == Joystick::kTypeName && !c.joystick) c.joystick = static_cast<const Joystick*>(p);
-        else if (type == InputField::kTypeName && !c.input) c.input = static_cast<const InputField*>(p);
-        else if (type == Text::kTypeName && !c.text) c.text = static_cast<const Text*>(p);
-        else if (type == CanvasGroup::kTypeName && !c.group) c.group = static_cast<const CanvasGroup*>(p);
-        else if (type == Canvas::kTypeName && !c.canvas) c.canvas = static_cast<const Canvas*>(p);
+        if (is<Image>(type) && !c.image) c.image = static_cast<const Image*>(p);
+        else if (is<Slider>(type) && !c.slider) c.slider = static_cast<const Slider*>(p);
+        else if (is<Joystick>(type) && !c.joystick) c.joystick = static_cast<const Joystick*>(p);
+        else if (is<InputField>(type) && !c.input) c.input = static_cast<const InputField*>(p);
+        else if (is<Text>(type) && !c.text) c.text = static_cast<const Text*>(p);
+        else if (is<CanvasGroup>(type) && !c.group) c.group = static_cast<const CanvasGroup*>(p);
+        else if (is<Canvas>(type) && !c.canvas) c.canvas = static_cast<const Canvas*>(p);
     }
     return controls_.emplace(e, c).first->second;
 }
@@ -411,7 +418,11 @@ void Renderer::drawImage(const Image& img, const Rect& screen, float alpha, floa
     }
     Color c = faded(img.color, alpha);
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
-    if (!img.sprite.empty() && img.sprite != "circle" && art_.Has(img.sprite)) {
+    // A filling frame would be made again at every step of its fill: frames
+    // are for fixed boxes, a filling box is drawn plain.
+    bool filling = img.fillMethod != FillMethod::None && fill < 1;
+    if (!img.sprite.empty() && img.sprite != "circle" && !(filling && isFrame(img.sprite)) &&
+        art_.Has(img.sprite)) {
         bool drawn = false;
         if (isFrame(img.sprite))
             drawn = drawFrame(img.sprite, r, c, img.color.a, kFrameBorder * uiScale);
