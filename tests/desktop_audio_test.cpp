@@ -1,5 +1,6 @@
 // The game in its window without naming a sound driver: on a machine without a
-// sound device it says so in one log line and stays quiet on stderr.
+// sound device it says so in one log line and stays quiet on stderr. The device
+// opens after the first frame is shown, and music asked for before then waits.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "app/desktop/sdl_services.h"
 
 namespace {
 std::string readAll(const std::filesystem::path& p) {
@@ -29,7 +32,7 @@ TEST(DesktopAudio, NoSoundDeviceMeansOneLineAndNoNoise) {
     auto err = dir / "stderr.txt";
     std::string cmd = "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen '" + std::string(SLIME_EXE) +
                       "' --data-dir '" + (dir / "data").string() + "' --resources '" + SLIME_SOURCE_DATA +
-                      "' --size 320x180 --frames 1 --screenshot '" + (dir / "shot.png").string() +
+                      "' --size 320x180 --frames 3 --screenshot '" + (dir / "shot.png").string() +
                       "' >/dev/null 2>'" + err.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readAll(err);
     std::string stderrText = readAll(err);
@@ -38,4 +41,17 @@ TEST(DesktopAudio, NoSoundDeviceMeansOneLineAndNoNoise) {
     // With a device the game plays; without one it says so once.
     EXPECT_LE(countOf(readAll(dir / "data" / "game.log"), "没有声音设备"), 1);
     std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopAudio, MusicAskedForBeforeTheDeviceOpensWaitsForIt) {
+    SdlAudio audio;
+    audio.PlayMusic("Sounds/BGM/bgm", 0.5f, true);
+    audio.PlayEffect("Sounds/Effect/0", 1);  // not heard: too early
+    EXPECT_FALSE(audio.open());
+    EXPECT_EQ(audio.waitingMusic(), "Sounds/BGM/bgm");
+    audio.StopMusic();
+    EXPECT_TRUE(audio.waitingMusic().empty()) << "stopped before it began";
+    audio.PlayMusic("Sounds/BGM/bgm", 0.5f, true);
+    audio.Open();  // the dummy driver in tests, or nothing on a machine without sound
+    EXPECT_TRUE(audio.waitingMusic().empty()) << "handed to the device (or dropped with none)";
 }

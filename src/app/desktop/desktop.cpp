@@ -153,6 +153,7 @@ int play(const Options& options, Window& window) {
             std::fflush(stdout);
             return 0;
         }
+        if (frame == 0) audio.Open();  // not needed for the first frame: opened once it is shown
         if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
             SDL_Delay(kFrameMs - spent);
     }

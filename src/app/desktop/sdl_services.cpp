@@ -29,7 +29,20 @@ std::string audioDrivers() {
 }
 }  // namespace
 
-SdlAudio::SdlAudio() {
+void SdlAudio::Open() {
+    if (tried_) return;
+    tried_ = true;
+    openDevice();
+    // The music asked for while the device was not open yet starts now.
+    if (open_ && !waitingMusic_.empty()) {
+        std::string clip = std::move(waitingMusic_);
+        waitingMusic_.clear();
+        PlayMusic(clip, waitingVolume_, waitingLoop_);
+    }
+    waitingMusic_.clear();
+}
+
+void SdlAudio::openDevice() {
     // A driver the player names (SDL_AUDIODRIVER) is used as it is.
     if (!SDL_getenv("SDL_AUDIODRIVER")) {
         std::string drivers = audioDrivers();
@@ -82,6 +95,12 @@ void SdlAudio::complainOnce(const std::string& clip, const std::string& why) {
 }
 
 void SdlAudio::PlayMusic(const std::string& clip, float volume, bool loop) {
+    if (!tried_) {  // remembered until the device opens
+        waitingMusic_ = clip;
+        waitingVolume_ = volume;
+        waitingLoop_ = loop;
+        return;
+    }
     if (!open_) return;
     std::string path = resolve(clip, "Sounds/BGM/");
     if (path.empty()) return complainOnce(clip, "找不到文件");
@@ -94,10 +113,12 @@ void SdlAudio::PlayMusic(const std::string& clip, float volume, bool loop) {
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
+    if (!tried_) waitingVolume_ = volume;
     if (open_) Mix_VolumeMusic(int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 void SdlAudio::StopMusic() {
+    if (!tried_) waitingMusic_.clear();
     if (open_) Mix_HaltMusic();
 }
 
