@@ -123,3 +123,45 @@ TEST_F(RenderCache, TheFontFileIsReadOnceForEverySize) {
     EXPECT_EQ(layouts(), 6u);
     EXPECT_EQ(fonts.fileReads(), 1);
 }
+
+#include "combat/fight_manager.h"
+#include "combat/monster_unit.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+
+// A long battle in the real main scene: frames that change nothing lay out
+// nothing, and a frame of battle lays out only the few texts a hit changed.
+TEST(RenderCacheBattle, ALongBattleLogIsNotLaidOutAgainEachFrame) {
+    GameFolders folders;
+    LogCapture log;
+    FontCache fonts(FindChineseFont(""));
+    if (!fonts.usable()) GTEST_SKIP() << "no Chinese font on this machine";
+    Random::Seed(5);
+    Scene scene;
+    BuildMainScene(scene);
+    scene.Start();
+    for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
+    Entity* m = scene.CreateEntity("靶子");
+    m->tag = "Monster";
+    auto* unit = m->AddComponent<MonsterUnit>();
+    unit->Name = "水史莱姆";
+    unit->LV = 100;
+    unit->Hp = unit->MaxHp = 1e9f;
+    unit->PhysicalAtk = 5;
+    unit->needExp = 1e9f;
+    unit->StartFihgt();
+    for (int i = 0; i < 60 * 120; ++i) scene.Frame(1.0f / 60);  // two minutes of log
+    Surface target(1280, 720);
+    Renderer renderer(target.renderer, &fonts);
+    renderer.Render(scene, 1280, 720);
+    uint64_t first = renderer.texts().layouts();
+    for (int i = 0; i < 20; ++i) renderer.Render(scene, 1280, 720);
+    EXPECT_EQ(renderer.texts().layouts(), first) << "nothing changed, nothing laid out";
+    const int frames = 120;
+    for (int i = 0; i < frames; ++i) {
+        scene.Frame(1.0f / 60);
+        renderer.Render(scene, 1280, 720);
+    }
+    double perFrame = double(renderer.texts().layouts() - first) / frames;
+    EXPECT_LT(perFrame, 3.0) << "only what a hit changed";
+}
