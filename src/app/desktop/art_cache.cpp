@@ -11,6 +11,9 @@
 #include "engine/resources.h"
 
 namespace {
+// How far (in pixels, each way) a size may be from the last one rasterised and
+// still be made from it; about 5 % of a tile at 720 lines.
+constexpr int kNearPixels = 3;
 // Frames a picture may go unused before it is freed (about ten seconds).
 constexpr uint64_t kIdleFrames = 600;
 
@@ -61,6 +64,7 @@ ArtCache::ArtCache(SDL_Renderer* sdl) : sdl_(sdl) {}
 
 ArtCache::~ArtCache() {
     for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+    for (auto& [name, surface] : bases_) SDL_FreeSurface(surface);
 }
 
 const ArtCache::Source& ArtCache::source(const std::string& name) {
@@ -225,7 +229,27 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
     if (quarterTurns) key += 'r' + std::to_string(quarterTurns);
     if (SDL_Texture* t = lookup(key, opaque, ink)) return t;
     bool odd = quarterTurns % 2 == 1;
-    SDL_Surface* surface = rasterise(name, odd ? h : w, odd ? w : h);
+    int rw = odd ? h : w, rh = odd ? w : h;
+    SDL_Surface* surface = nullptr;
+    // A size within a few pixels of the last one made (a tile one pixel wider,
+    // a breath, a turn) comes from that picture: no second parse of the file.
+    auto base = bases_.find(name);
+    if (base != bases_.end() && std::abs(base->second->w - rw) <= kNearPixels &&
+        std::abs(base->second->h - rh) <= kNearPixels) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface && SDL_SoftStretchLinear(base->second, nullptr, surface, nullptr) != 0) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    if (!surface) {
+        surface = rasterise(name, rw, rh);
+        if (surface) {
+            if (base != bases_.end()) SDL_FreeSurface(base->second);
+            bases_[name] = SDL_DuplicateSurface(surface);
+            if (!bases_[name]) bases_.erase(name);
+        }
+    }
     if (surface && quarterTurns) {
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);

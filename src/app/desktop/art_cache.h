@@ -66,6 +66,7 @@ class ArtCache {
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, Source> sources_;
+    std::unordered_map<std::string, SDL_Surface*> bases_;  // the last size rasterised, per name
     std::unordered_map<std::string, Entry> textures_;
     std::list<std::string> lru_;  // most recently used first
     uint64_t frame_ = 0;
