@@ -131,10 +131,12 @@ TEST(DesktopTextLayout, KeepsRunColoursAcrossBreaksAndHonoursNewlines) {
     ASSERT_EQ(lines[0].pieces.size(), 2u);
     EXPECT_EQ(lines[0].pieces[0].text, "获得");
     EXPECT_EQ(lines[0].pieces[1].text, "三百");
-    EXPECT_EQ(lines[0].pieces[1].color, Color::Red());
+    Color red;
+    ASSERT_TRUE(ParseColor("red", red));
+    EXPECT_EQ(lines[0].pieces[1].color, red);
     EXPECT_FLOAT_EQ(lines[0].pieces[1].x, 20);
     EXPECT_EQ(lines[1].pieces[0].text, "宝石");
-    EXPECT_EQ(lines[1].pieces[0].color, Color::Red());
+    EXPECT_EQ(lines[1].pieces[0].color, red);
     EXPECT_EQ(lines[1].pieces[1].text, "!");
     EXPECT_EQ(lines[2].pieces[0].text, "第二行");
 }

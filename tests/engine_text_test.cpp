@@ -59,7 +59,7 @@ TEST(EngineRichText, ColourRuns) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].text, "红");
     EXPECT_TRUE(runs[0].colored);
-    EXPECT_EQ(runs[0].color, Color::Rgb(255, 0, 0));
+    EXPECT_EQ(runs[0].color, Color::Rgb(255, 72, 72));  // the dark-interface red
     EXPECT_EQ(runs[1].text, "白");
     EXPECT_FALSE(runs[1].colored);
     EXPECT_EQ(runs[1].color, base);
@@ -71,9 +71,9 @@ TEST(EngineRichText, ColourRuns) {
 TEST(EngineRichText, NestedAndOtherForms) {
     auto runs = ParseRichText("<color=purple>紫<color=#00FF0080>绿</color>紫</color>", Color::White());
     ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].color, Color::Rgb(128, 0, 128));
+    EXPECT_EQ(runs[0].color, Color::Rgb(205, 135, 255));
     EXPECT_EQ(runs[1].color, Color::Rgb(0, 255, 0, 128));
-    EXPECT_EQ(runs[2].color, Color::Rgb(128, 0, 128));
+    EXPECT_EQ(runs[2].color, Color::Rgb(205, 135, 255));
     runs = ParseRichText("<color=\"#7298ff\">x</color>", Color::White());
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].color, Color::Rgb(0x72, 0x98, 0xFF));
@@ -109,10 +109,32 @@ TEST(EngineRichText, LoneAngleBracketStaysAsText) {
 TEST(EngineRichText, ColorNames) {
     Color c;
     EXPECT_TRUE(ParseColor("RED", c));
-    EXPECT_EQ(c, Color::Rgb(255, 0, 0));
+    EXPECT_EQ(c, Color::Rgb(255, 72, 72));
     EXPECT_TRUE(ParseColor("#000000", c));
     EXPECT_EQ(c, Color::Black());
     for (const char* bad : {"", "#12345", "#GGGGGG", "notacolour", "#"}) EXPECT_FALSE(ParseColor(bad, c)) << bad;
+}
+
+// Named colours are drawn on dark panels and over the dark map: each keeps a
+// readable contrast (WCAG ratio 4.5) against both, black aside.
+TEST(EngineRichText, PaletteIsReadableOnTheDarkInterface) {
+    auto lum = [](const Color& c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    auto contrast = [&](const Color& a, const Color& b) {
+        float x = lum(a), y = lum(b);
+        return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
+    };
+    const Color panel = Color::Rgb(28, 30, 44), floor = Color::Rgb(56, 54, 60);
+    for (const auto& [name, colour] : RichTextPalette()) {
+        if (name == "black") continue;
+        EXPECT_GE(contrast(colour, panel), 4.5f) << name << " on a panel";
+        EXPECT_GE(contrast(colour, floor), 3.0f) << name << " over the map";
+        Color parsed;
+        EXPECT_TRUE(ParseColor(name, parsed));
+        EXPECT_EQ(parsed, colour) << name;
+    }
 }
 
 }  // namespace

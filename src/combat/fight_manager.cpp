@@ -168,6 +168,7 @@ void FightManager::monsterUI() {
         if (auto* pic = m->entity->GetComponent<SpriteRenderer>()) {
             怪物头像->color = pic->color;
             怪物头像->label = pic->label;
+            怪物头像->sprite = pic->sprite;
         }
 }
 

@@ -352,6 +352,7 @@ void ShowMonsterUI::Start() {
     if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
         monster_png->color = pic->color;
         monster_png->label = pic->label;
+        monster_png->sprite = pic->sprite;
     }
     if (auto* u = fighterOf(Monster); u && u->ID >= 100) {
         怪物信息面板->SetActive(true);

@@ -22,9 +22,12 @@ void Physics2D::Step(Scene& scene, float dt) {
         if (b->IsActiveAndEnabled()) bodies_.push_back(b);
     for (auto* b : bodies_) {
         Vec3 p = b->entity->position();
+        b->stepFrom = p;
         p.x += b->velocity.x * dt;
         p.y += b->velocity.y * dt;
         b->entity->SetPosition(p);
+        b->stepTo = b->entity->position();
+        b->stepped = true;
     }
     now_.clear();
     entered_.clear();

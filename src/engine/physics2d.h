@@ -25,6 +25,10 @@ class Rigidbody2D : public Component {
     COMPONENT(Rigidbody2D)
 public:
     Vec2 velocity;
+    // World positions before and after the last physics step: drawing
+    // interpolates between them. Not game state.
+    Vec3 stepFrom, stepTo;
+    bool stepped = false;
 };
 
 class Scene;

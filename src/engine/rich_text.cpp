@@ -1,7 +1,6 @@
 #include "engine/rich_text.h"
 
 #include <cctype>
-#include <map>
 
 namespace {
 int hex(char c) {
@@ -35,20 +34,26 @@ Tag readTag(const std::string& s, size_t i, size_t& len, Color& color) {
 }
 }  // namespace
 
-bool ParseColor(const std::string& spec, Color& out) {
-    static const std::map<std::string, Color> named = {
-        {"red", Color::Rgb(255, 0, 0)},       {"green", Color::Rgb(0, 128, 0)},
-        {"blue", Color::Rgb(0, 0, 255)},      {"yellow", Color::Rgb(255, 255, 0)},
-        {"purple", Color::Rgb(128, 0, 128)},  {"orange", Color::Rgb(255, 165, 0)},
-        {"white", Color::Rgb(255, 255, 255)}, {"black", Color::Rgb(0, 0, 0)},
-        {"cyan", Color::Rgb(0, 255, 255)},    {"magenta", Color::Rgb(255, 0, 255)},
-        {"grey", Color::Rgb(128, 128, 128)},  {"gray", Color::Rgb(128, 128, 128)},
-        {"lime", Color::Rgb(0, 255, 0)},      {"brown", Color::Rgb(165, 42, 42)},
-        {"aqua", Color::Rgb(0, 255, 255)},    {"silver", Color::Rgb(192, 192, 192)},
-        {"navy", Color::Rgb(0, 0, 128)},      {"teal", Color::Rgb(0, 128, 128)},
-        {"maroon", Color::Rgb(128, 0, 0)},    {"olive", Color::Rgb(128, 128, 0)},
-        {"lightblue", Color::Rgb(173, 216, 230)}, {"darkblue", Color::Rgb(0, 0, 160)},
+const std::vector<std::pair<std::string, Color>>& RichTextPalette() {
+    // Lifted for a dark interface: every name stays readable on the panels and
+    // over the map (the plain web colours "purple", "blue", "navy" are not).
+    static const std::vector<std::pair<std::string, Color>> palette = {
+        {"red", Color::Rgb(255, 72, 72)},        {"green", Color::Rgb(96, 220, 110)},
+        {"blue", Color::Rgb(110, 160, 255)},     {"yellow", Color::Rgb(255, 225, 80)},
+        {"purple", Color::Rgb(205, 135, 255)},   {"orange", Color::Rgb(255, 170, 60)},
+        {"white", Color::Rgb(255, 255, 255)},    {"black", Color::Rgb(0, 0, 0)},
+        {"cyan", Color::Rgb(90, 225, 240)},      {"magenta", Color::Rgb(255, 110, 230)},
+        {"grey", Color::Rgb(165, 165, 175)},     {"gray", Color::Rgb(165, 165, 175)},
+        {"lime", Color::Rgb(150, 255, 120)},     {"brown", Color::Rgb(210, 140, 90)},
+        {"aqua", Color::Rgb(90, 225, 240)},      {"silver", Color::Rgb(200, 200, 210)},
+        {"navy", Color::Rgb(120, 140, 240)},     {"teal", Color::Rgb(70, 205, 190)},
+        {"maroon", Color::Rgb(230, 100, 120)},   {"olive", Color::Rgb(205, 205, 95)},
+        {"lightblue", Color::Rgb(173, 216, 230)}, {"darkblue", Color::Rgb(110, 130, 245)},
     };
+    return palette;
+}
+
+bool ParseColor(const std::string& spec, Color& out) {
     if (spec.empty()) return false;
     if (spec[0] == '#') {
         std::string h = spec.substr(1);
@@ -64,10 +69,12 @@ bool ParseColor(const std::string& spec, Color& out) {
     }
     std::string lower;
     for (char c : spec) lower += char(std::tolower(static_cast<unsigned char>(c)));
-    auto it = named.find(lower);
-    if (it == named.end()) return false;
-    out = it->second;
-    return true;
+    for (const auto& [name, colour] : RichTextPalette())
+        if (name == lower) {
+            out = colour;
+            return true;
+        }
+    return false;
 }
 
 std::vector<TextRun> ParseRichText(const std::string& s, const Color& base) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/vec.h"
@@ -15,3 +16,5 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(const std::string& text, const Color& base);
 std::string StripRichText(const std::string& text);
 bool ParseColor(const std::string& spec, Color& out);
+// The colour names tags may use, with the one palette every front end draws them in.
+const std::vector<std::pair<std::string, Color>>& RichTextPalette();

@@ -211,6 +211,7 @@ void Scene::OnComponentAdded(Component* c) {
     c->sceneSlot = components_.size();
     c->inRunLists = false;
     c->inBoxList = false;
+    ++structureVersion_;
     components_.push_back(c);
     if (auto* box = dynamic_cast<Collider2D*>(c)) {
         colliders_.push_back(box);
@@ -384,6 +385,7 @@ void Scene::endOfFrame() {
     for (Entity* e : keptOwners)
         std::erase_if(e->components, [](const std::unique_ptr<Component>& x) { return x->removed; });
 
+    ++structureVersion_;
     // Detach destroyed entities from surviving parents, then free them.
     for (Entity* e : dead) {
         if (e->parent && !e->parent->destroyed) std::erase(e->parent->children, e);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +101,13 @@ public:
     // The boxes whose entity is active in the hierarchy, in creation order:
     // the only ones a physics step looks at. Pooled objects' boxes are not here.
     const std::vector<Collider2D*>& activeColliders() const { return activeBoxes_; }
+    // Goes up whenever a component is added or removed, so a front end can keep
+    // its own lists (sprites, canvases) and rebuild them only then.
+    uint64_t structureVersion() const { return structureVersion_; }
+    // How far scaled time has run past the last physics step, in steps (0..1).
+    float physicsFraction() const {
+        return time.fixedDeltaTime > 0 ? float(fixedAccumulator_ / time.fixedDeltaTime) : 0.f;
+    }
 
     // Called by Entity.
     void OnComponentAdded(Component* c);
@@ -151,6 +159,7 @@ private:
     std::vector<Collider2D*> activeBoxes_;
     void refreshBox(Component* c);
     std::vector<Rigidbody2D*> bodies_;
+    uint64_t structureVersion_ = 0;
     bool started_ = false;
     bool pendingRemoval_ = false;
     double fixedAccumulator_ = 0;

@@ -154,11 +154,13 @@ public:
     }
 };
 
-// A world object's generated picture: a coloured shape with a character on it.
+// A world object's picture: the art named by `sprite` when the front end has it,
+// else a generated coloured shape with a character on it.
 enum class SpriteShape { Rect, Circle, Diamond };
 class SpriteRenderer : public Component {
     COMPONENT(SpriteRenderer)
 public:
+    std::string sprite;
     Color color = Color::White();
     std::string label;
     Color labelColor = Color::White();
@@ -180,6 +182,8 @@ public:
     Rect frame;                       // world units; empty: orthographicSize around the entity
     std::vector<Entity*> keepClear;   // root-canvas controls the frame stays out of
     float margin = 12;                // canvas units around the frame
+    // The entity the camera is kept on: drawing centres on its smoothed position.
+    Entity* follows = nullptr;
 };
 
 // Where the world lands on a screen of pixels (y down).

@@ -183,9 +183,11 @@ void 祝福之泉::Update() {
         泉水计时器 += time().deltaTime;
         if (name_text) name_text->text = "<color='#8C908D'>祝福之泉</color>";
         if (sp) sp->color = Color::Rgb(0x8C, 0x90, 0x8D);
+        if (sp) sp->sprite = "fountain_empty";
     } else {
         if (name_text) name_text->text = "<color='#02F635'>祝福之泉</color>";
         if (sp) sp->color = Color::White();
+        if (sp) sp->sprite = "fountain";
     }
 }
 

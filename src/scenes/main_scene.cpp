@@ -23,6 +23,7 @@ Entity* buildPlayer(Scene& s, MainSceneRefs& refs) {
     // level-1 stats from the table and grants the level-1 study chances.
     unit->LV = 0;
     auto* pic = p->AddComponent<SpriteRenderer>();
+    pic->sprite = "slime";
     // Gold and a little larger than a monster, so the player stands out on a crowded floor.
     pic->color = Color::Rgb(255, 205, 40);
     pic->labelColor = Color::Rgb(60, 30, 0);

@@ -22,6 +22,7 @@ std::string firstChar(const std::string& s) {
 }
 
 struct Look {
+    std::string sprite;  // the picture under data/Art; the shape below stands in without it
     Color color;
     std::string label;
     int sortingOrder = 1;
@@ -37,6 +38,7 @@ T* tileTemplate(Scene& s, MapManager& map, ObjectPoolManager& pools, const std::
     auto* tile = e->AddComponent<T>();
     tile->tileID = id;
     auto* pic = e->AddComponent<SpriteRenderer>();
+    pic->sprite = look.sprite;
     pic->color = look.color;
     pic->label = look.label;
     pic->sortingOrder = look.sortingOrder;
@@ -97,24 +99,25 @@ void buildTileTemplates(Scene& s, MainSceneRefs& refs, MapManager& map, ObjectPo
     for (int id = -6; id <= -1; ++id) {
         int k = id + 6;
         tileTemplate<Tile>(s, map, pools, "迷雾" + std::to_string(id), id,
-                           {Color::Rgb(10 + 2 * k, 10 + 2 * k, 16 + 3 * k), "", 5});
+                           {"fog", Color::Rgb(10 + 2 * k, 10 + 2 * k, 16 + 3 * k), "", 5});
     }
     for (int id = 0; id <= 5; ++id)
         tileTemplate<Tile>(s, map, pools, "地板" + std::to_string(id), id,
-                           {Color::Rgb(56 + 4 * id, 54 + 4 * id, 60 + 3 * id), "", 0});
+                           {"floor_" + std::to_string(id), Color::Rgb(56 + 4 * id, 54 + 4 * id, 60 + 3 * id), "", 0});
 
     auto* chest = tileTemplate<宝箱>(s, map, pools, "宝箱", 9,
-                                     {Color::Rgb(150, 100, 40), "箱", 1, {0.8f, 0.7f}});
+                                     {"chest", Color::Rgb(150, 100, 40), "箱", 1, {0.8f, 0.7f}});
     chest->宝箱面板 = chestPanel;
     static const Color oreColours[] = {Color::Rgb(120, 140, 160), Color::Rgb(90, 150, 190), Color::Rgb(160, 110, 200)};
     for (int id = 10; id <= 12; ++id) {
         auto* ore = tileTemplate<矿石>(s, map, pools, "矿石" + std::to_string(id), id,
-                                       {oreColours[id - 10], "矿", 1, {0.8f, 0.8f}, SpriteShape::Diamond});
+                                       {"ore_" + std::to_string(id), oreColours[id - 10], "矿", 1, {0.8f, 0.8f},
+                                        SpriteShape::Diamond});
         ore->mineTimes = id - 8;
         ore->矿石面板 = orePanel;
     }
     auto* fountain = tileTemplate<祝福之泉>(s, map, pools, "祝福之泉", 13,
-                                            {Color::White(), "泉", 1, {0.8f, 0.8f}, SpriteShape::Circle});
+                                            {"fountain", Color::White(), "泉", 1, {0.8f, 0.8f}, SpriteShape::Circle});
     fountain->祝福之泉面板 = fountainPanel;
     // The fountain's name across its foot, inside its own cell: a small world canvas, its first child.
     Entity* label = s.CreateEntity("标签", fountain->entity);
@@ -128,9 +131,10 @@ void buildTileTemplates(Scene& s, MainSceneRefs& refs, MapManager& map, ObjectPo
 
     // The future machine's tile; its page comes with the event tiles.
     auto* machine = tileTemplate<Tile>(s, map, pools, "事件问号20", 20,
-                                       {Color::Rgb(60, 120, 200), "？", 1, {0.8f, 0.8f}, SpriteShape::Diamond});
+                                       {"event", Color::Rgb(60, 120, 200), "？", 1, {0.8f, 0.8f}, SpriteShape::Diamond});
     machine->tileType = TileType::事件;
-    tileTemplate<Tile>(s, map, pools, "地洞", 99, {Color::Rgb(6, 6, 8), "洞", 1, {0.85f, 0.85f}, SpriteShape::Circle});
+    tileTemplate<Tile>(s, map, pools, "地洞", 99,
+                       {"hole", Color::Rgb(6, 6, 8), "洞", 1, {0.85f, 0.85f}, SpriteShape::Circle});
 }
 
 struct Kind {
@@ -176,6 +180,7 @@ Entity* monsterTemplate(Scene& s, ObjectPoolManager& pools, const Kind& kind) {
     unit->Name = kind.name;  // the victory panel reads a king's name from its template
     unit->isLock = "no";
     auto* pic = e->AddComponent<SpriteRenderer>();
+    pic->sprite = (kind.id >= 99 ? "king_" : "monster_") + std::to_string(kind.id);
     pic->color = kindColour(kind.id);
     pic->label = firstChar(kind.name);
     pic->sortingOrder = 8;
@@ -197,6 +202,7 @@ Entity* monsterTemplate(Scene& s, ObjectPoolManager& pools, const Kind& kind) {
     Entity* crown = s.CreateEntity("领主标记", e);
     crown->localPosition = {0.3f, 0.3f, 0};
     auto* mark = crown->AddComponent<SpriteRenderer>();
+    mark->sprite = "crown";
     mark->color = Color::Rgb(255, 200, 40);
     mark->label = "冠";
     mark->labelColor = Color::Rgb(90, 50, 0);
@@ -222,6 +228,7 @@ Entity* monsterTemplate(Scene& s, ObjectPoolManager& pools, const Kind& kind) {
 void buildDifficultyPanel(Scene& s, MainSceneRefs& refs) {
     // A backdrop over the whole window; the choice itself shrinks to fit it.
     Image* back = Box(s, refs.canvas, "难度选择界面", 0, 0, 0, 0, Color::Rgb(8, 8, 14, 220));
+    back->sprite.clear();  // a plain dim over the whole window, no frame
     Entity* panel = back->entity;
     auto* rt = panel->GetComponent<RectTransform>();
     rt->anchorMin = {0, 0};

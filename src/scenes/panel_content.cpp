@@ -90,6 +90,7 @@ Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y
 Entity* unboundButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
                       float w, float h, const std::string& operation) {
     Image* img = Box(s, parent, name, x, y, w, h, Color::Rgb(70, 90, 140));
+    img->sprite = "button";
     img->entity->AddComponent<Button>()->operation = operation;
     auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
     text->text = caption;

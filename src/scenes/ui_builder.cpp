@@ -52,6 +52,7 @@ void Fit(Entity* e, float margin) {
 Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color c) {
     Entity* e = Node(s, parent, name, x, y, w, h);
     auto* img = e->AddComponent<Image>();
+    img->sprite = "panel";  // a framed panel, tinted with its colour
     img->color = c;
     return img;
 }
@@ -70,6 +71,7 @@ Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string
 Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
               float w, float h, const std::string& operation, std::function<void()> fn, Color c) {
     Image* img = Box(s, parent, name, x, y, w, h, c);
+    img->sprite = "button";
     auto* b = img->entity->AddComponent<Button>();
     b->operation = operation;
     b->AddListener(fn);
@@ -85,12 +87,15 @@ Button* Press(Scene& s, Entity* parent, const std::string& name, const std::stri
 
 Bar MakeBar(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color fill) {
     Image* back = Box(s, parent, name, x, y, w, h, Color::Rgb(30, 30, 40));
+    back->sprite.clear();  // bars are plain: a frame would eat their thin fill
     back->raycastTarget = false;
     Color trail = Color::Rgb(230, 230, 230);
     Image* trailing = Box(s, back->entity, "拖尾", 0, 0, w, h, trail);
+    trailing->sprite.clear();
     trailing->fillMethod = FillMethod::Horizontal;
     trailing->raycastTarget = false;
     Image* actual = Box(s, back->entity, "当前", 0, 0, w, h, fill);
+    actual->sprite.clear();
     actual->fillMethod = FillMethod::Horizontal;
     actual->raycastTarget = false;
     Text* text = Label(s, back->entity, "数值", "", 0, 0, w, h, h * 0.7f);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/persistent_files.h"
 #include "engine/settings_store.h"
+#include "map/map_manager.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -115,8 +117,11 @@ int play(const Options& options, Window& window) {
 
     // A screenshot run steps a fixed 1/60 s per frame, so it shows the same picture every time.
     bool screenshot = !options.screenshot.empty();
+    bool stampFirstPresent = SDL_getenv("SLIME_FIRST_PRESENT_STAMP") != nullptr;
     int frames = std::max(options.frames, 1);
     Uint64 last = SDL_GetPerformanceCounter();
+    constexpr int kNoFloorYet = -1;
+    int shownFloor = kNoFloorYet;
     for (int frame = 0;; ++frame) {
         Uint32 frameStart = SDL_GetTicks();
         if (!pump.Pump(app.scene(), input)) return 0;
@@ -130,6 +135,10 @@ int play(const Options& options, Window& window) {
         int w = 1, h = 1;
         SDL_GetRendererOutputSize(window.renderer, &w, &h);
         if (Scene* scene = app.scene()) {
+            // A new floor (or a new game's first one) rises out of the dark.
+            int floor = MapManager::instance ? MapManager::instance->map_layers : 0;
+            if (floor != shownFloor && shownFloor != kNoFloorYet) renderer.FadeInWorld();
+            shownFloor = floor;
             bool caretOn = screenshot || (SDL_GetTicks() / 500) % 2 == 0;
             renderer.Render(*scene, w, h, input.focused(), caretOn);
         } else {
@@ -139,6 +148,16 @@ int play(const Options& options, Window& window) {
         if (screenshot && frame + 1 >= frames)  // read back before presenting: then it is undefined
             return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
         SDL_RenderPresent(window.renderer);
+        // Start-up measurement (scripts/startup-ratio.sh): say when the first
+        // frame was on screen, then stop.
+        if (frame == 0 && stampFirstPresent) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-present %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            return 0;
+        }
+        if (frame == 0) audio.Open();  // not needed for the first frame: opened once it is shown
         if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
             SDL_Delay(kFrameMs - spent);
     }

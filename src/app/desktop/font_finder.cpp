@@ -1,7 +1,11 @@
 #include "app/desktop/font_finder.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -87,14 +91,34 @@ FontCache::~FontCache() {
     for (auto& [size, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (ttfStarted_) TTF_Quit();
+    if (mapped_) ::munmap(mapped_, mappedSize_);
 }
 
 TTF_Font* FontCache::Get(int pixelSize) {
     if (!usable()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 400);
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face_.path.c_str(), pixelSize, face_.index);
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (!mapped_) {
+        // Mapped, not read: the font engine touches only the tables and glyphs it needs.
+        ++fileReads_;
+        int fd = ::open(face_.path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mapped_ = p;
+                mappedSize_ = size_t(st.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        if (!mapped_) {
+            Log::Error("无法读取字体 " + face_.path);
+            broken_ = true;
+            return nullptr;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(mapped_, int(mappedSize_));
+    TTF_Font* font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, face_.index) : nullptr;
     if (!font) {
         Log::Error("无法打开字体 " + face_.path + ": " + TTF_GetError());
         broken_ = true;
@@ -104,13 +128,32 @@ TTF_Font* FontCache::Get(int pixelSize) {
     return font;
 }
 
+namespace {
+// The code point of one UTF-8 character (bad bytes keep their value).
+uint32_t codePoint(std::string_view ch) {
+    auto b = [&](size_t i) { return uint32_t(static_cast<unsigned char>(ch[i])); };
+    if (ch.empty()) return 0;
+    if (ch.size() >= 4 && (b(0) >> 3) == 0x1E)
+        return (b(0) & 7) << 18 | (b(1) & 63) << 12 | (b(2) & 63) << 6 | (b(3) & 63);
+    if (ch.size() >= 3 && (b(0) >> 4) == 0xE) return (b(0) & 15) << 12 | (b(1) & 63) << 6 | (b(2) & 63);
+    if (ch.size() >= 2 && (b(0) >> 5) == 0x6) return (b(0) & 31) << 6 | (b(1) & 63);
+    return b(0);
+}
+}  // namespace
+
 int FontCache::CharWidth(int pixelSize, std::string_view ch) {
-    std::string key = std::to_string(pixelSize) + ':';
-    key += ch;
+    uint64_t key = uint64_t(uint32_t(pixelSize)) << 32 | codePoint(ch);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    if (TTF_Font* font = Get(pixelSize))
-        TTF_SizeUTF8(font, key.c_str() + key.find(':') + 1, &w, &h);
+    if (TTF_Font* font = Get(pixelSize)) {
+        // The glyph's advance is what layout needs, and it costs no shaping.
+        int minx, maxx, miny, maxy, advance = 0;
+        uint32_t cp = codePoint(ch);
+        if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0)
+            w = advance;
+        else
+            TTF_SizeUTF8(font, std::string(ch).c_str(), &w, &h);
+    }
     if (widths_.size() > 20000) widths_.clear();  // bounded: a log can show many characters
     widths_[key] = w;
     return w;

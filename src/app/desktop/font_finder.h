@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +21,9 @@ FontFace FindChineseFont(const std::string& override);
 // Simplified Chinese in face 2; "file.ttc#N" picks face N.
 FontFace FaceForFile(const std::string& file);
 
-// Opens the face at each pixel size on first use and keeps it.
+// Maps the font file once and keeps one face per pixel size on top of that
+// memory: a CJK collection is large, and every size reading it again from disk
+// (or one face switching sizes, which drops its glyph cache) is slow.
 class FontCache {
   public:
     explicit FontCache(FontFace face);
@@ -35,11 +37,16 @@ class FontCache {
     TTF_Font* Get(int pixelSize);
     // Advance of one character at a pixel size, cached.
     int CharWidth(int pixelSize, std::string_view ch);
+    // Times the font file was read from disk (once, or zero while nothing was drawn).
+    int fileReads() const { return fileReads_; }
 
   private:
     FontFace face_;
     bool broken_ = false;
     bool ttfStarted_ = false;
-    std::map<int, TTF_Font*> fonts_;
-    std::unordered_map<std::string, int> widths_;
+    void* mapped_ = nullptr;
+    size_t mappedSize_ = 0;
+    int fileReads_ = 0;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<uint64_t, int> widths_;
 };

@@ -5,13 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "app/desktop/font_finder.h"
 #include "app/desktop/text_layout.h"
+#include "engine/physics2d.h"
 #include "engine/scene.h"
 
 namespace {
+constexpr float kPi = std::numbers::pi_v<float>;
+// A thing that shows up after the first frame fades in over this long.
+constexpr double kAppearSeconds = 0.3;
+// Frame borders in reference pixels (a quarter of the 128-unit picture).
+constexpr float kFrameBorder = 32;
+
 Uint8 channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
@@ -25,121 +33,388 @@ Color faded(Color c, float alpha) {
 float luminance(const Color& c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
+bool offScreen(const Rect& r, int w, int h) {
+    return r.x + r.w < 0 || r.y + r.h < 0 || r.x > float(w) || r.y > float(h);
+}
+// A component's type by its name: one compare of short strings, no cast through
+// the class tree. (Names, not their addresses: copies of a literal may differ.)
+template <class T>
+bool is(const char* type) {
+    return std::strcmp(type, T::kTypeName) == 0;
+}
+// Frames take the control's colour; other pictures keep their own.
+bool isFrame(const std::string& name) {
+    return name == "panel" || name == "button";
+}
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* sdl, FontCache* fonts) : sdl_(sdl), fonts_(fonts) {}
+Renderer::Renderer(SDL_Renderer* sdl, FontCache* fonts)
+    : sdl_(sdl), fonts_(fonts), text_(sdl, fonts), art_(sdl) {}
 
-Renderer::~Renderer() {
-    for (auto& [key, t] : textures_) SDL_DestroyTexture(t.texture);
+Renderer::~Renderer() = default;
+
+void Renderer::FadeInWorld(float seconds) {
+    fadeSeconds_ = seconds;
+    fadeStart_ = std::nan("");  // starts at the next frame drawn
 }
 
+// ---- the lists ----
+
+void Renderer::refresh(const Scene& scene) {
+    if (scene.structureVersion() == seenVersion_) return;
+    seenVersion_ = scene.structureVersion();
+    controls_.clear();
+    bodies_.clear();
+    for (const Rigidbody2D* b : scene.bodies())
+        if (!b->removed && b->entity) bodies_[b->entity] = b;
+    auto bodyOf = [&](const Entity* e) -> const Rigidbody2D* {
+        for (; e; e = e->parent)
+            if (auto it = bodies_.find(e); it != bodies_.end()) return it->second;
+        return nullptr;
+    };
+
+    std::unordered_map<const SpriteRenderer*, SpriteSlot> old;
+    for (auto& s : sprites_) old[s.sprite] = s;
+    sprites_.clear();
+    cameras_.clear();
+    worldCanvases_.clear();
+    // Names, not casts: the list holds every component of the scene.
+    for (const Component* c : scene.components()) {
+        if (c->removed || !c->entity || c->entity->inTemplate()) continue;
+        const char* type = c->TypeName();
+        if (is<SpriteRenderer>(type)) {
+            auto* s = static_cast<const SpriteRenderer*>(c);
+            SpriteSlot slot;
+            if (auto it = old.find(s); it != old.end()) slot = it->second;
+            slot.sprite = s;
+            slot.body = bodyOf(s->entity);
+            slot.lively = s->entity->tag == "Player" || s->entity->tag == "Monster";
+            sprites_.push_back(slot);
+        } else if (is<Camera>(type)) {
+            cameras_.push_back(static_cast<const Camera*>(c));
+        } else if (is<Canvas>(type) && c->entity->parent) {
+            worldCanvases_.push_back({static_cast<const Canvas*>(c), bodyOf(c->entity)});
+        }
+    }
+    // Creation order breaks ties, as the components list is in creation order.
+    std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteSlot& a, const SpriteSlot& b) {
+        return a.sprite->sortingOrder < b.sprite->sortingOrder;
+    });
+}
+
+const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
+    auto it = controls_.find(e);
+    if (it != controls_.end()) return it->second;
+    Controls c;
+    for (auto& comp : e->components) {
+        if (comp->removed) continue;
+        const char* type = comp->TypeName();
+        const Component* p = comp.get();
+        if (is<Image>(type) && !c.image) c.image = static_cast<const Image*>(p);
+        else if (is<Slider>(type) && !c.slider) c.slider = static_cast<const Slider*>(p);
+        else if (is<Joystick>(type) && !c.joystick) c.joystick = static_cast<const Joystick*>(p);
+        else if (is<InputField>(type) && !c.input) c.input = static_cast<const InputField*>(p);
+        else if (is<Text>(type) && !c.text) c.text = static_cast<const Text*>(p);
+        else if (is<CanvasGroup>(type) && !c.group) c.group = static_cast<const CanvasGroup*>(p);
+        else if (is<Canvas>(type) && !c.canvas) c.canvas = static_cast<const Canvas*>(p);
+    }
+    return controls_.emplace(e, c).first->second;
+}
+
+// Where a moved body is drawn: between its last two physics positions, at the
+// fraction of the step that has passed, so motion is smooth at any frame rate.
+// Anything that moved it outside physics (a jump to a new floor) shows at once.
+Vec3 Renderer::smoothed(const Entity* e, const Rigidbody2D* body) const {
+    Vec3 p = e->position();
+    if (!body || !body->stepped) return p;
+    Vec3 at = body->entity->position();
+    if (!(at == body->stepTo)) return p;
+    float back = 1 - std::clamp(fraction_, 0.f, 1.f);
+    return p + (body->stepFrom - body->stepTo) * back;
+}
+
+// ---- the frame ----
+
 void Renderer::Render(const Scene& scene, int w, int h, const InputField* focused, bool caretOn) {
+    refresh(scene);
+    now_ = scene.time.unscaledTime;
+    fraction_ = scene.physicsFraction();
+    if (std::isnan(fadeStart_)) fadeStart_ = now_;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    drawWorld(scene, w, h);
+
+    // The interface is listed first: what an opaque panel covers is not drawn,
+    // the world included when a panel fills the window.
     CanvasMapping map{w, h};
-    for (const Entity* e : ui::DrawOrder(scene)) drawControl(e, map, focused, caretOn);
+    rootCanvases_.clear();
+    for (const Entity* r : scene.roots()) {
+        if (!r->activeSelf || r->isTemplate || r->destroyed) continue;
+        if (const Canvas* c = controlsOf(r).canvas) rootCanvases_.push_back({c->sortingOrder, r});
+    }
+    std::stable_sort(rootCanvases_.begin(), rootCanvases_.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    items_.clear();
+    for (auto& [order, root] : rootCanvases_) listTree(root, 1, map);
+    bool worldHidden = hideCovered(map);
+
+    if (worldHidden) {
+        clearOnly();
+        // Still seen as there: uncovered, the world shows at once, not fading in.
+        for (SpriteSlot& slot : sprites_) {
+            bool on = slot.sprite->IsActiveAndEnabled();
+            if (on && !slot.shown) slot.appearedAt = firstFrame_ ? -1e9 : now_;
+            slot.shown = on;
+        }
+    } else
+        drawWorld(scene, w, h);
+    for (const Item& it : items_)
+        if (!it.hidden) drawControls(it.entity, *it.controls, it.alpha, it.screen, it.scale, focused, caretOn);
+
+    text_.EndFrame();
+    art_.EndFrame();
+    firstFrame_ = false;
 }
 
 // ---- world ----
 
+void Renderer::clearOnly() {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+}
+
 void Renderer::drawWorld(const Scene& scene, int w, int h) {
     const Camera* camera = nullptr;
-    std::vector<const SpriteRenderer*> sprites;
-    for (const Component* c : scene.components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (auto* cam = dynamic_cast<const Camera*>(c); cam && !camera) camera = cam;
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(c)) sprites.push_back(s);
-    }
+    for (const Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) {
+            camera = c;
+            break;
+        }
     SDL_Color bg = camera ? sdlColor(camera->background) : SDL_Color{20, 18, 28, 255};
     SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(sdl_);
-    if (!camera || (camera->orthographicSize <= 0 && camera->frame.w <= 0)) return;
+    if (!camera || camera->orthographicSize <= 0) return;
 
-    // Creation order breaks ties, as the components list is in creation order.
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     WorldView view = ui::ViewOf(*camera, w, h);
     float ppu = view.ppu;
-    for (const SpriteRenderer* s : sprites) {
-        const Entity* e = s->entity;
-        Vec3 p = e->position();
-        float sw = s->size.x * e->localScale.x * ppu, sh = s->size.y * e->localScale.y * ppu;
-        Vec2 at0 = view.ToScreen(p.x, p.y);
-        float cx = at0.x, cy = at0.y;
-        float reach = std::hypot(sw, sh) / 2;
-        if (cx + reach < 0 || cy + reach < 0 || cx - reach > w || cy - reach > h) continue;
-        float rad = -e->rotation * std::numbers::pi_v<float> / 180;  // y down on screen
-        float cs = std::cos(rad), sn = std::sin(rad);
-        auto at = [&](float dx, float dy) {
-            return SDL_FPoint{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
-        };
-        switch (s->shape) {
-            case SpriteShape::Rect:
-                fillPolygon({at(-sw / 2, -sh / 2), at(sw / 2, -sh / 2), at(sw / 2, sh / 2),
-                             at(-sw / 2, sh / 2)},
-                            s->color);
-                break;
-            case SpriteShape::Diamond:
-                fillPolygon({at(0, -sh / 2), at(sw / 2, 0), at(0, sh / 2), at(-sw / 2, 0)},
-                            s->color);
-                break;
-            case SpriteShape::Circle:
-                fillEllipse(cx, cy, std::abs(sw) / 2, std::abs(sh) / 2, s->color);
-                break;
-        }
-        if (!s->label.empty())
-            drawLabel(s->label,
-                      {cx - std::abs(sw) / 2, cy - std::abs(sh) / 2, std::abs(sw), std::abs(sh)},
-                      faded(s->labelColor, s->color.a));
+    // Looked up among the live bodies first: the followed entity may be gone.
+    if (auto it = camera->follows ? bodies_.find(camera->follows) : bodies_.end(); it != bodies_.end()) {
+        Vec3 d = smoothed(it->first, it->second) - it->first->position();
+        view.eye = {view.eye.x + d.x, view.eye.y + d.y};
     }
+    float t = float(scene.time.time);
+    bool sorted = true;
+    int lastOrder = std::numeric_limits<int>::min();
+    for (SpriteSlot& slot : sprites_) {
+        const SpriteRenderer* s = slot.sprite;
+        if (s->sortingOrder < lastOrder) sorted = false;
+        lastOrder = s->sortingOrder;
+        if (!s->IsActiveAndEnabled()) {
+            slot.shown = false;
+            continue;
+        }
+        if (!slot.shown) {
+            slot.shown = true;
+            slot.appearedAt = firstFrame_ ? -1e9 : now_;
+        }
+        float appear = float(std::clamp((now_ - slot.appearedAt) / kAppearSeconds, 0.0, 1.0));
+        float alpha = s->color.a * appear;
+        if (alpha <= 0) continue;
+        const Entity* e = s->entity;
+        Vec3 p = smoothed(e, slot.body);
+        float sw = s->size.x * e->localScale.x * ppu, sh = s->size.y * e->localScale.y * ppu;
+        Vec2 at = view.ToScreen(p.x, p.y);
+        float cx = at.x, cy = at.y;
+        float reach = std::hypot(sw, sh) / 2;
+        if (cx + reach < 0 || cy + reach < 0 || cx - reach > float(w) || cy - reach > float(h)) continue;
+        // A slow breath, out of step from one creature to the next.
+        float stretch = 0;
+        if (slot.lively) {
+            float phase = float((reinterpret_cast<uintptr_t>(s) >> 4) % 628) / 100.f;
+            stretch = 0.045f * std::sin(t * 2 * kPi / 1.6f + phase);
+        }
+        drawSprite(slot, cx, cy, sw, sh, stretch, alpha);
+    }
+    if (!sorted)  // an order changed at run time: sort again for the next frame
+        std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteSlot& a, const SpriteSlot& b) {
+            return a.sprite->sortingOrder < b.sprite->sortingOrder;
+        });
 
     // Canvases that hang under world entities draw over the sprites, at their entity.
-    for (const Component* c : scene.components()) {
-        auto* canvas = dynamic_cast<const Canvas*>(c);
-        if (!canvas || !canvas->entity->parent || !c->IsActiveAndEnabled()) continue;
-        Vec3 p = canvas->entity->position();
+    for (const WorldCanvas& wc : worldCanvases_) {
+        if (!wc.canvas->IsActiveAndEnabled()) continue;
+        Vec3 p = smoothed(wc.canvas->entity, wc.body);
         CanvasMapping map{w, h};
         map.world = true;
         Vec2 origin = view.ToScreen(p.x, p.y);
         map.originX = origin.x;
         map.originY = origin.y;
         map.pixels = ppu / kWorldCanvasUnitsPerWorldUnit;
-        std::vector<const Entity*> stack{canvas->entity};
-        while (!stack.empty()) {
-            const Entity* e = stack.back();
-            stack.pop_back();
-            if (!e->activeSelf || e->destroyed) continue;
-            drawControl(e, map, nullptr, false);
-            for (auto it = e->children.rbegin(); it != e->children.rend(); ++it) stack.push_back(*it);
+        // A world canvas is small: skip it when its centre is far outside the window.
+        float margin = 4 * ppu;
+        if (map.originX < -margin || map.originY < -margin || map.originX > float(w) + margin ||
+            map.originY > float(h) + margin)
+            continue;
+        drawTree(wc.canvas->entity, 1, map, nullptr, false);
+    }
+
+    // A new floor rises out of the dark.
+    if (fadeSeconds_ > 0) {
+        float k = float((now_ - fadeStart_) / fadeSeconds_);
+        if (k >= 1) {
+            fadeSeconds_ = 0;
+        } else {
+            Color cover = camera->background;
+            cover.a = 1 - std::max(0.f, k);
+            fillRect({0, 0, float(w), float(h)}, cover);
         }
     }
 }
 
-// ---- UI ----
-
-void Renderer::drawControl(const Entity* e, const CanvasMapping& map, const InputField* focused,
-                           bool caretOn) {
-    float alpha = ui::AlphaOf(e);
-    if (alpha <= 0) return;
-    Placement placed = ui::PlacementOf(e, map.canvasWidth());
-    Rect screen = map.ToScreen(placed.rect);
-    float scale = map.scale() * placed.scale;
-    if (auto* img = e->GetComponent<Image>(); img && img->enabled) drawImage(*img, screen, alpha);
-    if (auto* s = e->GetComponent<Slider>(); s && s->enabled) drawSlider(*s, screen, alpha);
-    if (auto* j = e->GetComponent<Joystick>(); j && j->enabled) drawJoystick(*j, screen, alpha);
-    if (auto* f = e->GetComponent<InputField>(); f && f->enabled)
-        drawInputField(*f, screen, scale, alpha, f == focused && caretOn);
-    if (auto* t = e->GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
-        Color base = faded(t->color, alpha);
-        auto runs = ParseRichText(t->text, base);
-        for (auto& r : runs)
-            if (r.colored) r.color.a *= base.a;
-        drawText(runs, screen, int(std::lround(t->fontSize * scale)), t->alignment, t->wrap);
+void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, float sh,
+                          float stretch, float alpha) {
+    const SpriteRenderer* s = slot.sprite;
+    const Entity* e = s->entity;
+    float aw = std::abs(sw), ah = std::abs(sh);
+    // Breathing keeps the feet on the ground: taller and thinner, then back.
+    float dw = aw * (1 - stretch * 0.6f), dh = ah * (1 + stretch);
+    float dcy = cy + (ah - dh) / 2;
+    if (!s->sprite.empty() && art_.Has(s->sprite)) {
+        int flip = (sw < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sh < 0 ? SDL_FLIP_VERTICAL : 0);
+        // Whole-pixel sizes: a breath passes through a handful of them, each
+        // rasterised once, and every frame is a plain copy.
+        int tw = std::max(1, int(std::lround(dw))), th = std::max(1, int(std::lround(dh)));
+        Rect dst{cx - float(tw) / 2, cy + ah / 2 - float(th), float(tw), float(th)};
+        if (stretch == 0) {
+            // Edges rounded on their own, so neighbouring tiles meet without a seam.
+            int x0 = int(std::lround(cx - aw / 2)), y0 = int(std::lround(cy - ah / 2));
+            tw = std::max(1, int(std::lround(cx + aw / 2)) - x0);
+            th = std::max(1, int(std::lround(cy + ah / 2)) - y0);
+            dst = {float(x0), float(y0), float(tw), float(th)};
+        }
+        if (drawPicture(s->sprite, dst, tw, th, Color::White(), alpha, e->rotation, flip)) return;
     }
+    Color c = faded(s->color, alpha / std::max(s->color.a, 1e-6f));
+    float rad = -e->rotation * kPi / 180;  // y down on screen
+    switch (s->shape) {
+        case SpriteShape::Rect:
+            if (e->rotation == 0) {
+                fillRect({cx - dw / 2, dcy - dh / 2, dw, dh}, c);
+            } else {
+                float cs = std::cos(rad), sn = std::sin(rad);
+                auto at = [&](float dx, float dy) {
+                    return SDL_FPoint{cx + dx * cs - dy * sn, dcy + dx * sn + dy * cs};
+                };
+                fillPolygon({at(-dw / 2, -dh / 2), at(dw / 2, -dh / 2), at(dw / 2, dh / 2),
+                             at(-dw / 2, dh / 2)},
+                            c);
+            }
+            break;
+        case SpriteShape::Diamond: {
+            if (e->rotation == 0 &&
+                drawPicture("@diamond", {cx - dw / 2, dcy - dh / 2, dw, dh}, std::max(1, int(std::lround(dw))),
+                            std::max(1, int(std::lround(dh))), c, c.a))
+                break;
+            float cs = std::cos(rad), sn = std::sin(rad);
+            auto at = [&](float dx, float dy) {
+                return SDL_FPoint{cx + dx * cs - dy * sn, dcy + dx * sn + dy * cs};
+            };
+            fillPolygon({at(0, -dh / 2), at(dw / 2, 0), at(0, dh / 2), at(-dw / 2, 0)}, c);
+            break;
+        }
+        case SpriteShape::Circle:
+            fillEllipse(cx, dcy, dw / 2, dh / 2, c);
+            break;
+    }
+    if (!s->label.empty())
+        drawLabel(&s->label, s->label, {cx - aw / 2, cy - ah / 2, aw, ah},
+                  faded(s->labelColor, c.a));
 }
 
-void Renderer::drawImage(const Image& img, const Rect& screen, float alpha) {
+// ---- UI ----
+
+void Renderer::drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
+                        const InputField* focused, bool caretOn) {
+    if (!e->activeSelf || e->destroyed) return;
+    const Controls& c = controlsOf(e);
+    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
+    if (alpha <= 0) return;  // nothing below a clear group shows either
+    if (c.draws()) {
+        Placement placed = ui::PlacementOf(e, map.canvasWidth());
+        Rect screen = map.ToScreen(placed.rect);
+        if (!offScreen(screen, map.screenW, map.screenH))
+            drawControls(e, c, alpha, screen, map.scale() * placed.scale, focused, caretOn);
+    }
+    for (const Entity* child : e->children) drawTree(child, alpha, map, focused, caretOn);
+}
+
+void Renderer::listTree(const Entity* e, float parentAlpha, const CanvasMapping& map) {
+    if (!e->activeSelf || e->destroyed) return;
+    const Controls& c = controlsOf(e);
+    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
+    if (alpha <= 0) return;  // nothing below a clear group shows either
+    if (c.draws()) {
+        Placement placed = ui::PlacementOf(e, map.canvasWidth());
+        Rect screen = map.ToScreen(placed.rect);
+        if (!offScreen(screen, map.screenW, map.screenH))
+            items_.push_back({e, &c, alpha, screen, false, map.scale() * placed.scale});
+    }
+    for (const Entity* child : e->children) listTree(child, alpha, map);
+}
+
+bool Renderer::opaqueArea(const Item& it, float uiScale, Rect& out) {
+    const Image* img = it.controls->image;
+    if (!img || !img->enabled || it.alpha * img->color.a < 0.999f) return false;
+    if (img->fillMethod != FillMethod::None && img->fillAmount < 1) return false;
+    if (img->sprite == "circle") return false;
+    if (img->sprite.empty() || !art_.Has(img->sprite)) {  // a plain filled box
+        out = it.screen;
+        return true;
+    }
+    if (!isFrame(img->sprite) || !art_.MiddleOpaque(img->sprite)) return false;
+    // A frame's corners may be round: only the part inside its borders counts.
+    float b = std::min({kFrameBorder * uiScale, it.screen.w / 2, it.screen.h / 2}) + 1;
+    out = {it.screen.x + b, it.screen.y + b, it.screen.w - 2 * b, it.screen.h - 2 * b};
+    return out.w > 0 && out.h > 0;
+}
+
+bool Renderer::hideCovered(const CanvasMapping& map) {
+    occluders_.clear();
+    auto inside = [](const Rect& r, const Rect& o) {
+        return r.x >= o.x && r.y >= o.y && r.x + r.w <= o.x + o.w && r.y + r.h <= o.y + o.h;
+    };
+    // From the top down: each control is checked against the opaque ones above it.
+    for (size_t i = items_.size(); i-- > 0;) {
+        Item& it = items_[i];
+        // A text that does not wrap may run past its box: never hide it by its box.
+        bool spills = it.controls->text && !it.controls->text->wrap;
+        if (!spills)
+            for (const Rect& o : occluders_)
+                if (inside(it.screen, o)) {
+                    it.hidden = true;
+                    break;
+                }
+        Rect area;
+        if (!it.hidden && opaqueArea(it, it.scale, area)) occluders_.push_back(area);
+    }
+    Rect window{0, 0, float(map.screenW), float(map.screenH)};
+    for (const Rect& o : occluders_)
+        if (inside(window, o)) return true;
+    return false;
+}
+
+void Renderer::drawControls(const Entity* e, const Controls& c, float alpha, const Rect& screen,
+                            float scale, const InputField* focused, bool caretOn) {
+    if (c.image && c.image->enabled) drawImage(*c.image, screen, alpha, scale);
+    if (c.slider && c.slider->enabled) drawSlider(*c.slider, screen, alpha);
+    if (c.joystick && c.joystick->enabled) drawJoystick(*c.joystick, screen, alpha);
+    if (c.input && c.input->enabled)
+        drawInputField(*c.input, screen, scale, alpha, c.input == focused && caretOn);
+    if (const Text* t = c.text; t && t->enabled && !t->text.empty())
+        drawText(t, t->text, t->color, alpha, screen, int(std::lround(t->fontSize * scale)),
+                 t->alignment, t->wrap);
+}
+
+void Renderer::drawImage(const Image& img, const Rect& screen, float alpha, float uiScale) {
     Rect r = screen;
     float fill = std::clamp(img.fillAmount, 0.f, 1.f);
     if (img.fillMethod == FillMethod::Horizontal) {
@@ -149,13 +424,74 @@ void Renderer::drawImage(const Image& img, const Rect& screen, float alpha) {
         r.h *= fill;
     }
     Color c = faded(img.color, alpha);
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    // A filling frame would be made again at every step of its fill: frames
+    // are for fixed boxes, a filling box is drawn plain.
+    bool filling = img.fillMethod != FillMethod::None && fill < 1;
+    if (!img.sprite.empty() && img.sprite != "circle" && !(filling && isFrame(img.sprite)) &&
+        art_.Has(img.sprite)) {
+        bool drawn = false;
+        if (isFrame(img.sprite))
+            drawn = drawFrame(img.sprite, r, c, img.color.a, kFrameBorder * uiScale);
+        else  // a portrait: the picture fits its box and keeps its shape
+            drawn = drawPicture(img.sprite, r, int(std::lround(r.w)), int(std::lround(r.h)),
+                                Color::White(), c.a);
+        if (drawn) return;
+    }
     if (img.sprite == "circle")
         fillEllipse(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, c);
     else
         fillRect(r, c);
     if (!img.label.empty())
-        drawLabel(img.label, screen,
+        drawLabel(&img.label, img.label, screen,
                   faded(luminance(img.color) > 0.6f ? Color::Black() : Color::White(), c.a));
+}
+
+bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int h,
+                           const Color& tint, float alpha, float angle, int flip) {
+    // Pictures turn in quarters (fog lies at random angles): each turn is made
+    // once, so every frame is a plain copy.
+    int turns = int(std::lround(-angle / 90));
+    if (turns % 2 != 0) std::swap(w, h);
+    bool opaque = false;
+    SDL_Rect ink{0, 0, w, h};
+    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns, &ink);
+    if (!tex) return false;
+    if (turns % 2 != 0) std::swap(w, h);
+    if (flip & SDL_FLIP_HORIZONTAL) ink.x = w - ink.x - ink.w;  // the margins swap sides too
+    if (flip & SDL_FLIP_VERTICAL) ink.y = h - ink.y - ink.h;
+    Uint8 a = channel(alpha);
+    if (a == 0) return true;
+    SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(tex, a);
+    // Whole pixels at the texture's own size: the software renderer then copies
+    // rows instead of resampling every pixel.
+    SDL_Rect d{int(std::lround(dst.x + (dst.w - float(w)) / 2)) + ink.x,
+               int(std::lround(dst.y + (dst.h - float(h)) / 2)) + ink.y, ink.w, ink.h};
+    if (flip == 0)
+        SDL_RenderCopy(sdl_, tex, nullptr, &d);
+    else
+        SDL_RenderCopyEx(sdl_, tex, nullptr, &d, 0, nullptr, SDL_RendererFlip(flip));
+    return true;
+}
+
+bool Renderer::drawFrame(const std::string& name, const Rect& screen, const Color& tint,
+                         float ownAlpha, float border) {
+    int x0 = int(std::lround(screen.x)), y0 = int(std::lround(screen.y));
+    int w = int(std::lround(screen.x + screen.w)) - x0, h = int(std::lround(screen.y + screen.h)) - y0;
+    int b = int(std::lround(border));
+    SDL_Color c = sdlColor(tint);
+    // The control's own alpha is baked in; a fading group's alpha comes on top.
+    Uint8 own = channel(ownAlpha);
+    uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | own;
+    SDL_Texture* tex = art_.Frame(name, w, h, b, rgba);
+    if (!tex) return false;
+    SDL_SetTextureAlphaMod(tex, own ? Uint8(std::min(255, c.a * 255 / own)) : 0);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_Rect d{x0, y0, w, h};
+    SDL_RenderCopy(sdl_, tex, nullptr, &d);
+    return true;
 }
 
 void Renderer::drawSlider(const Slider& s, const Rect& screen, float alpha) {
@@ -188,8 +524,8 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
     int px = int(std::lround(std::min(screen.h * 0.55f, 40 * scale)));
     float pad = 10 * scale;
     bool empty = f.text.empty();
-    std::string shown = empty ? f.placeholder : f.text;
-    Color color = faded(empty ? Color::Rgb(150, 150, 150) : Color::Rgb(20, 20, 20), alpha);
+    const std::string& shown = empty ? f.placeholder : f.text;
+    Color color = empty ? Color::Rgb(150, 150, 150) : Color::Rgb(20, 20, 20);
     float textW = 0;
     if (fonts_ && fonts_->usable())
         for (auto ch : text_layout::SplitChars(f.text)) textW += float(fonts_->CharWidth(px, ch));
@@ -199,9 +535,9 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
     SDL_Rect clip{int(inner.x), int(inner.y), int(inner.w), int(inner.h)};
     SDL_RenderSetClipRect(sdl_, &clip);
     if (!shown.empty())
-        drawText({{shown, color, false}},
+        drawText(&f.text, shown, color, alpha,
                  {inner.x + pad - shift, inner.y, room + shift + 1, inner.h}, px,
-                 TextAnchor::MiddleLeft, false);
+                 TextAnchor::MiddleLeft, false, false);  // typed text shows as typed
     if (caret) {
         float x = inner.x + pad + (empty ? 0 : textW - shift);
         fillRect({x, inner.y + inner.h * 0.2f, std::max(1.f, 2 * scale), inner.h * 0.6f},
@@ -210,54 +546,25 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
     SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
-void Renderer::drawText(const std::vector<TextRun>& runs, const Rect& screen, int pixelSize,
-                        TextAnchor anchor, bool wrap) {
-    if (!fonts_ || pixelSize < 1) return;
-    TTF_Font* font = fonts_->Get(pixelSize);
-    if (!font) return;
-    auto measure = [&](std::string_view ch) { return float(fonts_->CharWidth(pixelSize, ch)); };
-    // One pixel of slack: the rect was scaled and rounded, the font size too.
-    auto lines = text_layout::Layout(runs, wrap ? screen.w + 1 : 0, measure);
-    float lineH = float(TTF_FontLineSkip(font));
-    int a0 = int(anchor), row0 = a0 / 3;
-    // Lines that do not fit are cut: a bottom-aligned text (a log) keeps its
-    // newest lines, a top-aligned one its first, a centred one its middle.
-    size_t fit = size_t(std::max(1.f, std::floor((screen.h + 1) / lineH)));
-    if (lines.size() > fit) {
-        size_t extra = lines.size() - fit;
-        size_t drop = row0 == 2 ? extra : row0 == 1 ? extra / 2 : 0;
-        lines.erase(lines.begin(), lines.begin() + long(drop));
-        lines.resize(fit);
-    }
-    float blockH = lineH * float(lines.size());
-
-    int a = int(anchor), col = a % 3, row = a / 3;
-    float top = row == 0   ? screen.y
-                : row == 1 ? screen.y + (screen.h - blockH) / 2
-                           : screen.y + screen.h - blockH;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto& line = lines[i];
-        float left = col == 0   ? screen.x
-                     : col == 1 ? screen.x + (screen.w - line.width) / 2
-                                : screen.x + screen.w - line.width;
-        float y = std::round(top + lineH * float(i));
-        for (const auto& piece : line.pieces) {
-            const CachedText* t = textTexture(piece.text, pixelSize);
-            if (!t) continue;
-            SDL_Color c = sdlColor(piece.color);
-            SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t->texture, c.a);
-            SDL_Rect dst{int(std::lround(left + piece.x)), int(y), t->w, t->h};
-            SDL_RenderCopy(sdl_, t->texture, nullptr, &dst);
-        }
-    }
+void Renderer::drawText(const void* owner, const std::string& text, const Color& color,
+                        float alpha, const Rect& screen, int pixelSize, TextAnchor anchor,
+                        bool wrap, bool rich) {
+    const TextCache::Block* b = text_.Get(owner, text, pixelSize, color, screen, anchor, wrap, rich);
+    if (!b) return;
+    Uint8 a = channel(alpha * color.a);
+    if (a == 0) return;
+    SDL_SetTextureAlphaMod(b->texture, a);
+    SDL_Rect dst{int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h};
+    SDL_RenderCopy(sdl_, b->texture, nullptr, &dst);
 }
 
-void Renderer::drawLabel(const std::string& label, const Rect& screen, const Color& color) {
+void Renderer::drawLabel(const void* owner, const std::string& label, const Rect& screen,
+                         const Color& color) {
     std::string ch = text_layout::FirstChar(label);
     int px = int(std::lround(std::min(screen.w, screen.h) * 0.6f));
     if (ch.empty() || px < 4) return;
-    drawText({{ch, color, false}}, screen, px, TextAnchor::MiddleCenter, false);
+    drawText(owner, ch, {color.r, color.g, color.b, 1}, color.a, screen, px,
+             TextAnchor::MiddleCenter, false);
 }
 
 // ---- primitives ----
@@ -266,14 +573,18 @@ void Renderer::fillRect(const Rect& r, const Color& c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = sdlColor(c);
     SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
+    // Opaque fills need no blending, which the software renderer would do anyway.
+    SDL_SetRenderDrawBlendMode(sdl_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(sdl_, &f);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c) {
     if (c.a <= 0 || points.size() < 3) return;
     SDL_Color s = sdlColor(c);
     std::vector<SDL_Vertex> verts;
+    verts.reserve(points.size());
     for (auto& p : points) verts.push_back({p, s, {0, 0}});
     std::vector<int> indices;  // a fan: every shape here is convex
     for (int i = 1; i + 1 < int(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
@@ -282,40 +593,15 @@ void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c
 }
 
 void Renderer::fillEllipse(float cx, float cy, float rx, float ry, const Color& c) {
-    if (rx <= 0 || ry <= 0) return;
+    if (rx <= 0 || ry <= 0 || c.a <= 0) return;
+    // A generated circle picture, tinted: far cheaper than triangles in software.
+    int w = std::max(1, int(std::lround(2 * rx))), h = std::max(1, int(std::lround(2 * ry)));
+    if (drawPicture("@circle", {cx - rx, cy - ry, 2 * rx, 2 * ry}, w, h, c, c.a)) return;
     int segments = std::clamp(int(std::max(rx, ry) / 2), 12, 64);
-    std::vector<SDL_FPoint> points;
+    points_.clear();
     for (int i = 0; i < segments; ++i) {
-        float t = 2 * std::numbers::pi_v<float> * float(i) / float(segments);
-        points.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
+        float t = 2 * kPi * float(i) / float(segments);
+        points_.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
     }
-    fillPolygon(points, c);
-}
-
-const Renderer::CachedText* Renderer::textTexture(const std::string& text, int pixelSize) {
-    std::string key = std::to_string(pixelSize) + '\x1f' + text;
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second.use);
-        return &it->second;
-    }
-    TTF_Font* font = fonts_ ? fonts_->Get(pixelSize) : nullptr;
-    if (!font || text.empty()) return nullptr;
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface);
-    CachedText entry{texture, surface->w, surface->h, {}};
-    SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-
-    while (textures_.size() >= kMaxCachedTextures) {
-        auto old = textures_.find(lru_.back());
-        SDL_DestroyTexture(old->second.texture);
-        textures_.erase(old);
-        lru_.pop_back();
-    }
-    lru_.push_front(key);
-    entry.use = lru_.begin();
-    return &textures_.emplace(key, entry).first->second;
+    fillPolygon(points_, c);
 }

@@ -1,10 +1,12 @@
 #pragma once
-#include <list>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/art_cache.h"
 #include "app/desktop/canvas_mapping.h"
+#include "app/desktop/text_cache.h"
 #include "engine/rich_text.h"
 #include "engine/ui.h"
 
@@ -13,9 +15,12 @@ struct SDL_Texture;
 struct SDL_FPoint;
 class FontCache;
 class Scene;
+class Rigidbody2D;
 
 // Draws a scene with an SDL renderer: the world through its camera, then the UI.
 // Reads the scene only; works with a window's renderer or a software one.
+// It keeps its own lists of what it draws, rebuilt only when the scene's
+// components change, and every text block is laid out once per change.
 class Renderer {
   public:
     // `fonts` may be null or unusable: then no text is drawn.
@@ -28,39 +33,110 @@ class Renderer {
     // `focused` gets a caret when `caretOn`.
     void Render(const Scene& scene, int w, int h, const InputField* focused = nullptr,
                 bool caretOn = true);
+    // The world fades in from the background over a short time (a new floor).
+    void FadeInWorld(float seconds = 0.4f);
 
-    size_t cachedTextures() const { return textures_.size(); }
-    static constexpr size_t kMaxCachedTextures = 512;
+    size_t cachedTextures() const { return text_.size() + art_.cachedTextures(); }
+    static constexpr size_t kMaxCachedTextures = TextCache::kMaxBlocks + ArtCache::kMaxTextures;
+    const TextCache& texts() const { return text_; }
+    // Controls listed and left out as covered in the last frame (tests).
+    size_t listedControls() const { return items_.size(); }
+    size_t coveredControls() const {
+        size_t n = 0;
+        for (auto& it : items_) n += it.hidden;
+        return n;
+    }
+    ArtCache& art() { return art_; }
 
   private:
-    struct CachedText {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-        std::list<std::string>::iterator use;
+    // What one entity shows, found once per change of the scene's components.
+    struct Controls {
+        const Image* image = nullptr;
+        const Slider* slider = nullptr;
+        const Joystick* joystick = nullptr;
+        const InputField* input = nullptr;
+        const Text* text = nullptr;
+        const CanvasGroup* group = nullptr;
+        const Canvas* canvas = nullptr;
+        bool draws() const { return image || slider || joystick || input || text; }
+    };
+    struct SpriteSlot {
+        const SpriteRenderer* sprite = nullptr;
+        const Rigidbody2D* body = nullptr;  // its own or its nearest ancestor's
+        bool lively = false;                // the slime and the monsters bob
+        bool shown = false;
+        double appearedAt = -1e9;
+    };
+    struct WorldCanvas {
+        const Canvas* canvas = nullptr;
+        const Rigidbody2D* body = nullptr;
     };
 
+    void refresh(const Scene& scene);
+    const Controls& controlsOf(const Entity* e);
+    Vec3 smoothed(const Entity* e, const Rigidbody2D* body) const;
+
     void drawWorld(const Scene& scene, int w, int h);
-    void drawControl(const Entity* e, const CanvasMapping& map, const InputField* focused,
-                     bool caretOn);
-    void drawImage(const Image& img, const Rect& screen, float alpha);
+    void drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
+                  const InputField* focused, bool caretOn);
+    // One control of the interface in drawing order, where it lands on screen.
+    struct Item {
+        const Entity* entity;
+        const Controls* controls;
+        float alpha;
+        Rect screen;
+        bool hidden;
+        float scale;  // of the interface and the fitted panels above it
+    };
+    void listTree(const Entity* e, float parentAlpha, const CanvasMapping& map);
+    // Marks the controls an opaque one above covers; true when one covers the window.
+    bool hideCovered(const CanvasMapping& map);
+    bool opaqueArea(const Item& it, float uiScale, Rect& out);
+    void clearOnly();
+    void drawControls(const Entity* e, const Controls& c, float alpha, const Rect& screen, float scale,
+                      const InputField* focused, bool caretOn);
+    void drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, float sh, float stretch,
+                    float alpha);
+    void drawImage(const Image& img, const Rect& screen, float alpha, float uiScale);
     void drawSlider(const Slider& s, const Rect& screen, float alpha);
     void drawInputField(const InputField& f, const Rect& screen, float scale, float alpha,
                         bool caret);
     void drawJoystick(const Joystick& j, const Rect& screen, float alpha);
-    // Runs carry their final colours, alpha included.
-    void drawText(const std::vector<TextRun>& runs, const Rect& screen, int pixelSize,
-                  TextAnchor anchor, bool wrap);
-    // One character centred in a box (labels of pictures and sprites).
-    void drawLabel(const std::string& label, const Rect& screen, const Color& color);
+    void drawText(const void* owner, const std::string& text, const Color& color, float alpha,
+                  const Rect& screen, int pixelSize, TextAnchor anchor, bool wrap,
+                  bool rich = true);
+    // One character centred in a box (labels of generated pictures).
+    void drawLabel(const void* owner, const std::string& label, const Rect& screen,
+                   const Color& color);
+    // A picture whose 32-of-128 borders keep their shape while the middle stretches.
+    // `tint` carries the drawn alpha, `ownAlpha` the control's own part of it.
+    bool drawFrame(const std::string& name, const Rect& screen, const Color& tint, float ownAlpha,
+                   float border);
+    bool drawPicture(const std::string& name, const Rect& dst, int w, int h, const Color& tint,
+                     float alpha, float angle = 0, int flip = 0);
 
     void fillRect(const Rect& screen, const Color& c);
     void fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c);
     void fillEllipse(float cx, float cy, float rx, float ry, const Color& c);
-    // White text rendered once per string and size; tinted when drawn.
-    const CachedText* textTexture(const std::string& text, int pixelSize);
 
     SDL_Renderer* sdl_;
     FontCache* fonts_;
-    std::unordered_map<std::string, CachedText> textures_;
-    std::list<std::string> lru_;  // most recently used first
+    TextCache text_;
+    ArtCache art_;
+
+    uint64_t seenVersion_ = ~uint64_t(0);
+    bool firstFrame_ = true;
+    std::vector<SpriteSlot> sprites_;  // by sorting order, then creation order
+    std::vector<const Camera*> cameras_;
+    std::vector<WorldCanvas> worldCanvases_;
+    std::unordered_map<const Entity*, const Rigidbody2D*> bodies_;
+    std::unordered_map<const Entity*, Controls> controls_;
+    std::vector<std::pair<int, const Entity*>> rootCanvases_;
+    std::vector<SDL_FPoint> points_;  // scratch for shapes
+    std::vector<Item> items_;         // this frame's interface
+    std::vector<Rect> occluders_;
+    double now_ = 0;
+    float fraction_ = 0;
+    float fadeSeconds_ = 0;
+    double fadeStart_ = -1e9;
 };

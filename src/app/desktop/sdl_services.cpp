@@ -9,7 +9,49 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 
-SdlAudio::SdlAudio() {
+namespace {
+// The sound back ends worth trying, for SDL's driver hint. Without any sound
+// card, ALSA (and sndio, which falls back to it) prints a screen of errors to
+// stderr from inside its library, so the back ends that open a card directly
+// are left out then and only sound servers are tried; the silent stand-ins
+// ("dummy", "disk") are never picked by themselves. Empty: nothing to try.
+std::string audioDrivers() {
+    std::error_code ec;
+    bool cards = std::filesystem::exists("/dev/snd", ec) || std::filesystem::exists("/dev/dsp", ec);
+    std::string list;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        std::string name = SDL_GetAudioDriver(i);
+        bool direct = name == "alsa" || name == "sndio" || name == "dsp";
+        if (name == "dummy" || name == "disk" || (direct && !cards)) continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+}  // namespace
+
+void SdlAudio::Open() {
+    if (tried_) return;
+    tried_ = true;
+    openDevice();
+    // The music asked for while the device was not open yet starts now.
+    if (open_ && !waitingMusic_.empty()) {
+        std::string clip = std::move(waitingMusic_);
+        waitingMusic_.clear();
+        PlayMusic(clip, waitingVolume_, waitingLoop_);
+    }
+    waitingMusic_.clear();
+}
+
+void SdlAudio::openDevice() {
+    // A driver the player names (SDL_AUDIODRIVER) is used as it is.
+    if (!SDL_getenv("SDL_AUDIODRIVER")) {
+        std::string drivers = audioDrivers();
+        if (drivers.empty()) {
+            Log::Debug("没有声音设备，静音运行");
+            return;
+        }
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Debug(std::string("没有声音设备，静音运行: ") + SDL_GetError());
         return;
@@ -53,6 +95,12 @@ void SdlAudio::complainOnce(const std::string& clip, const std::string& why) {
 }
 
 void SdlAudio::PlayMusic(const std::string& clip, float volume, bool loop) {
+    if (!tried_) {  // remembered until the device opens
+        waitingMusic_ = clip;
+        waitingVolume_ = volume;
+        waitingLoop_ = loop;
+        return;
+    }
     if (!open_) return;
     std::string path = resolve(clip, "Sounds/BGM/");
     if (path.empty()) return complainOnce(clip, "找不到文件");
@@ -65,10 +113,12 @@ void SdlAudio::PlayMusic(const std::string& clip, float volume, bool loop) {
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
+    if (!tried_) waitingVolume_ = volume;
     if (open_) Mix_VolumeMusic(int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 void SdlAudio::StopMusic() {
+    if (!tried_) waitingMusic_.clear();
     if (open_) Mix_HaltMusic();
 }
 

@@ -9,10 +9,16 @@ typedef struct Mix_Chunk Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 // Music and effects through SDL2_mixer. Without a sound device the game runs silent.
+// The device is opened by Open(), after the first frame is on screen (opening a
+// sound server can take longer than drawing that frame); music asked for before
+// then starts when it opens, effects before then are not heard.
 class SdlAudio final : public IAudio {
   public:
-    SdlAudio();
+    SdlAudio() = default;
     ~SdlAudio() override;
+    void Open();
+    // The music waiting for the device, if any (tests).
+    const std::string& waitingMusic() const { return waitingMusic_; }
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -27,7 +33,13 @@ class SdlAudio final : public IAudio {
     std::string resolve(const std::string& clip, const char* folder);
     void complainOnce(const std::string& clip, const std::string& why);
 
+    void openDevice();
+
+    bool tried_ = false;
     bool open_ = false;
+    std::string waitingMusic_;
+    float waitingVolume_ = 1;
+    bool waitingLoop_ = true;
     Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> effects_;
     std::set<std::string> complained_;

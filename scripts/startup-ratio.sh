@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start-up to the first presented frame: the game against a bare SDL2 program
+# that opens the same window and presents once, run side by side (interleaved)
+# on the same driver. Prints the medians and their ratio.
+#   scripts/startup-ratio.sh [build-dir] [runs]      (default: build 21)
+# SDL_VIDEODRIVER defaults to offscreen; set it to x11 under Xvfb or a desktop.
+set -euo pipefail
+build=${1:-build}
+runs=${2:-21}
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+python3 - "$build" "$runs" "$data" <<'PY'
+import os, statistics, subprocess, sys, time
+build, runs, data = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+game = [os.path.join(build, "slime-dungeon"), "--data-dir", data]
+bare = [os.path.join(build, "bare_window")]
+env = dict(os.environ, SLIME_FIRST_PRESENT_STAMP="1")
+def once(cmd):
+    start = time.monotonic_ns()
+    out = subprocess.run(cmd, env=env, capture_output=True, text=True, check=True).stdout
+    stamp = [l for l in out.splitlines() if l.startswith("first-present ")]
+    if not stamp:
+        sys.exit("no first-present line from " + cmd[0])
+    return (int(stamp[-1].split()[1]) - start) / 1e6
+once(bare); once(game)  # warm the file cache
+g, b = [], []
+for _ in range(runs):
+    b.append(once(bare))
+    g.append(once(game))
+mg, mb = statistics.median(g), statistics.median(b)
+print(f"driver {os.environ['SDL_VIDEODRIVER']}, {runs} runs each")
+print(f"bare SDL window: median {mb:.1f} ms")
+print(f"game:            median {mg:.1f} ms")
+print(f"ratio:           {mg / mb:.2f}")
+PY
