@@ -1,0 +1,177 @@
+// The screens a player sees first, drawn with the pictures we ship: the floor,
+// an info panel, a battle with its floating numbers and the settings panel, at
+// two window sizes. Each is written to the temp folder ("slime-screens") so a
+// person can look at it, and checked for the pictures being drawn.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/desktop/font_finder.h"
+#include "app/desktop/png_writer.h"
+#include "app/desktop/renderer.h"
+#include "combat/battle_feedback.h"
+#include "combat/fight_manager.h"
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "engine/engine.h"
+#include "render_support.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+#include "ui/ui_manager.h"
+
+namespace {
+struct Size {
+    int w, h;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+
+// Shading, gradients and the breath leave only part of a picture in its flat
+// fills, but a stand-in shape has none of them.
+// The flat fill colours of a shipped picture, but the outline, black and white,
+// which any stand-in could show too.
+std::vector<Px> fillsOf(const std::string& picture) {
+    std::ifstream in(std::string(SLIME_SOURCE_DATA) + "/Art/" + picture + ".svg");
+    std::string svg((std::istreambuf_iterator<char>(in)), {});
+    std::vector<Px> out;
+    for (size_t at = svg.find("fill=\"#"); at != std::string::npos; at = svg.find("fill=\"#", at + 1)) {
+        std::string hex = svg.substr(at + 7, 6);
+        if (hex == "1b1426" || hex == "000000" || hex == "ffffff") continue;
+        int v = std::stoi(hex, nullptr, 16);
+        out.push_back({v >> 16 & 255, v >> 8 & 255, v & 255});
+    }
+    return out;
+}
+
+class ShippedArtScreens : public ::testing::TestWithParam<Size> {
+protected:
+    GameFolders folders;
+    LogCapture log;
+    Scene scene;
+    int W = GetParam().w, H = GetParam().h;
+    Surface surface{W, H};
+    FontCache fonts{FindChineseFont("")};
+    std::unique_ptr<Renderer> renderer;
+
+    void SetUp() override {
+        Resources::SetRoot(SLIME_SOURCE_DATA);
+        ASSERT_NE(surface.renderer, nullptr);
+        Random::Seed(5);
+        BuildMainScene(scene);
+        scene.Start();
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
+        renderer = std::make_unique<Renderer>(surface.renderer, &fonts);
+        Step(1);
+    }
+    void Step(float seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            scene.Frame(1.0f / 60);
+            renderer->Render(scene, W, H);
+        }
+    }
+    std::vector<uint8_t> Shot(const std::string& name) {
+        renderer->Render(scene, W, H);
+        auto px = surface.Read();
+        auto dir = std::filesystem::temp_directory_path() / "slime-screens";
+        std::filesystem::create_directories(dir);
+        std::ofstream((dir / (name + "_" + std::to_string(W) + "x" + std::to_string(H) + ".png")).string(),
+                      std::ios::binary)
+            << png::Encode(px.data(), W, H, 4, W * 4);
+        return px;
+    }
+    Rect screenOf(const Entity* e) const {
+        CanvasMapping map{W, H};
+        return map.ToScreen(ui::RectOf(e, map.canvasWidth()));
+    }
+    // The share of a screen box drawn in one of the picture's own fills.
+    float pictureShare(const std::vector<uint8_t>& px, const Rect& r, const std::string& picture) const {
+        auto fills = fillsOf(picture);
+        int x0 = std::max(0, int(r.x)), y0 = std::max(0, int(r.y));
+        int x1 = std::min(W, int(r.x + r.w)), y1 = std::min(H, int(r.y + r.h));
+        if (x1 <= x0 || y1 <= y0 || fills.empty()) return 0;
+        int n = count(px, W, x0, y0, x1, y1, [&](Px p) {
+            for (Px f : fills)
+                if (std::abs(p.r - f.r) <= 3 && std::abs(p.g - f.g) <= 3 && std::abs(p.b - f.b) <= 3) return true;
+            return false;
+        });
+        return float(n) / float((x1 - x0) * (y1 - y0));
+    }
+    static std::string pictureOf(const Entity* e) { return e->GetComponent<SpriteRenderer>()->sprite; }
+    // The window box of a world position's cell.
+    Rect cellOf(const Vec3& p) const {
+        WorldView view = ui::ViewOf(*scene.FindComponent<Camera>(), W, H);
+        Vec2 c = view.ToScreen(p.x, p.y);
+        return {c.x - view.ppu / 2, c.y - view.ppu / 2, view.ppu, view.ppu};
+    }
+    Entity* firstMonster() {
+        auto& live = MonsterManager::instance->live_mon_List;
+        return live.empty() ? nullptr : live.front();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedArtScreens, ::testing::Values(Size{1280, 720}, Size{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+TEST_P(ShippedArtScreens, TheFloorAndItsCreaturesArePictures) {
+    auto px = Shot("shipped_floor");
+    EXPECT_GT(pictureShare(px, cellOf(FightManager::instance->Player->position()), "slime"), 0.05f)
+        << "the slime";
+    Entity* m = firstMonster();
+    ASSERT_NE(m, nullptr);
+    EXPECT_GT(pictureShare(px, cellOf(m->position()), pictureOf(m)), 0.01f) << "a monster";
+    EXPECT_FALSE(log.HasError("图片")) << "every picture rasterised";
+}
+
+TEST_P(ShippedArtScreens, AnInfoPanelShowsThePortrait) {
+    Entity* m = firstMonster();
+    ASSERT_NE(m, nullptr);
+    auto* panel = m->GetComponent<ShowMonsterUI>();
+    panel->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
+    Step(0.3f);
+    ASSERT_TRUE(panel->怪物信息面板 && panel->怪物信息面板->activeInHierarchy());
+    auto px = Shot("shipped_info_panel");
+    EXPECT_GT(pictureShare(px, screenOf(panel->monster_png->entity), pictureOf(m)), 0.02f) << "the portrait";
+}
+
+TEST_P(ShippedArtScreens, ABattleShowsThePortraitAndFloatingNumbers) {
+    Entity* m = firstMonster();
+    ASSERT_NE(m, nullptr);
+    auto* unit = m->GetComponent<MonsterUnit>();
+    unit->Hp = unit->MaxHp = 1e7f;  // stays alive for the picture
+    unit->StartFihgt();
+    // Until a hit's number is in the air.
+    auto flying = [] {
+        for (auto* n : BattleFeedback::instance->numbers())
+            if (n->Playing()) return n;
+        return static_cast<FloatingText*>(nullptr);
+    };
+    for (int i = 0; i < 600 && !flying(); ++i) Step(1.0f / 60);
+    FloatingText* number = flying();
+    ASSERT_NE(number, nullptr);
+    Step(0.25f);  // past the portrait's hit flash, while the number still climbs
+    auto px = Shot("shipped_battle");
+    EXPECT_GT(pictureShare(px, screenOf(FightManager::instance->怪物头像->entity), pictureOf(m)), 0.02f)
+        << "the portrait";
+    Rect r = screenOf(number->entity);
+    EXPECT_GT(count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)), std::min(W, int(r.x + r.w)),
+                    std::min(H, int(r.y + r.h)), red),
+              10)
+        << "a red number for a physical hit";
+}
+
+TEST_P(ShippedArtScreens, TheSettingsPanelIsFramed) {
+    UIManager::instance->打开设置页面();
+    Step(0.3f);
+    auto px = Shot("shipped_settings");
+    Rect r = screenOf(UIManager::instance->设置页面);
+    // The frame's gold corner brackets, tinted with the panel's colour: more than a flat box.
+    std::set<int> seen;
+    count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)), std::min(W, int(r.x + 40)),
+          std::min(H, int(r.y + 40)), [&](Px p) { return seen.insert(p.r << 16 | p.g << 8 | p.b).second; });
+    EXPECT_GT(seen.size(), 8u) << "the panel's framed corner";
+}
+}  // namespace
