@@ -9,6 +9,7 @@
 #include "combat/player_unit.h"
 #include "engine/entity.h"
 #include "engine/physics2d.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
@@ -62,7 +63,7 @@ void MonsterUnit::延迟显示领主() {
 void MonsterUnit::MonsterLvUp() {
     if (Exp < needExp) return;
     Exp -= needExp;
-    LV += 1;
+    AddSaturating(LV, 1);
     monsterGetData(ID);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "map/object_pool.h"
@@ -209,7 +210,7 @@ void MapManager::根据难度赋予怪物遗物(Entity* monster) {
         case 5: added = 28 * L; break;
         default: return;  // novice, endless: no bonus
     }
-    u->LV += added;
+    AddSaturating(u->LV, added);
     u->monsterGetData(u->ID);
 }
 
@@ -283,7 +284,7 @@ void MapManager::GoToNextLayers() {
     else CreateNextLayers();
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     // One more re-roll with the relic "炼金药剂" once relics exist.
-    if (GameManager::instance) GameManager::instance->refreshChooseTimes += 1;
+    if (GameManager::instance) AddSaturating(GameManager::instance->refreshChooseTimes, 1);
     // Dream floor options act here (not in endless mode) once dream mode exists.
 }
 
