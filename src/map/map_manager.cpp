@@ -9,8 +9,10 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/login_state.h"
+#include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
+#include "engine/persistent_files.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
 #include "engine/saturate.h"
@@ -86,7 +88,13 @@ void MapManager::NewGameSequence() {
 
 void MapManager::LoadedGameSequence() {
     // With a saved map, load-all restores everything; it joins here with map persistence.
-    if (SettingsStore::HasKey("map_layers")) return;
+    // The key alone is no saved map: without the map file, load-all would leave an
+    // empty floor and the next save would overwrite the real saves with it.
+    if (SettingsStore::HasKey("map_layers")) {
+        if (PersistentFiles::Exists(SaveLoadManager::MAP_TILE_DATE)) return;
+        Log::Error(std::string("存档记录了楼层，但地图文件不存在，按没有保存地图读取: ") +
+                   SaveLoadManager::MAP_TILE_DATE);
+    }
     if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
         player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
