@@ -75,7 +75,7 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
     if (fd < 0) return fail(errno == ENOENT ? "文件不存在" : std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = errno;
+        int err = S_ISREG(st.st_mode) || st.st_mode == 0 ? errno : 0;
         ::close(fd);
         return fail(S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件" : err ? std::strerror(err) : "不是普通文件");
     }

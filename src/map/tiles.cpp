@@ -124,7 +124,7 @@ void 宝箱::解锁宝箱() {
     float r = Random::Range(1.0f, 101.0f);
     auto* gm = GameManager::instance;
     auto add = [gm](int GameManager::*counter, int n) {
-        if (gm) gm->*counter += n;
+        if (gm) AddSaturating(gm->*counter, n);
     };
     std::string des;
     if (r <= 2) {
