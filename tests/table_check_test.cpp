@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 
@@ -110,4 +111,16 @@ TEST(TableCheck, HeadlessGameRefusesToStartAndWritesNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 3) << out;
     EXPECT_NE(out.find("Json/MonsterJson 第 1 行（monID 0）: 字段 MaxHp 应为数字"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(saves.path));  // not even the folder
+
+    // The window says it in a message box (none can show offscreen) and in its log.
+    cmd = "SDL_VIDEODRIVER=offscreen " + std::string(SLIME_EXE) + " --screenshot " + (saves.path / "x.png").string() +
+          " --resources " + res.str() + " --data-dir " + saves.str() + " >/dev/null 2>&1";
+    status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(fs::directory_iterator(saves.path)->path().filename(), "game.log");  // the only file
+    std::ifstream in(saves.path / "game.log");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_NE(line.find("字段 MaxHp 应为数字"), std::string::npos) << line;
 }
