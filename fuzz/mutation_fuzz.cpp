@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "没有种子输入: %s\n", (fs::path(seeds) / kind).c_str());
             return 1;
         }
+        std::printf("%s …\n", kind.c_str());  // a crash shows which kind it was
+        std::fflush(stdout);
         Mutator m(seed ^ std::hash<std::string>{}(kind));
         for (const auto& s : corpus) FuzzOneInput(kind, s);  // the seeds themselves first
         std::string last = corpus.front();
