@@ -111,6 +111,13 @@ private:
     std::mt19937_64 rng_;
 };
 
+// FNV-1a: the same on every platform, unlike std::hash.
+uint64_t nameHash(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -152,7 +159,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s …\n", kind.c_str());  // a crash shows which kind it was
         std::fflush(stdout);
-        Mutator m(seed ^ std::hash<std::string>{}(kind));
+        Mutator m(seed ^ nameHash(kind));
         for (const auto& s : corpus) FuzzOneInput(kind, s);  // the seeds themselves first
         std::string last = corpus.front();
         std::mt19937_64 pick(seed);

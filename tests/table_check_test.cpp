@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "core/table_check.h"
@@ -89,6 +90,21 @@ TEST(TableCheck, EachDamageIsNamedByFileRowAndField) {
     j["data_list"][0]["新字段"] = "x";
     j["data_list"].push_back(j["data_list"][1]);
     EXPECT_EQ(CheckTableText("MonsterJson", j.dump()), "");
+}
+
+// A table that is missing, a folder or a FIFO is named; nothing waits on the FIFO.
+TEST(TableCheck, MissingOrNonFileTablesAreNamed) {
+    TempDir res;
+    fs::copy(SLIME_SOURCE_DATA, res.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Resources::SetRoot(res.str());
+    fs::remove(res.path / "Json/SkillJson");
+    EXPECT_NE(CheckGameTables().find("数据表 Json/SkillJson 缺失或无法读取"), std::string::npos);
+    fs::create_directories(res.path / "Json/SkillJson");
+    EXPECT_NE(CheckGameTables().find("Json/SkillJson 缺失或无法读取"), std::string::npos);
+    fs::remove(res.path / "Json/SkillJson");
+    ASSERT_EQ(::mkfifo((res.path / "Json/SkillJson").c_str(), 0644), 0);
+    EXPECT_NE(CheckGameTables().find("Json/SkillJson 缺失或无法读取"), std::string::npos);
+    Resources::SetRoot(SLIME_SOURCE_DATA);
 }
 
 // The game refuses to start on a damaged table: one message, a non-zero exit, nothing written.

@@ -54,11 +54,12 @@ public:
     }
 };
 
-// Reads fields from one object. In strict mode the first value of the wrong
-// type is recorded with its path and reading stops making changes.
+// Reads fields from one object. The first fault (in strict mode a value of the
+// wrong type; in both modes an oversized list) is kept with its path, and
+// reading stops making changes.
 struct ReadState {
     JsonReadMode mode;
-    std::string error;  // first bad field, strict mode only
+    std::string error;
     bool strict() const { return mode == JsonReadMode::Strict; }
 };
 
@@ -137,9 +138,8 @@ public:
         l.Resize(j->size());
         for (size_t i = 0; i < j->size() && state.error.empty(); ++i) {
             // Each element is read as the single key of a wrapper object.
-            std::string key = std::to_string(i);
             OrderedJson wrap = OrderedJson::object();
-            wrap[key] = (*j)[i];
+            wrap[std::to_string(i)] = (*j)[i];
             Reader r(wrap, state, prefix_ + n + ".");
             l.Element(i, r);
         }

@@ -7,19 +7,20 @@
 
 // JSON records: fields from Reflect, keys in declaration order. Missing keys
 // keep the record's values, unknown keys are ignored, mismatched types are
-// skipped. Nothing here throws.
+// skipped (or, read strictly, make the text damaged). Nothing here throws.
 using OrderedJson = nlohmann::ordered_json;
 
-// Lenient: values of the wrong type are skipped. Strict (saves): a value of the
-// wrong type makes the whole text damaged; numbers beyond an int or a float
-// saturate instead.
+// Lenient (tables): values of the wrong type are skipped and numbers beyond
+// their type are left out. Strict (saves): a value of the wrong type makes the
+// whole text damaged; numbers beyond an int or a float saturate.
 enum class JsonReadMode { Lenient, Strict };
 
 // A float as the shortest decimal that reads back to the same float (1.7, not 1.7000000476837158).
 double FloatForJson(float f);
 
 OrderedJson RecordToJson(Reflectable& record);
-// Returns false (and the path of the first bad field) only in strict mode.
+// Returns false with the path of the first bad field: a value of the wrong type
+// (strict mode only) or a list longer than kMaxListItems.
 bool RecordFromJson(const OrderedJson& j, Reflectable& record, JsonReadMode mode = JsonReadMode::Lenient,
                     std::string* error = nullptr);
 std::string RecordToText(Reflectable& record);
