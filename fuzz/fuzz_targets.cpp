@@ -19,9 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 // The keys the game keeps in its stored settings, each read as its own kind and as the others.
-const char* const kSettingKeys[] = {"背景音乐大小", "游戏音效大小", "map_layers", "魔王ID", "当前难度",
-                                    "current_pos_x_y", "addUpHp", "addUpExp", "addUpKill_9", "needKill_9",
-                                    "eventState_9", "robot_Lv", "relicsLv", "is_buy", "全能徽章等级上限", "字体"};
+const char* const kSettingKeys[] = {
+    "背景音乐大小", "游戏音效大小",    "map_layers",       "魔王ID",
+    "当前难度",     "current_pos_x_y", "addUpHp",          "addUpExp",
+    "addUpKill_9",  "needKill_9",      "eventState_9",     "robot_Lv",
+    "relicsLv",     "is_buy",          "全能徽章等级上限", "字体"};
 
 struct World {
     fs::path folder;
@@ -66,10 +68,14 @@ void save(const char* file, const std::string& bytes) {
                        : nullptr;
     std::string f = file;
     if (f == PlayerUnit::PLAYER_DATA && player) player->load_Player_Data();
-    if (f == MonsterManager::LIVE_MONSTER && MonsterManager::instance) MonsterManager::instance->load_Monster_Data();
-    if (f == GameManager::TALENT_SKILL_DATE && GameManager::instance) GameManager::instance->LoadTalentSkill();
-    if (f == "talent_space.dat") (void)ParseRecordAs<TalentDataList>(bytes, nullptr, JsonReadMode::Strict);
-    if (f == "skill_space.dat") (void)ParseRecordAs<SkillDataList>(bytes, nullptr, JsonReadMode::Strict);
+    if (f == MonsterManager::LIVE_MONSTER && MonsterManager::instance)
+        MonsterManager::instance->load_Monster_Data();
+    if (f == GameManager::TALENT_SKILL_DATE && GameManager::instance)
+        GameManager::instance->LoadTalentSkill();
+    if (f == "talent_space.dat")
+        (void)ParseRecordAs<TalentDataList>(bytes, nullptr, JsonReadMode::Strict);
+    if (f == "skill_space.dat")
+        (void)ParseRecordAs<SkillDataList>(bytes, nullptr, JsonReadMode::Strict);
     for (int i = 0; i < 3; ++i) s.Frame(0.02f);
     // Play on: the loaded values must survive level-ups, regeneration and saving again.
     if (player) {
@@ -101,9 +107,10 @@ void settings(const std::string& bytes) {
 
 const std::vector<std::string>& FuzzInputKinds() {
     static const std::vector<std::string> kinds = {
-        "MonsterJson",      "PlayerLvJson",    "TalentJson",        "SkillJson",        "BuffJson",
-        "RelicsJson",       "FloorJson",       "DreamJson",         "playerDate.dat",   "liveMonster.dat",
-        "talent_skill.dat", "talent_space.dat", "skill_space.dat",  "settings.json"};
+        "MonsterJson",     "PlayerLvJson",    "TalentJson",       "SkillJson",
+        "BuffJson",        "RelicsJson",      "FloorJson",        "DreamJson",
+        "playerDate.dat",  "liveMonster.dat", "talent_skill.dat", "talent_space.dat",
+        "skill_space.dat", "settings.json"};
     return kinds;
 }
 
@@ -126,16 +133,27 @@ void FuzzTearDown() {
 }
 
 bool FuzzOneInput(const std::string& kind, const std::string& bytes) {
-    if (kind == "MonsterJson") table<MonDataList>(kind, bytes);
-    else if (kind == "PlayerLvJson") table<LvDataList>(kind, bytes);
-    else if (kind == "TalentJson") table<TalentDataList>(kind, bytes);
-    else if (kind == "SkillJson") table<SkillDataList>(kind, bytes);
-    else if (kind == "BuffJson") table<BuffDataList>(kind, bytes);
-    else if (kind == "RelicsJson") table<RelicsDataList>(kind, bytes);
-    else if (kind == "FloorJson") table<FloorDataList>(kind, bytes);
-    else if (kind == "DreamJson") table<DreamDataList>(kind, bytes);
-    else if (kind == "settings.json") settings(bytes);
-    else if (kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".dat") == 0) save(kind.c_str(), bytes);
-    else return false;
+    if (kind == "MonsterJson")
+        table<MonDataList>(kind, bytes);
+    else if (kind == "PlayerLvJson")
+        table<LvDataList>(kind, bytes);
+    else if (kind == "TalentJson")
+        table<TalentDataList>(kind, bytes);
+    else if (kind == "SkillJson")
+        table<SkillDataList>(kind, bytes);
+    else if (kind == "BuffJson")
+        table<BuffDataList>(kind, bytes);
+    else if (kind == "RelicsJson")
+        table<RelicsDataList>(kind, bytes);
+    else if (kind == "FloorJson")
+        table<FloorDataList>(kind, bytes);
+    else if (kind == "DreamJson")
+        table<DreamDataList>(kind, bytes);
+    else if (kind == "settings.json")
+        settings(bytes);
+    else if (kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".dat") == 0)
+        save(kind.c_str(), bytes);
+    else
+        return false;
     return true;
 }

@@ -20,15 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 // Values that have broken readers before: the int and float limits, NaN, huge
 // exponents, wrong types, long text, deep nesting.
-const char* const kNumbers[] = {"2147483647", "2147483648", "-2147483649", "2147483643", "4294967296",
-                                "18446744073709551616", "1e39", "-1e39", "1e308", "1e-50", "-0", "0", "-1",
-                                "NaN", "Infinity", "3.5", "1e999"};
-const char* const kValues[] = {"null", "true", "\"276.0\"", "[]", "{}", "[{}]", "\"\"", "[1,\"x\",{}]",
-                               "{\"x\":[[[]]]}"};
-const char kBytes[] = {'{', '}', '[', ']', '"', '\\', ',', ':', '0', '-', 'e', '.', '\0', '\xff', '\xef', '\n'};
+const char* const kNumbers[] = {
+    "2147483647", "2147483648", "-2147483649", "2147483643", "4294967296", "18446744073709551616",
+    "1e39",       "-1e39",      "1e308",       "1e-50",      "-0",         "0",
+    "-1",         "NaN",        "Infinity",    "3.5",        "1e999"};
+const char* const kValues[] = {"null", "true",         "\"276.0\"",     "[]", "{}", "[{}]",
+                               "\"\"", "[1,\"x\",{}]", "{\"x\":[[[]]]}"};
+const char kBytes[] = {'{', '}', '[', ']', '"',  '\\',   ',',    ':',
+                       '0', '-', 'e', '.', '\0', '\xff', '\xef', '\n'};
 
 class Mutator {
-public:
+  public:
     explicit Mutator(uint64_t seed) : rng_(seed) {}
 
     std::string Mutate(std::string s) {
@@ -37,7 +39,7 @@ public:
         return s;
     }
 
-private:
+  private:
     size_t below(size_t n) { return n ? size_t(rng_() % n) : 0; }
     size_t pos(const std::string& s) { return below(s.size() + 1); }
 
@@ -84,10 +86,13 @@ private:
             case 5:
             case 6:  // a value replaced by a limit or by another type
                 if (valueAt(s, pos(s), b, e))
-                    s.replace(b, e - b, below(2) ? kNumbers[below(std::size(kNumbers))] : kValues[below(std::size(kValues))]);
+                    s.replace(b, e - b,
+                              below(2) ? kNumbers[below(std::size(kNumbers))]
+                                       : kValues[below(std::size(kValues))]);
                 break;
             case 7:  // a very long text
-                if (valueAt(s, pos(s), b, e)) s.replace(b, e - b, "\"" + std::string(1000 + below(200000), 'x') + "\"");
+                if (valueAt(s, pos(s), b, e))
+                    s.replace(b, e - b, "\"" + std::string(1000 + below(200000), 'x') + "\"");
                 break;
             case 8: {  // deep nesting in a value
                 size_t depth = below(4) == 0 ? 100000 : 200 + below(200);
@@ -132,11 +137,16 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i], v = argv[i + 1];
-        if (a == "--seeds") seeds = v;
-        else if (a == "--resources") resources = v;
-        else if (a == "--rounds") rounds = std::strtol(v.c_str(), nullptr, 10);
-        else if (a == "--seed") seed = std::strtoull(v.c_str(), nullptr, 10);
-        else if (a == "--kind") only = v;
+        if (a == "--seeds")
+            seeds = v;
+        else if (a == "--resources")
+            resources = v;
+        else if (a == "--rounds")
+            rounds = std::strtol(v.c_str(), nullptr, 10);
+        else if (a == "--seed")
+            seed = std::strtoull(v.c_str(), nullptr, 10);
+        else if (a == "--kind")
+            only = v;
         else {
             std::fprintf(stderr, "未知选项: %s\n", a.c_str());
             return 2;
@@ -151,7 +161,8 @@ int main(int argc, char** argv) {
         for (const auto& entry : fs::directory_iterator(fs::path(seeds) / kind, ec))
             if (entry.is_regular_file()) corpus.push_back(readFile(entry.path()));
         // The shipped table is a seed of its kind as well.
-        if (fs::path shipped = fs::path(resources) / "Json" / kind; fs::is_regular_file(shipped, ec))
+        if (fs::path shipped = fs::path(resources) / "Json" / kind;
+            fs::is_regular_file(shipped, ec))
             corpus.push_back(readFile(shipped));
         if (corpus.empty()) {
             std::fprintf(stderr, "没有种子输入: %s\n", (fs::path(seeds) / kind).c_str());

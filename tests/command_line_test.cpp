@@ -1,10 +1,10 @@
 // Bad command lines and scripts are refused with a message naming the option
 // or the line; nothing hangs and no number is converted out of its range.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "app/options.h"
 #include "engine/json_record.h"
@@ -17,8 +17,8 @@ struct GameRun {
 };
 
 GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(SLIME_EXE) + " --headless --plain --resources " + SLIME_SOURCE_DATA + " " + args +
-                      " 2>&1";
+    std::string cmd = std::string(SLIME_EXE) + " --headless --plain --resources " +
+                      SLIME_SOURCE_DATA + " " + args + " 2>&1";
     GameRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -42,21 +42,36 @@ TEST(CommandLine, BadNumbersAndEmptyValuesAreRefusedByName) {
         std::vector<std::string> args;
         const char* said;
     } cases[] = {
-        {{"--seconds", "nan"}, "--seconds"},       {{"--seconds", "inf"}, "--seconds"},
-        {{"--seconds", "-1"}, "--seconds"},        {{"--seconds", "1e300"}, "--seconds"},
-        {{"--seconds", "1x"}, "--seconds"},        {{"--dt", "nan"}, "--dt"},
-        {{"--dt", "1e-50"}, "--dt"},               {{"--dt", "0"}, "--dt"},
-        {{"--dt", "2"}, "--dt"},                   {{"--dt", "-inf"}, "--dt"},
-        {{"--frames", "nan"}, "--frames"},         {{"--frames", "1e10"}, "--frames"},
-        {{"--frames", "0"}, "--frames"},           {{"--frames", "2.5"}, "--frames"},
-        {{"--seed", "1.5"}, "--seed"},             {{"--seed", "-1"}, "--seed"},
-        {{"--seed", "abc"}, "--seed"},             {{"--seed", "99999999999999999999999"}, "--seed"},
-        {{"--size", "1280x720junk"}, "1280x720"},  {{"--size", "1280"}, "宽x高"},
-        {{"--size", "99999999999x720"}, "宽x高"},  {{"--size", "100x100"}, "宽x高"},
-        {{"--size", "x720"}, "宽x高"},             {{"--script", ""}, "--script"},
-        {{"--screenshot", ""}, "--screenshot"},    {{"--data-dir", ""}, "--data-dir"},
-        {{"--resources", ""}, "--resources"},      {{"--font", ""}, "--font"},
-        {{"--script", dir.str()}, "文件夹"},        {{"--seconds"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--seconds", "1e300"}, "--seconds"},
+        {{"--seconds", "1x"}, "--seconds"},
+        {{"--dt", "nan"}, "--dt"},
+        {{"--dt", "1e-50"}, "--dt"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--dt", "2"}, "--dt"},
+        {{"--dt", "-inf"}, "--dt"},
+        {{"--frames", "nan"}, "--frames"},
+        {{"--frames", "1e10"}, "--frames"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "2.5"}, "--frames"},
+        {{"--seed", "1.5"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--size", "1280x720junk"}, "1280x720"},
+        {{"--size", "1280"}, "宽x高"},
+        {{"--size", "99999999999x720"}, "宽x高"},
+        {{"--size", "100x100"}, "宽x高"},
+        {{"--size", "x720"}, "宽x高"},
+        {{"--script", ""}, "--script"},
+        {{"--screenshot", ""}, "--screenshot"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--resources", ""}, "--resources"},
+        {{"--font", ""}, "--font"},
+        {{"--script", dir.str()}, "文件夹"},
+        {{"--seconds"}, "--seconds"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));
@@ -67,8 +82,8 @@ TEST(CommandLine, BadNumbersAndEmptyValuesAreRefusedByName) {
     }
     Options o;
     std::string error;
-    ASSERT_TRUE(parse({"--seconds", "2.5", "--dt", "0.02", "--frames", "7", "--seed", "18446744073709551615",
-                       "--size", "1920x1080"},
+    ASSERT_TRUE(parse({"--seconds", "2.5", "--dt", "0.02", "--frames", "7", "--seed",
+                       "18446744073709551615", "--size", "1920x1080"},
                       o, error))
         << error;
     EXPECT_EQ(o.seconds, 2.5);
@@ -107,7 +122,8 @@ TEST(CommandLine, ScriptNumbersAreCheckedAndNothingHangs) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.script);
         saves.Write("s.txt", c.script);
-        GameRun r = runGame("--data-dir " + saves.str() + " --script " + (saves.path / "s.txt").string());
+        GameRun r =
+            runGame("--data-dir " + saves.str() + " --script " + (saves.path / "s.txt").string());
         if (*c.said) {
             EXPECT_EQ(r.code, 1) << r.out;
             EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
@@ -119,8 +135,11 @@ TEST(CommandLine, ScriptNumbersAreCheckedAndNothingHangs) {
 
 TEST(CommandLine, ScriptIntsAreReadAsIntsAndLongLinesAreQuotedShort) {
     TempDir saves;
-    saves.Write("s.txt", "new-game\nset PlayerUnit.LV 123456789\nset GameManager.gemstone -2147483648\ndump\n");
-    GameRun r = runGame("--data-dir " + saves.str() + " --script " + (saves.path / "s.txt").string());
+    saves.Write(
+        "s.txt",
+        "new-game\nset PlayerUnit.LV 123456789\nset GameManager.gemstone -2147483648\ndump\n");
+    GameRun r =
+        runGame("--data-dir " + saves.str() + " --script " + (saves.path / "s.txt").string());
     ASSERT_EQ(r.code, 0) << r.out;
     auto dump = OrderedJson::parse(r.out.substr(r.out.find('{')), nullptr, false);
     ASSERT_FALSE(dump.is_discarded());
@@ -141,7 +160,7 @@ TEST(CommandLine, FailedWritesEndTheRunWithTheirOwnCode) {
     dir.Write("file", "x");
     dir.Write("s.txt", "new-game\npress GameManager.SaveTalentSkill\n");
     GameRun r = runGame("--data-dir " + (dir.path / "file" / "saves").string() + " --script " +
-                    (dir.path / "s.txt").string());
+                        (dir.path / "s.txt").string());
     EXPECT_EQ(r.code, kExitWriteFailed) << r.out;
     EXPECT_NE(r.out.find(std::strerror(ENOTDIR)), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("talent_skill.dat"), std::string::npos) << r.out;

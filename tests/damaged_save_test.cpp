@@ -16,14 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using DamagedSave = UnitTest;
 
-std::string read(const char* name) { return PersistentFiles::ReadAllText(name).value_or("(none)"); }
+std::string read(const char* name) {
+    return PersistentFiles::ReadAllText(name).value_or("(none)");
+}
 }  // namespace
 
 TEST_F(DamagedSave, IsReportedNotLoadedAndKeptFromAutomaticSaves) {
     const std::string cases[] = {
         R"({"monID":0,"monLV":30,"MaxHp":"276.0","monHp":276})",  // a field of the wrong type
-        R"({"monLV":30,"skillList":{"skill_Id_Lv":[7]}})",         // a list of the wrong things
-        R"({"monLV":)",                                            // cut short
+        R"({"monLV":30,"skillList":{"skill_Id_Lv":[7]}})",        // a list of the wrong things
+        R"({"monLV":)",                                           // cut short
         "{\"monLV\":30,\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const auto& text : cases) {
@@ -47,7 +49,8 @@ TEST_F(DamagedSave, IsReportedNotLoadedAndKeptFromAutomaticSaves) {
         EXPECT_EQ(read(PlayerUnit::PLAYER_DATA), text);
         // ...until the player saves over it.
         p->save_Player_Data();
-        auto back = ParseRecordAs<MonData>(read(PlayerUnit::PLAYER_DATA), nullptr, JsonReadMode::Strict);
+        auto back =
+            ParseRecordAs<MonData>(read(PlayerUnit::PLAYER_DATA), nullptr, JsonReadMode::Strict);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->monLV, 12);
     }
@@ -59,8 +62,10 @@ TEST_F(DamagedSave, ANonFileSaysWhatItIs) {
     for (const char* kind : {"folder", "fifo"}) {
         SCOPED_TRACE(kind);
         fs::remove_all(dir / PlayerUnit::PLAYER_DATA);
-        if (std::string(kind) == "folder") fs::create_directories(dir / PlayerUnit::PLAYER_DATA);
-        else ASSERT_EQ(::mkfifo((dir / PlayerUnit::PLAYER_DATA).c_str(), 0644), 0);
+        if (std::string(kind) == "folder")
+            fs::create_directories(dir / PlayerUnit::PLAYER_DATA);
+        else
+            ASSERT_EQ(::mkfifo((dir / PlayerUnit::PLAYER_DATA).c_str(), 0644), 0);
         log.errors.clear();
         w->player->LV = 12;
         w->player->load_Player_Data();  // returns at once: a FIFO is never waited on
@@ -70,7 +75,8 @@ TEST_F(DamagedSave, ANonFileSaysWhatItIs) {
     }
 }
 
-// Levels and stats read from a save are brought into range, so nothing overflows as the game goes on.
+// Levels and stats read from a save are brought into range, so nothing overflows as the game goes
+// on.
 TEST_F(DamagedSave, LoadedValuesAreBroughtIntoRange) {
     MonData d = w->player->playerDate();
     struct Case {

@@ -1,6 +1,5 @@
 // Damaged, hostile or odd files: records, stored settings and the data folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <climits>
@@ -14,10 +13,12 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
 
 class InputFiles : public ::testing::Test {
-protected:
+  protected:
     GameFolders folders;
     LogCapture log;
     void TearDown() override { PersistentFiles::ResetFailedWrites(); }
@@ -30,10 +31,12 @@ TEST_F(InputFiles, DeepNestingIsRefusedEverywhere) {
     struct Case {
         int depth;
         bool accepted;
-    } cases[] = {{10, true}, {kMaxJsonDepth - 1, true}, {kMaxJsonDepth + 1, false}, {100000, false}};
+    } cases[] = {
+        {10, true}, {kMaxJsonDepth - 1, true}, {kMaxJsonDepth + 1, false}, {100000, false}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.depth);
-        std::string text = "{\"data_list\":[{\"monName\":\"a\",\"x\":" + nested(c.depth - 2) + "}]}";
+        std::string text =
+            "{\"data_list\":[{\"monName\":\"a\",\"x\":" + nested(c.depth - 2) + "}]}";
         std::string error;
         MonDataList rows;
         EXPECT_EQ(ParseRecord(text, rows, &error), c.accepted);
@@ -42,7 +45,8 @@ TEST_F(InputFiles, DeepNestingIsRefusedEverywhere) {
         }
         EXPECT_EQ(ParseRecord(text, rows, &error, JsonReadMode::Strict), c.accepted);
 
-        std::string settings = "{\"a\":{\"type\":\"int\",\"value\":3},\"b\":" + nested(c.depth - 1) + "}";
+        std::string settings =
+            "{\"a\":{\"type\":\"int\",\"value\":3},\"b\":" + nested(c.depth - 1) + "}";
         PersistentFiles::WriteAllText(SettingsStore::kFileName, settings);
         SettingsStore::Reload();
         EXPECT_EQ(SettingsStore::GetInt("a", -1), c.accepted ? 3 : -1);
@@ -82,8 +86,9 @@ TEST_F(InputFiles, StrictReadingOfSaves) {
         // The lenient reading (tables) skips the bad value instead.
         EXPECT_TRUE(ParseRecordAs<MonData>(c.text).has_value());
     }
-    auto big = ParseRecordAs<MonData>(R"({"monLV":2147483648000,"monDropExp":-1e300,"MaxHp":1e300,"monHp":-1e39})",
-                                      nullptr, JsonReadMode::Strict);
+    auto big = ParseRecordAs<MonData>(
+        R"({"monLV":2147483648000,"monDropExp":-1e300,"MaxHp":1e300,"monHp":-1e39})", nullptr,
+        JsonReadMode::Strict);
     ASSERT_TRUE(big);
     EXPECT_EQ(big->monLV, INT_MAX);
     EXPECT_EQ(big->monDropExp, INT_MIN);
@@ -95,7 +100,8 @@ TEST_F(InputFiles, StrictReadingOfSaves) {
 TEST_F(InputFiles, TextAndListsAreBounded) {
     std::string name;
     for (int i = 0; i < 400000; ++i) name += "史";  // 1.2 MB
-    auto rec = ParseRecordAs<MonData>("{\"monName\":\"" + name + "\"}", nullptr, JsonReadMode::Strict);
+    auto rec =
+        ParseRecordAs<MonData>("{\"monName\":\"" + name + "\"}", nullptr, JsonReadMode::Strict);
     ASSERT_TRUE(rec);
     EXPECT_LE(rec->monName.size(), kMaxTextBytes);
     EXPECT_GE(rec->monName.size(), kMaxTextBytes - 3);
@@ -116,10 +122,11 @@ TEST_F(InputFiles, TextAndListsAreBounded) {
 
 // Hand-edited settings beyond their types come back clamped, never as undefined conversions.
 TEST_F(InputFiles, SettingsValuesAreBroughtIntoRange) {
-    PersistentFiles::WriteAllText(SettingsStore::kFileName,
-                                  R"({"f":{"type":"float","value":1e300},"g":{"type":"float","value":-1e39},)"
-                                  R"("i":{"type":"int","value":99999999999999},"j":{"type":"int","value":-99999999999999},)"
-                                  R"("u":{"type":"int","value":18446744073709551615}})");
+    PersistentFiles::WriteAllText(
+        SettingsStore::kFileName,
+        R"({"f":{"type":"float","value":1e300},"g":{"type":"float","value":-1e39},)"
+        R"("i":{"type":"int","value":99999999999999},"j":{"type":"int","value":-99999999999999},)"
+        R"("u":{"type":"int","value":18446744073709551615}})");
     SettingsStore::Reload();
     EXPECT_EQ(SettingsStore::GetFloat("f"), std::numeric_limits<float>::max());
     EXPECT_EQ(SettingsStore::GetFloat("g"), -std::numeric_limits<float>::max());
@@ -161,7 +168,8 @@ TEST_F(InputFiles, ReadFailuresSayWhy) {
 TEST_F(InputFiles, WriteFailuresSayWhyAndAreCounted) {
     TempDir other;
     other.Write("plain-file", "x");
-    PersistentFiles::SetFolder((other.path / "plain-file" / "saves").string());  // a folder under a file
+    PersistentFiles::SetFolder(
+        (other.path / "plain-file" / "saves").string());  // a folder under a file
     PersistentFiles::ResetFailedWrites();
     std::string why;
     EXPECT_FALSE(PersistentFiles::WriteAllText("playerDate.dat", "{}", &why));

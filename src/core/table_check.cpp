@@ -15,7 +15,7 @@ enum class Kind { Int, Float, String, Other };
 
 // The declared fields of a row class with their kinds.
 class Kinds final : public FieldVisitor {
-public:
+  public:
     std::map<std::string, Kind> kinds;
     void Int(const char* n, int&) override { kinds[n] = Kind::Int; }
     void Float(const char* n, float&) override { kinds[n] = Kind::Float; }
@@ -47,8 +47,8 @@ struct TableRule {
     std::map<std::string, Kind> kinds;
     const char* idField;
     const char* nameField;
-    std::vector<std::string> required;  // fields every row must carry
-    std::vector<Needed> rows;           // rows the game looks up
+    std::vector<std::string> required;                     // fields every row must carry
+    std::vector<Needed> rows;                              // rows the game looks up
     std::map<std::string, std::set<std::string>> allowed;  // fields with a closed set of values
     std::set<std::string> positive;                        // numbers that must be above 0
 };
@@ -66,10 +66,14 @@ std::vector<Needed> idRange(int from, int to) {
 
 const std::vector<TableRule>& rules() {
     static const std::vector<TableRule> r = {
-        {"MonsterJson", "data_list", kindsOf<MonData>(), "monID", "monName",
-         {"monID", "monName", "monHp", "MaxHp", "monMp", "MaxMp", "monPhysicalAtk", "monPhysicalDef", "monMagicAtk",
-          "monMagicDef", "growHp", "growMp", "growPhysicalAtk", "growPhysicalDef", "growMagicAtk", "growMagicDef",
-          "isLock"},
+        {"MonsterJson",
+         "data_list",
+         kindsOf<MonData>(),
+         "monID",
+         "monName",
+         {"monID", "monName", "monHp", "MaxHp", "monMp", "MaxMp", "monPhysicalAtk",
+          "monPhysicalDef", "monMagicAtk", "monMagicDef", "growHp", "growMp", "growPhysicalAtk",
+          "growPhysicalDef", "growMagicAtk", "growMagicDef", "isLock"},
          // The player's kind 0, the ordinary kinds 1 to 18 and the demon kings 99 to 105.
          [] {
              auto v = idRange(0, 18);
@@ -80,38 +84,71 @@ const std::vector<TableRule>& rules() {
          {{"isLock", {"no"}}},
          {"monHp", "MaxHp"}},
         {"PlayerLvJson", "lv_list", kindsOf<LvData>(), nullptr, nullptr, {}, {}, {}, {}},
-        {"TalentJson", "talent_list", kindsOf<Talent>(), "talentID", "talentName",
+        {"TalentJson",
+         "talent_list",
+         kindsOf<Talent>(),
+         "talentID",
+         "talentName",
          {"talentID", "talentName", "talentDes"},
-         {{1, "分裂"},   {2, "虚无"},   {3, "贪婪"},   {4, "酸液"},   {5, "生机"},   {6, "震慑"},   {7, "毒雾"},
-          {8, "猪皮"},   {9, "纯爱"},   {10, "猩红"},  {11, "撕咬"},  {12, "气泡"},  {13, "寄生"},  {14, "捕食"},
-          {15, "蜂刺"},  {16, "石肤"},  {17, "免疫"},  {18, "粉碎"},  {99, "权能"},  {100, "收割"}, {101, "善战"},
-          {102, "重生"}, {103, "魔眼"}, {104, "龙焰"}, {105, "霸气"}},
+         {{1, "分裂"},   {2, "虚无"},   {3, "贪婪"},   {4, "酸液"},   {5, "生机"},
+          {6, "震慑"},   {7, "毒雾"},   {8, "猪皮"},   {9, "纯爱"},   {10, "猩红"},
+          {11, "撕咬"},  {12, "气泡"},  {13, "寄生"},  {14, "捕食"},  {15, "蜂刺"},
+          {16, "石肤"},  {17, "免疫"},  {18, "粉碎"},  {99, "权能"},  {100, "收割"},
+          {101, "善战"}, {102, "重生"}, {103, "魔眼"}, {104, "龙焰"}, {105, "霸气"}},
          {},
          {}},
-        {"SkillJson", "skill_list", kindsOf<Skill>(), "skillID", "skillName",
-         {"skillID", "skillName", "skillType", "remainTime", "coolTime", "baseDamage", "needHp", "needMp",
-          "growNeedHp", "growNeedMp", "physicalPer", "magicPer", "skillDes"},
-         {{0, "灵魂烈焰"}, {1, "禁魔"},      {2, "腐败之种"}, {3, "复苏之光"},     {4, "碎盾重击"},
-          {5, "圣盾守护"}, {6, "火球术"},    {7, "圣光剑气"}, {8, "贯穿死棘之枪"}, {9, "血爆"},
-          {10, "防护屏障"}, {11, "吸星大法"}, {12, "冥想"},    {13, "救赎之光"},     {14, "爆裂魔法"},
-          {15, "时光之术"}, {16, "精神干扰"}, {17, "吞噬者"},  {18, "蓝霸服"},       {19, "绝对防御"}},
+        {"SkillJson",
+         "skill_list",
+         kindsOf<Skill>(),
+         "skillID",
+         "skillName",
+         {"skillID", "skillName", "skillType", "remainTime", "coolTime", "baseDamage", "needHp",
+          "needMp", "growNeedHp", "growNeedMp", "physicalPer", "magicPer", "skillDes"},
+         {{0, "灵魂烈焰"},     {1, "禁魔"},      {2, "腐败之种"},  {3, "复苏之光"},
+          {4, "碎盾重击"},     {5, "圣盾守护"},  {6, "火球术"},    {7, "圣光剑气"},
+          {8, "贯穿死棘之枪"}, {9, "血爆"},      {10, "防护屏障"}, {11, "吸星大法"},
+          {12, "冥想"},        {13, "救赎之光"}, {14, "爆裂魔法"}, {15, "时光之术"},
+          {16, "精神干扰"},    {17, "吞噬者"},   {18, "蓝霸服"},   {19, "绝对防御"}},
          {{"skillType", {"魔法伤害", "物理伤害", "真实伤害", "无"}}},
          {}},
-        {"BuffJson", "buff_list", kindsOf<Buff>(), "buffID", "buffName",
+        {"BuffJson",
+         "buff_list",
+         kindsOf<Buff>(),
+         "buffID",
+         "buffName",
          {"buffID", "buffName", "buffType", "buffTime", "buffDes"},
-         {{0, "燃烧"}, {1, "震慑"}, {2, "时间暂停"}, {3, "沉默"}, {4, "复苏"}, {5, "腐败"},
-          {6, "坚盾"}, {7, "碎盾"}, {8, "冥想"},     {9, "回溯"}, {10, "寄生"}},
+         {{0, "燃烧"},
+          {1, "震慑"},
+          {2, "时间暂停"},
+          {3, "沉默"},
+          {4, "复苏"},
+          {5, "腐败"},
+          {6, "坚盾"},
+          {7, "碎盾"},
+          {8, "冥想"},
+          {9, "回溯"},
+          {10, "寄生"}},
          {},
          {}},
-        {"RelicsJson", "relics_list", kindsOf<Relics>(), "relicsId", "relicsName",
+        {"RelicsJson",
+         "relics_list",
+         kindsOf<Relics>(),
+         "relicsId",
+         "relicsName",
          {"relicsId", "relicsName", "relicsState", "relicsInfo", "relicsDes"},
-         {{0, "世界"},       {1, "绯红之王"}, {2, "纯爱砍刀"}, {3, "黄金矿镐"},   {4, "秘术宝典"},
-          {5, "神奇宝珠"},   {6, "未来机器"}, {7, "兽角"},     {8, "黄金圣杯"},   {9, "蓝零王的项链"},
-          {10, "断裂的兽角"}, {11, "烈焰宝典"}, {12, "荣耀水晶"}, {13, "倚天剑"},  {14, "爆裂手机"},
-          {15, "专属充电器"}, {16, "窃贼手套"}, {17, "金戒指"},   {18, "骨棒"},    {19, "炼金药剂"}},
+         {{0, "世界"},      {1, "绯红之王"},     {2, "纯爱砍刀"},    {3, "黄金矿镐"},
+          {4, "秘术宝典"},  {5, "神奇宝珠"},     {6, "未来机器"},    {7, "兽角"},
+          {8, "黄金圣杯"},  {9, "蓝零王的项链"}, {10, "断裂的兽角"}, {11, "烈焰宝典"},
+          {12, "荣耀水晶"}, {13, "倚天剑"},      {14, "爆裂手机"},   {15, "专属充电器"},
+          {16, "窃贼手套"}, {17, "金戒指"},      {18, "骨棒"},       {19, "炼金药剂"}},
          {},
          {}},
-        {"FloorJson", "floor_list", kindsOf<Floor>(), "floorId", "floorName", {"floorId", "floorName", "floorDes"},
+        {"FloorJson",
+         "floor_list",
+         kindsOf<Floor>(),
+         "floorId",
+         "floorName",
+         {"floorId", "floorName", "floorDes"},
          [] {
              auto v = idRange(0, 6);
              auto more = ids({101, 103, 104, 105, 108, 111, 112, 114, 116, 118});
@@ -120,30 +157,42 @@ const std::vector<TableRule>& rules() {
          }(),
          {},
          {}},
-        {"DreamJson", "dream_list", kindsOf<Dream>(), "DreamId", "DreamName",
-         {"DreamId", "DreamName", "DreamDes", "DreamState", "DreamValue"}, idRange(0, 14), {}, {}},
+        {"DreamJson",
+         "dream_list",
+         kindsOf<Dream>(),
+         "DreamId",
+         "DreamName",
+         {"DreamId", "DreamName", "DreamDes", "DreamState", "DreamValue"},
+         idRange(0, 14),
+         {},
+         {}},
     };
     return r;
 }
 
 std::string where(const TableRule& t, size_t row, const OrderedJson& obj) {
-    std::string s = "数据表 Json/" + std::string(t.table) + " 第 " + std::to_string(row + 1) + " 行";
+    std::string s =
+        "数据表 Json/" + std::string(t.table) + " 第 " + std::to_string(row + 1) + " 行";
     if (t.idField && obj.is_object()) {
         auto it = obj.find(t.idField);
-        if (it != obj.end() && it->is_number_integer()) s += "（" + std::string(t.idField) + " " + it->dump() + "）";
+        if (it != obj.end() && it->is_number_integer())
+            s += "（" + std::string(t.idField) + " " + it->dump() + "）";
     }
     return s;
 }
 
 // One field of one row; empty when it is fine.
-std::string checkField(const TableRule& t, const std::string& field, Kind kind, const OrderedJson& v) {
+std::string checkField(const TableRule& t, const std::string& field, Kind kind,
+                       const OrderedJson& v) {
     auto is = [&](const char* what) { return "字段 " + field + " 应为" + what; };
     switch (kind) {
         case Kind::Int: {
             if (!v.is_number_integer()) return is("整数");
             double d = v.get<double>();
-            if (d < 0 || d > kMaxTableNumber) return "字段 " + field + " 超出范围（0 到 1000000000）: " + v.dump();
-            if (t.positive.count(field) && d <= 0) return "字段 " + field + " 必须大于 0: " + v.dump();
+            if (d < 0 || d > kMaxTableNumber)
+                return "字段 " + field + " 超出范围（0 到 1000000000）: " + v.dump();
+            if (t.positive.count(field) && d <= 0)
+                return "字段 " + field + " 必须大于 0: " + v.dump();
             return {};
         }
         case Kind::Float: {
@@ -151,7 +200,8 @@ std::string checkField(const TableRule& t, const std::string& field, Kind kind, 
             double d = v.get<double>();
             if (!(d >= 0 && d <= kMaxTableNumber))
                 return "字段 " + field + " 超出范围（0 到 1000000000）: " + v.dump();
-            if (t.positive.count(field) && d <= 0) return "字段 " + field + " 必须大于 0: " + v.dump();
+            if (t.positive.count(field) && d <= 0)
+                return "字段 " + field + " 必须大于 0: " + v.dump();
             return {};
         }
         case Kind::String: {
@@ -164,7 +214,8 @@ std::string checkField(const TableRule& t, const std::string& field, Kind kind, 
                 return "字段 " + field + " 的值不可用: " + CutText(s, 60);
             return {};
         }
-        case Kind::Other: return {};  // save-only parts of a record; the game never reads them from a table
+        case Kind::Other:
+            return {};  // save-only parts of a record; the game never reads them from a table
     }
     return {};
 }
@@ -193,7 +244,8 @@ std::string checkTable(const TableRule& t, const std::string& text) {
         }
         if (t.idField) {
             int id = row[t.idField].get<int>();
-            std::string name = t.nameField && row.contains(t.nameField) ? row[t.nameField].get<std::string>() : "";
+            std::string name =
+                t.nameField && row.contains(t.nameField) ? row[t.nameField].get<std::string>() : "";
             found.emplace(id, name);
         }
     }
@@ -203,8 +255,8 @@ std::string checkTable(const TableRule& t, const std::string& text) {
             return file + " 缺少 " + t.idField + " 为 " + std::to_string(need.id) + " 的行" +
                    (*need.name ? std::string("（") + need.name + "）" : "");
         if (*need.name && it->second != need.name)
-            return file + " 中 " + t.idField + " 为 " + std::to_string(need.id) + " 的行: 字段 " + t.nameField +
-                   " 应为 " + need.name;
+            return file + " 中 " + t.idField + " 为 " + std::to_string(need.id) + " 的行: 字段 " +
+                   t.nameField + " 应为 " + need.name;
     }
     return {};
 }

@@ -10,7 +10,9 @@ inline int SaturatingAdd(int a, int b) {
     return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
-inline void AddSaturating(int& counter, int amount) { counter = SaturatingAdd(counter, amount); }
+inline void AddSaturating(int& counter, int amount) {
+    counter = SaturatingAdd(counter, amount);
+}
 
 // A float taken from outside into [lo, hi]; NaN becomes lo.
 inline float ClampFinite(float v, float lo, float hi) {
