@@ -164,6 +164,23 @@ TEST_F(InputFiles, ReadFailuresSayWhy) {
     EXPECT_TRUE(log.HasError(SettingsStore::kFileName));
 }
 
+// A damaged settings file gives the defaults; the first save keeps the old file aside.
+TEST_F(InputFiles, DamagedSettingsAreKeptAsideAtTheFirstSave) {
+    fs::path dir = PersistentFiles::Folder();
+    PersistentFiles::WriteAllText(SettingsStore::kFileName, "{\"a\": {\"type\": \"int\", \"value\": 3}");
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("a", -1), -1);
+    EXPECT_TRUE(fs::exists(dir / SettingsStore::kFileName));  // reading writes nothing
+    SettingsStore::SetInt("b", 4);
+    SettingsStore::Save();
+    EXPECT_EQ(PersistentFiles::ReadAllText("settings.json.damaged").value_or(""),
+              "{\"a\": {\"type\": \"int\", \"value\": 3}");
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("b"), 4);
+    SettingsStore::Save();  // a good file is simply replaced
+    EXPECT_TRUE(fs::exists(dir / "settings.json.damaged"));
+}
+
 // A write that cannot happen names the system's reason and is counted for the exit code.
 TEST_F(InputFiles, WriteFailuresSayWhyAndAreCounted) {
     TempDir other;

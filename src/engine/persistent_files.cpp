@@ -169,5 +169,13 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
     return removed;
 }
 
+bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
+    if (!validName(from) || !validName(to)) return false;
+    std::error_code ec;
+    fs::remove_all(PathOf(to), ec);
+    fs::rename(PathOf(from), PathOf(to), ec);
+    return !ec;
+}
+
 int PersistentFiles::FailedWrites() { return failedWrites; }
 void PersistentFiles::ResetFailedWrites() { failedWrites = 0; }

@@ -21,6 +21,8 @@ public:
     static std::optional<std::string> ReadAllText(const std::string& name, std::string* why = nullptr);
     static bool WriteAllText(const std::string& name, const std::string& text, std::string* why = nullptr);
     static bool Delete(const std::string& name, std::string* why = nullptr);
+    // Renames within the folder, replacing `to` (a folder in the way is removed first).
+    static bool Rename(const std::string& from, const std::string& to);
     // Larger files are refused: no save or setting comes near this.
     static constexpr size_t kMaxFileBytes = 64u << 20;
 

@@ -11,19 +11,25 @@ namespace {
 // Each value keeps its kind, so a float stays a float across restarts.
 struct Store {
     bool loaded = false;
+    bool damaged = false;  // the file on disk could not be read: keep it aside before replacing it
     OrderedJson values = OrderedJson::object();
 };
 Store& store() {
     static Store s;
     if (!s.loaded) {
         s.loaded = true;
+        s.damaged = false;
         s.values = OrderedJson::object();
         if (PersistentFiles::Present(SettingsStore::kFileName)) {
             std::string why = "JSON 顶层不是对象";
             auto text = PersistentFiles::ReadAllText(SettingsStore::kFileName, &why);
             auto j = text ? ParseJsonText(*text, &why) : std::nullopt;
-            if (j && j->is_object()) s.values = std::move(*j);
-            else Log::Error(std::string("设置文件已损坏，使用默认设置: ") + SettingsStore::kFileName + "（" + why + "）");
+            if (j && j->is_object()) {
+                s.values = std::move(*j);
+            } else {
+                s.damaged = true;
+                Log::Error(std::string("设置文件已损坏，使用默认设置: ") + SettingsStore::kFileName + "（" + why + "）");
+            }
         }
     }
     return s;
@@ -70,6 +76,13 @@ void SettingsStore::DeleteKey(const std::string& key) { store().values.erase(key
 void SettingsStore::DeleteAll() { store().values = OrderedJson::object(); }
 
 void SettingsStore::Save() {
+    if (store().damaged) {
+        // The first save after a damaged read moves the old file aside instead of losing it.
+        std::string aside = std::string(kFileName) + ".damaged";
+        if (PersistentFiles::Rename(kFileName, aside))
+            Log::Error(std::string("已损坏的设置文件保留为 ") + PersistentFiles::PathOf(aside));
+        store().damaged = false;
+    }
     // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
     PersistentFiles::WriteAllText(kFileName, store().values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
 }
