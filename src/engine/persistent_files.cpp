@@ -71,13 +71,17 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
     };
     if (!validName(name)) return fail("非法文件名");
     // Non-blocking open, so a FIFO put in place of a save cannot hang the game.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return fail(errno == ENOENT ? "文件不存在" : std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int err = S_ISREG(st.st_mode) || st.st_mode == 0 ? errno : 0;
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
         ::close(fd);
-        return fail(S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件" : err ? std::strerror(err) : "不是普通文件");
+        return fail(std::strerror(err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件" : "不是普通文件");
     }
     if (st.st_size > off_t(kMaxFileBytes)) {
         ::close(fd);
