@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build play test bench asan format clean
+.PHONY: all deps configure build play test bench asan fuzz format clean
 
 all: build
 
@@ -34,8 +34,17 @@ asan: deps
 	@cmake --preset debug-asan >/dev/null && cmake --build build-asan -j $(JOBS) && \
 	  cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets for every file the game reads, built with clang and the
+# sanitizers, each run for FUZZ_SECONDS from the seeds in fuzz/seeds.
+FUZZ_SECONDS ?= 20
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	@CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSLIME_SANITIZE=ON -DSLIME_LIBFUZZER=ON >/dev/null && cmake --build build-fuzz -j $(JOBS) --target fuzzers && \
+	  scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 format:
 	@find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i
 
 clean:
-	@rm -rf $(BUILD) build-asan
+	@rm -rf $(BUILD) build-asan build-fuzz

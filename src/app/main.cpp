@@ -4,6 +4,7 @@
 #include "app/desktop/desktop.h"
 #include "app/headless/headless.h"
 #include "app/options.h"
+#include "core/table_check.h"
 #include "engine/engine.h"
 #include "scenes/scenes.h"
 
@@ -21,5 +22,17 @@ int main(int argc, char** argv) {
     Random::Seed(options.seedGiven ? options.seed : uint64_t(std::time(nullptr)));
     Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(argv[0]) : options.resources);
     PersistentFiles::SetFolder(options.dataDir.empty() ? PersistentFiles::DefaultFolder() : options.dataDir);
-    return options.headless ? RunHeadless(options) : RunDesktop(options);
+    // Damaged tables would start a broken game (a player with no life) that then saves itself.
+    if (std::string why = CheckGameTables(); !why.empty()) {
+        if (!options.headless) return RefuseToStartDesktop(why);
+        std::fprintf(stderr, "[错误] %s\n游戏数据已损坏，无法开始。\n", why.c_str());
+        return kExitDamagedData;
+    }
+    if (!options.headless) return RunDesktop(options);
+    int code = RunHeadless(options);
+    if (int failed = PersistentFiles::FailedWrites(); failed > 0 && code == 0) {
+        std::fprintf(stderr, "[错误] 有 %d 次写入存档或设置失败（原因见上面的错误行），运行结果没有完整保存。\n", failed);
+        return kExitWriteFailed;
+    }
+    return code;
 }

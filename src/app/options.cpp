@@ -1,7 +1,10 @@
 #include "app/options.h"
 
-#include <cstdio>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 
 const char* UsageText() {
@@ -23,6 +26,29 @@ const char* UsageText() {
            "  --help              显示本帮助\n";
 }
 
+namespace {
+// Numbers are checked after conversion: a NaN, an infinity or a value that
+// rounds to zero in float would otherwise pass a plain range test.
+bool wholeNumber(const std::string& s, long long& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return !s.empty() && ec == std::errc() && p == e;
+}
+bool decimal(const std::string& s, double& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !*end && std::isfinite(out);
+}
+bool pixels(std::string_view s, int lo, int& out) {
+    long long v = 0;
+    if (!wholeNumber(std::string(s), v) || v < lo || v > kMaxWindowSide) return false;
+    out = int(v);
+    return true;
+}
+}  // namespace
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     auto need = [&](int& i, std::string& value) {
         if (i + 1 >= argc) {
@@ -30,13 +56,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
         value = argv[++i];
-        return true;
-    };
-    auto number = [&](const std::string& s, double& v) {
-        char* end = nullptr;
-        v = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end) {
-            error = "不是数字: " + s;
+        if (value.empty()) {
+            error = std::string("选项的参数不能为空: ") + argv[i - 1];
             return false;
         }
         return true;
@@ -45,6 +66,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string_view a = argv[i];
         std::string v;
         double d = 0;
+        long long n = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--demo") o.demo = o.headless = true;
         else if (a == "--plain") o.plain = true;
@@ -52,6 +74,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") {
             if (!need(i, o.script)) return false;
+            std::error_code ec;
+            if (std::filesystem::is_directory(o.script, ec)) {
+                error = "--script 需要一个脚本文件，这是文件夹: " + o.script;
+                return false;
+            }
             o.headless = true;
         } else if (a == "--data-dir") {
             if (!need(i, o.dataDir)) return false;
@@ -63,27 +90,44 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!need(i, o.screenshot)) return false;
             if (o.frames == 0) o.frames = 3;
         } else if (a == "--seconds") {
-            if (!need(i, v) || !number(v, d)) return false;
+            if (!need(i, v)) return false;
+            if (!decimal(v, d) || d < 0 || d > kMaxRunSeconds) {
+                error = "--seconds 需要 0 到 " + std::to_string(long(kMaxRunSeconds)) + " 之间的秒数: " + v;
+                return false;
+            }
             o.seconds = d;
         } else if (a == "--dt") {
-            if (!need(i, v) || !number(v, d)) return false;
-            if (d <= 0 || d > 1) {
-                error = "--dt 必须在 0 到 1 秒之间";
+            if (!need(i, v)) return false;
+            // Checked as the float the frames will use: 1e-50 is 0 there.
+            if (!decimal(v, d) || !(float(d) >= kMinFrameSeconds) || float(d) > 1) {
+                error = "--dt 必须在 0.000001 到 1 秒之间: " + v;
                 return false;
             }
             o.dt = float(d);
         } else if (a == "--frames") {
-            if (!need(i, v) || !number(v, d)) return false;
-            o.frames = int(d);
+            if (!need(i, v)) return false;
+            if (!wholeNumber(v, n) || n < 1 || n > kMaxFrames) {
+                error = "--frames 需要 1 到 " + std::to_string(kMaxFrames) + " 之间的整数: " + v;
+                return false;
+            }
+            o.frames = int(n);
         } else if (a == "--seed") {
-            if (!need(i, v) || !number(v, d)) return false;
-            o.seed = uint64_t(std::strtoull(v.c_str(), nullptr, 10));
+            if (!need(i, v)) return false;
+            uint64_t seed = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                error = "--seed 需要一个不小于 0 的整数: " + v;
+                return false;
+            }
+            o.seed = seed;
             o.seedGiven = true;
         } else if (a == "--size") {
             if (!need(i, v)) return false;
+            std::string_view sv = v;
+            size_t x = sv.find('x');
             int w = 0, h = 0;
-            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 160 || h < 120) {
-                error = "窗口大小格式应为 宽x高，例如 1280x720";
+            if (x == std::string_view::npos || !pixels(sv.substr(0, x), 160, w) || !pixels(sv.substr(x + 1), 120, h)) {
+                error = "窗口大小格式应为 宽x高，例如 1280x720（宽 160 到 16384，高 120 到 16384）: " + v;
                 return false;
             }
             o.width = w;

@@ -2,6 +2,16 @@
 #include <cstdint>
 #include <string>
 
+// Limits of the numeric options (and of the script's step).
+constexpr double kMaxRunSeconds = 1e7;  // about four months of game time
+constexpr float kMinFrameSeconds = 1e-6f;
+constexpr int kMaxFrames = 1000000;
+constexpr int kMaxWindowSide = 16384;
+
+// Exit codes: 0 a normal end, 1 a script error, 2 a bad command line.
+constexpr int kExitDamagedData = 3;  // a shipped table is missing or damaged: nothing was started
+constexpr int kExitWriteFailed = 4;  // a save or the settings could not be written (disk full...)
+
 // Command-line options of slime-dungeon.
 struct Options {
     bool headless = false;

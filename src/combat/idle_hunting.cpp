@@ -61,7 +61,8 @@ Routine MonsterManager::挂机逻辑() {
             }
         }
         if (is_begin && fm && fm->fightType == FightType::fightEnd && !live_mon_List.empty()) {
-            // Everything is saved here before each battle once the save-all operation exists.
+            // Everything is saved here before each battle once the save-all operation exists
+            // (with SaveLoadManager::autoSaving set, so a damaged save found at loading is kept).
             Entity* next = live_mon_List.front();
             if (playerTransform) playerTransform->SetPosition(next->position());
             if (auto* unit = next->GetComponent<MonsterUnit>()) unit->StartFihgt();

@@ -15,6 +15,10 @@
 #include "map/object_pool.h"
 #include "skills/skill_manager.h"
 
+namespace {
+constexpr size_t kMaxLiveMonsters = 81;
+}  // namespace
+
 MonData MonsterManager::findMonsterData(int m_id) {
     if (SaveLoadManager::instance)
         for (const auto& row : SaveLoadManager::instance->monDataList.data_list)
@@ -116,14 +120,20 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
     清理全部怪物();
     auto* pools = ObjectPoolManager::instance;
     if (!pools) return;
+    size_t n = 0;
     for (const MonData& d : liveMon.live_mon) {
+        // A floor holds at most one monster a cell.
+        if (++n > kMaxLiveMonsters) {
+            Log::Error("怪物存档超过 " + std::to_string(kMaxLiveMonsters) + " 个，多余的没有读取");
+            break;
+        }
         Entity* m = pools->monsterPool.SpawnMonster(d.monID);
         auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
         if (!u) continue;  // the pool has logged why
         // The saved stats stand as they are; the table is not consulted.
         PlayerUnit::ApplyRecord(*u, d);
-        u->DropExp = d.monDropExp;
-        u->isLock = d.isLock;
+        u->DropExp = std::max(d.monDropExp, 0);
+        u->isLock = d.isLock == "yes" ? "yes" : "no";
         可存储数据转化为怪物天赋预制体(m, d.talentList);
         可存储数据转化为怪物技能预制体(m, d.skillList);
         可存储数据转化为怪物遗物预制体(m, d.relicsList);

@@ -12,6 +12,7 @@
 #include "engine/entity.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
@@ -86,7 +87,7 @@ void MonsterUnit::延迟显示领主() {
 void MonsterUnit::MonsterLvUp() {
     if (Exp < needExp) return;
     Exp -= needExp;
-    LV += 1;
+    AddSaturating(LV, 1);
     monsterGetData(ID);
 }
 

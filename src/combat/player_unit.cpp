@@ -10,6 +10,7 @@
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/random.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "skills/skill_base.h"
@@ -53,11 +54,11 @@ void PlayerUnit::lvUp() {
     int levelCap = 0;
     if (LV >= levelCap + 100) return;  // experience keeps piling up
     Exp -= needExp;
-    LV += 1;
+    AddSaturating(LV, 1);
     monsterGetData(ID);
     if (auto* gm = GameManager::instance) {
-        if (isAnyOf(LV, {1, 15, 40, 60, 80, 150, 200, 1000, 2000})) gm->studyTalentTimes += 1;
-        if (isAnyOf(LV, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90, 1500})) gm->studySkillTimes += 1;
+        if (isAnyOf(LV, {1, 15, 40, 60, 80, 150, 200, 1000, 2000})) AddSaturating(gm->studyTalentTimes, 1);
+        if (isAnyOf(LV, {1, 10, 20, 30, 40, 50, 60, 70, 80, 90, 1500})) AddSaturating(gm->studySkillTimes, 1);
     }
     if (LV >= 2) {
         message("<color=purple>恭喜！升级啦！</color>");
@@ -160,20 +161,24 @@ MonData PlayerUnit::RecordOf(FightUnit& f) {
 }
 
 void PlayerUnit::ApplyRecord(FightUnit& f, const MonData& d) {
+    // A record comes from a file: every value is brought into the range play can reach,
+    // so level arithmetic cannot overflow and a position cannot be far off the map.
+    auto stat = [](float v) { return ClampFinite(v, 0.0f, kMaxSavedStat); };
+    auto coord = [](float v) { return ClampFinite(v, -kMaxSavedCoord, kMaxSavedCoord); };
     f.ID = d.monID;
     f.Name = d.monName;
-    f.LV = d.monLV;
-    f.Hp = d.monHp;
-    f.MaxHp = d.MaxHp;
-    f.Mp = d.monMp;
-    f.MaxMp = d.MaxMp;
-    f.PhysicalAtk = d.monPhysicalAtk;
-    f.PhysicalDef = d.monPhysicalDef;
-    f.MagicAtk = d.monMagicAtk;
-    f.MagicDef = d.monMagicDef;
-    f.Exp = d.Exp;
-    f.needExp = d.needExp;
-    f.entity->SetPosition(d.monPostion);
+    f.LV = std::clamp(d.monLV, 0, kMaxSavedLevel);
+    f.Hp = stat(d.monHp);
+    f.MaxHp = stat(d.MaxHp);
+    f.Mp = stat(d.monMp);
+    f.MaxMp = stat(d.MaxMp);
+    f.PhysicalAtk = stat(d.monPhysicalAtk);
+    f.PhysicalDef = stat(d.monPhysicalDef);
+    f.MagicAtk = stat(d.monMagicAtk);
+    f.MagicDef = stat(d.monMagicDef);
+    f.Exp = stat(d.Exp);
+    f.needExp = stat(d.needExp);
+    f.entity->SetPosition({coord(d.monPostion.x), coord(d.monPostion.y), coord(d.monPostion.z)});
 }
 
 TalentIdLvList PlayerUnit::怪物天赋转化为可存储数据(Entity*) {

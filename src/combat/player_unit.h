@@ -8,6 +8,10 @@
 
 // The player's own row in the monster table.
 constexpr int kPlayerMonsterId = 0;
+// Bounds for fighter records read from save files.
+constexpr int kMaxSavedLevel = 1000000;
+constexpr float kMaxSavedStat = 1e15f;
+constexpr float kMaxSavedCoord = 1000.0f;
 
 // The player's fighter, a slime.
 class PlayerUnit : public FightUnit {

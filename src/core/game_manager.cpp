@@ -1,5 +1,7 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "core/save_load_manager.h"
@@ -41,13 +43,15 @@ GameDate GameManager::DataToGameData() {
 }
 
 void GameManager::GameDataToGame(const GameDate& d) {
-    studyTalentTimes = d.StudyTalentTimes;
-    forgetTalentTimes = d.ForgetTalentTimes;
-    studySkillTimes = d.StudySkillTimes;
-    forgetSkillTimes = d.ForgetSkillTimes;
-    skillPonit = d.SkillPonit;
-    gemstone = d.GemStone;
-    refreshChooseTimes = d.RefreshChooseTimes;
+    // Counters read from a file are never negative; the top is the int limit, where adding saturates.
+    auto count = [](int v) { return std::max(v, 0); };
+    studyTalentTimes = count(d.StudyTalentTimes);
+    forgetTalentTimes = count(d.ForgetTalentTimes);
+    studySkillTimes = count(d.StudySkillTimes);
+    forgetSkillTimes = count(d.ForgetSkillTimes);
+    skillPonit = count(d.SkillPonit);
+    gemstone = count(d.GemStone);
+    refreshChooseTimes = count(d.RefreshChooseTimes);
 }
 
 void GameManager::SaveTalentSkill() {

@@ -5,6 +5,7 @@
 #include "engine/persistent_files.h"
 #include "engine/text_format.h"
 #include "engine/resources.h"
+#include "ui/mes_manager.h"
 
 namespace {
 // A table that is missing or not valid JSON loads as an empty table: the
@@ -62,33 +63,42 @@ DreamDataList SaveLoadManager::ParesDreamText(const std::string& f) { return par
 
 void SaveLoadManager::SaveJson(const std::string& saveFileName, Reflectable& date) {
     std::string path = PersistentFiles::PathOf(saveFileName);
-    if (PersistentFiles::WriteAllText(saveFileName, RecordToText(date)))
+    if (autoSaving && damagedSaves.count(saveFileName)) {
+        Log::Error(Format("存档可能存在错误 +{0}.\n {1}", path, "存档已损坏，自动存档不覆盖它"));
+        return;
+    }
+    std::string why = "无法写入文件";
+    if (PersistentFiles::WriteAllText(saveFileName, RecordToText(date), &why)) {
+        damagedSaves.erase(saveFileName);
         Log::Debug(path);
-    else
-        Log::Error(Format("存档可能存在错误 +{0}.\n {1}", path, "无法写入文件"));
+    } else {
+        Log::Error(Format("存档可能存在错误 +{0}.\n {1}", path, why));
+    }
 }
 
 bool SaveLoadManager::loadInto(const std::string& saveFileName, Reflectable& record) {
     std::string path = PersistentFiles::PathOf(saveFileName);
-    if (!PersistentFiles::Exists(saveFileName)) {
-        Log::Error(Format("读档可能存在错误 +{0}.\n {1}", path, "文件不存在"));
-        return false;
-    }
-    auto text = PersistentFiles::ReadAllText(saveFileName);
-    std::string error = "无法读取文件";
-    if (!text || !ParseRecord(*text, record, &error)) {
-        Log::Error(Format("读档可能存在错误 +{0}.\n {1}", path, error));
-        return false;
-    }
-    return true;
+    std::string error = "文件不存在";
+    bool missing = !PersistentFiles::Present(saveFileName);
+    auto text = missing ? std::nullopt : PersistentFiles::ReadAllText(saveFileName, &error);
+    // Saves are read strictly: a value of the wrong type means the file is damaged,
+    // and a damaged file is not half-loaded.
+    if (text && ParseRecord(*text, record, &error, JsonReadMode::Strict)) return true;
+    Log::Error(Format("读档可能存在错误 +{0}.\n {1}", path, error));
+    if (!missing && damagedSaves.insert(saveFileName).second && MesManager::instance)
+        MesManager::instance->mes_box("<color=red>存档已损坏，没有读取：" + saveFileName + "（" + error + "）</color>");
+    return false;
 }
 
 void SaveLoadManager::deleteSaveFile(const std::string& saveFileName) {
     // A file that is not there is no failure.
-    if (!PersistentFiles::Exists(saveFileName) || PersistentFiles::Delete(saveFileName))
+    std::string why = "无法删除文件";
+    if (!PersistentFiles::Exists(saveFileName) || PersistentFiles::Delete(saveFileName, &why)) {
+        damagedSaves.erase(saveFileName);
         Log::Debug("删除存档成功");
-    else
-        Log::Error(Format("删除存档错误{0}", "无法删除文件 " + PersistentFiles::PathOf(saveFileName)));
+    } else {
+        Log::Error(Format("删除存档错误{0}", why + " " + PersistentFiles::PathOf(saveFileName)));
+    }
 }
 
 namespace {

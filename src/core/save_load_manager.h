@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/data_records.h"
@@ -41,6 +42,12 @@ public:
         return record;
     }
     void deleteSaveFile(const std::string& saveFileName);
+
+    // Saves found damaged this game: reported once, and kept until the player
+    // saves over them. Automatic saves (idle hunting) set `autoSaving` and leave
+    // them alone.
+    std::set<std::string> damagedSaves;
+    bool autoSaving = false;
 
     void Reflect(FieldVisitor& v) override;
 

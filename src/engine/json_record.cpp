@@ -1,5 +1,6 @@
 #include "engine/json_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -53,62 +54,99 @@ public:
     }
 };
 
+// Reads fields from one object. The first fault (in strict mode a value of the
+// wrong type; in both modes an oversized list) is kept with its path, and
+// reading stops making changes.
+struct ReadState {
+    JsonReadMode mode;
+    std::string error;
+    bool strict() const { return mode == JsonReadMode::Strict; }
+};
+
 class Reader final : public FieldVisitor {
 public:
-    explicit Reader(const OrderedJson& j) : in(j) {}
+    Reader(const OrderedJson& j, ReadState& st, std::string prefix) : in(j), state(st), prefix_(std::move(prefix)) {}
     const OrderedJson& in;
+    ReadState& state;
+
     const OrderedJson* find(const char* n) {
-        if (in.is_object()) {
-            auto it = in.find(n);
-            return it == in.end() ? nullptr : &*it;
-        }
-        return nullptr;
+        if (!state.error.empty() || !in.is_object()) return nullptr;
+        auto it = in.find(n);
+        return it == in.end() ? nullptr : &*it;
+    }
+    // Strict mode: a present value of the wrong kind damages the record.
+    void bad(const char* n, const char* want) {
+        if (state.strict() && state.error.empty()) state.error = "字段 " + prefix_ + n + " 应为" + want;
     }
     void Int(const char* n, int& x) override {
-        if (auto* j = find(n); j && j->is_number()) {
-            if (j->is_number_float()) {
-                double d = j->get<double>();
-                if (std::isfinite(d) && d > std::numeric_limits<int>::min() &&
-                    d < std::numeric_limits<int>::max())
-                    x = static_cast<int>(d);
-            } else if (j->is_number_unsigned()) {
-                auto u = j->get<unsigned long long>();
-                if (u <= unsigned(std::numeric_limits<int>::max())) x = int(u);
-            } else {
-                auto s = j->get<long long>();
-                if (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max())
-                    x = int(s);
-            }
+        auto* j = find(n);
+        if (!j) return;
+        if (!j->is_number()) return bad(n, "整数");
+        constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (j->is_number_float()) {
+            double d = j->get<double>();
+            if (std::isfinite(d) && d > lo && d < hi) x = static_cast<int>(d);
+            else if (state.strict()) x = d > 0 ? hi : lo;  // NaN cannot come from JSON text
+        } else if (j->is_number_unsigned()) {
+            auto u = j->get<unsigned long long>();
+            if (u <= unsigned(hi)) x = int(u);
+            else if (state.strict()) x = hi;
+        } else {
+            auto s = j->get<long long>();
+            if (s >= lo && s <= hi) x = int(s);
+            else if (state.strict()) x = s > 0 ? hi : lo;
         }
     }
     void Float(const char* n, float& x) override {
-        if (auto* j = find(n); j && j->is_number()) {
-            // Beyond float range the cast is undefined: treat it as a mismatched value.
-            double d = j->get<double>();
-            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) x = static_cast<float>(d);
-        }
+        auto* j = find(n);
+        if (!j) return;
+        if (!j->is_number()) return bad(n, "数字");
+        // Beyond float range the cast is undefined: lenient keeps the value, strict saturates.
+        constexpr double fmax = std::numeric_limits<float>::max();
+        double d = j->get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= fmax) x = static_cast<float>(d);
+        else if (state.strict()) x = d > 0 ? float(fmax) : -float(fmax);
     }
     void Bool(const char* n, bool& x) override {
-        if (auto* j = find(n); j && j->is_boolean()) x = j->get<bool>();
+        auto* j = find(n);
+        if (!j) return;
+        if (j->is_boolean()) x = j->get<bool>();
+        else bad(n, " true 或 false");
     }
     void String(const char* n, std::string& x) override {
-        if (auto* j = find(n); j && j->is_string()) x = j->get<std::string>();
+        auto* j = find(n);
+        if (!j) return;
+        if (j->is_string()) x = CutText(j->get_ref<const std::string&>());
+        else bad(n, "字符串");
     }
     void Object(const char* n, Reflectable& r) override {
-        if (auto* j = find(n); j && j->is_object()) RecordFromJson(*j, r);
+        auto* j = find(n);
+        if (!j) return;
+        if (!j->is_object()) return bad(n, "对象");
+        Reader sub(*j, state, prefix_ + n + ".");
+        r.Reflect(sub);
     }
     void List(const char* n, ListRef& l) override {
         auto* j = find(n);
-        if (!j || !j->is_array()) return;
+        if (!j) return;
+        if (!j->is_array()) return bad(n, "数组");
+        // Even a lenient read refuses a list no file of ours could hold: it would only eat memory.
+        if (j->size() > kMaxListItems) {
+            if (state.error.empty()) state.error = "字段 " + prefix_ + n + " 的项数超过 " + std::to_string(kMaxListItems);
+            return;
+        }
         l.Resize(j->size());
-        for (size_t i = 0; i < j->size(); ++i) {
+        for (size_t i = 0; i < j->size() && state.error.empty(); ++i) {
             // Each element is read as the single key of a wrapper object.
             OrderedJson wrap = OrderedJson::object();
             wrap[std::to_string(i)] = (*j)[i];
-            Reader r(wrap);
+            Reader r(wrap, state, prefix_ + n + ".");
             l.Element(i, r);
         }
     }
+
+private:
+    std::string prefix_;
 };
 }  // namespace
 
@@ -127,9 +165,54 @@ OrderedJson RecordToJson(Reflectable& record) {
     return std::move(w.out);
 }
 
-void RecordFromJson(const OrderedJson& j, Reflectable& record) {
-    Reader r(j);
+bool RecordFromJson(const OrderedJson& j, Reflectable& record, JsonReadMode mode, std::string* error) {
+    ReadState state{mode, {}};
+    Reader r(j, state, "");
     record.Reflect(r);
+    if (state.error.empty()) return true;
+    if (error) *error = state.error;
+    return false;
+}
+
+int JsonNestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::optional<OrderedJson> ParseJsonText(const std::string& text, std::string* error) {
+    // The parser itself is iterative, but copying or dumping a deep value recurses.
+    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+        if (error) *error = "不是有效的 JSON";
+        return std::nullopt;
+    }
+    OrderedJson j = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        if (error) *error = "不是有效的 JSON";
+        return std::nullopt;
+    }
+    return j;
+}
+
+std::string CutText(const std::string& s, size_t max) {
+    if (s.size() <= max) return s;
+    size_t end = max;
+    // Step back over continuation bytes so no character is split.
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return s.substr(0, end);
 }
 
 std::string RecordToText(Reflectable& record) {
@@ -137,16 +220,12 @@ std::string RecordToText(Reflectable& record) {
     return RecordToJson(record).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-bool ParseRecord(const std::string& text, Reflectable& record, std::string* error) {
-    OrderedJson j = OrderedJson::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) {
-        if (error) *error = "不是有效的 JSON";
-        return false;
-    }
-    if (!j.is_object()) {
+bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {
+    auto j = ParseJsonText(text, error);
+    if (!j) return false;
+    if (!j->is_object()) {
         if (error) *error = "JSON 顶层不是对象";
         return false;
     }
-    RecordFromJson(j, record);
-    return true;
+    return RecordFromJson(*j, record, mode, error);
 }

@@ -6,7 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/log.h"
@@ -19,6 +23,7 @@ std::string& folder() {
     return f;
 }
 bool crashBeforeRename = false;
+int failedWrites = 0;
 
 bool validName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
@@ -45,31 +50,73 @@ std::string PersistentFiles::PathOf(const std::string& name) {
     return (fs::path(folder()) / name).string();
 }
 
+bool PersistentFiles::Present(const std::string& name) {
+    if (!validName(name)) return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(PathOf(name), ec));
+}
+
 bool PersistentFiles::Exists(const std::string& name) {
     if (!validName(name)) return false;
     std::error_code ec;
     return fs::is_regular_file(PathOf(name), ec);
 }
 
-std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name) {
-    if (!validName(name)) {
-        Log::Error("拒绝读取非法文件名: " + name);
+std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name, std::string* why) {
+    std::string path = PathOf(name);
+    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
+        Log::Error("无法读取文件: " + path + "（" + reason + "）");
+        if (why) *why = reason;
         return std::nullopt;
+    };
+    if (!validName(name)) return fail("非法文件名");
+    // Non-blocking open, so a FIFO put in place of a save cannot hang the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT ? "文件不存在" : std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail(std::strerror(err));
     }
-    std::ifstream in(PathOf(name), std::ios::binary);
-    if (!in) {
-        Log::Error("无法读取文件: " + PathOf(name));
-        return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件" : "不是普通文件");
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (st.st_size > off_t(kMaxFileBytes)) {
+        ::close(fd);
+        return fail("文件过大");
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return fail(std::strerror(err));
+        }
+        if (n == 0) break;
+        text.append(buf, size_t(n));
+        if (text.size() > kMaxFileBytes) {
+            ::close(fd);
+            return fail("文件过大");
+        }
+    }
+    ::close(fd);
+    return text;
 }
 
-bool PersistentFiles::WriteAllText(const std::string& name, const std::string& text) {
+bool PersistentFiles::WriteAllText(const std::string& name, const std::string& text, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        ++failedWrites;
+        if (why) *why = reason;
+        return false;
+    };
     if (!validName(name)) {
         Log::Error("拒绝写入非法文件名: " + name);
-        return false;
+        return fail("非法文件名");
     }
     std::error_code ec;
     fs::create_directories(folder(), ec);
@@ -77,38 +124,62 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& t
     std::string tmp = target + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("无法写入文件: " + target);
-        return false;
+        std::string reason = std::strerror(errno);
+        Log::Error("无法写入文件: " + target + "（" + reason + "）");
+        return fail(reason);
     }
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            std::string reason = n < 0 ? std::strerror(errno) : "写入中断";
             ::close(fd);
             ::unlink(tmp.c_str());
-            Log::Error("写入文件失败: " + target);
-            return false;
+            Log::Error("写入文件失败: " + target + "（" + reason + "）");
+            return fail(reason);
         }
         done += size_t(n);
     }
     bool synced = ::fsync(fd) == 0;
-    ::close(fd);
+    std::string reason = synced ? "" : std::strerror(errno);
+    if (::close(fd) != 0 && synced) {
+        synced = false;
+        reason = std::strerror(errno);
+    }
     if (!synced) {
         ::unlink(tmp.c_str());
-        Log::Error("写入文件失败: " + target);
-        return false;
+        Log::Error("写入文件失败: " + target + "（" + reason + "）");
+        return fail(reason);
     }
-    if (crashBeforeRename) return false;  // the temporary file stays, as after a crash
+    if (crashBeforeRename) return fail("模拟崩溃");  // the temporary file stays, as after a crash
     if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+        std::string why2 = std::strerror(errno);
         ::unlink(tmp.c_str());
-        Log::Error("无法替换文件: " + target);
-        return false;
+        Log::Error("无法替换文件: " + target + "（" + why2 + "）");
+        return fail(why2);
     }
     return true;
 }
 
-bool PersistentFiles::Delete(const std::string& name) {
-    if (!validName(name)) return false;
+bool PersistentFiles::Delete(const std::string& name, std::string* why) {
+    if (!validName(name)) {
+        if (why) *why = "非法文件名";
+        return false;
+    }
     std::error_code ec;
-    return fs::remove(PathOf(name), ec);
+    bool removed = fs::remove(PathOf(name), ec);
+    if (ec && why) *why = ec.message();
+    return removed;
 }
+
+bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
+    if (!validName(from) || !validName(to)) return false;
+    std::error_code ec;
+    fs::remove_all(PathOf(to), ec);
+    fs::rename(PathOf(from), PathOf(to), ec);
+    return !ec;
+}
+
+int PersistentFiles::FailedWrites() { return failedWrites; }
+void PersistentFiles::ResetFailedWrites() { failedWrites = 0; }

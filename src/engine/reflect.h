@@ -58,8 +58,10 @@ void ReflectField(FieldVisitor& v, const char* n, T& x) {
     v.Object(n, x);
 }
 
+// Entity is excluded first: clang checks this candidate for Entity* too, and
+// is_base_of needs a complete type.
 template <class T>
-    requires std::is_base_of_v<Component, T>
+    requires(!std::is_same_v<T, Entity> && std::is_base_of_v<Component, T>)
 void ReflectField(FieldVisitor& v, const char* n, T*& c) {
     v.ComponentLink(n, c);
 }

@@ -33,7 +33,11 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         Log::Error("拒绝读取资源: " + path);
         return std::nullopt;
     }
-    std::ifstream in(PathOf(path), std::ios::binary);
+    // Only a regular file of sane size: a FIFO would block the start, a huge file eat memory.
+    std::error_code ec;
+    fs::path p = PathOf(path);
+    if (!fs::is_regular_file(p, ec) || fs::file_size(p, ec) > kMaxResourceBytes || ec) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;  // the caller says what was missing
     std::ostringstream ss;
     ss << in.rdbuf();

@@ -1,5 +1,9 @@
 #include "engine/settings_store.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/log.h"
 #include "engine/persistent_files.h"
 
@@ -7,19 +11,24 @@ namespace {
 // Each value keeps its kind, so a float stays a float across restarts.
 struct Store {
     bool loaded = false;
+    bool damaged = false;  // the file on disk could not be read: keep it aside before replacing it
     OrderedJson values = OrderedJson::object();
 };
 Store& store() {
     static Store s;
     if (!s.loaded) {
         s.loaded = true;
+        s.damaged = false;
         s.values = OrderedJson::object();
-        if (PersistentFiles::Exists(SettingsStore::kFileName)) {
-            auto text = PersistentFiles::ReadAllText(SettingsStore::kFileName);
-            if (text) {
-                auto j = OrderedJson::parse(*text, nullptr, false);
-                if (j.is_object()) s.values = std::move(j);
-                else Log::Error(std::string("设置文件已损坏，使用默认设置: ") + SettingsStore::kFileName);
+        if (PersistentFiles::Present(SettingsStore::kFileName)) {
+            std::string why = "JSON 顶层不是对象";
+            auto text = PersistentFiles::ReadAllText(SettingsStore::kFileName, &why);
+            auto j = text ? ParseJsonText(*text, &why) : std::nullopt;
+            if (j && j->is_object()) {
+                s.values = std::move(*j);
+            } else {
+                s.damaged = true;
+                Log::Error(std::string("设置文件已损坏，使用默认设置: ") + SettingsStore::kFileName + "（" + why + "）");
             }
         }
     }
@@ -43,15 +52,22 @@ bool SettingsStore::HasKey(const std::string& key) { return store().values.conta
 
 int SettingsStore::GetInt(const std::string& key, int fallback) {
     auto* j = entry(key, "int");
-    return j && j->is_number_integer() ? j->get<int>() : fallback;
+    if (!j || !j->is_number_integer()) return fallback;
+    // A hand-edited value beyond an int saturates rather than wrapping.
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j->is_number_unsigned()) return int(std::min<unsigned long long>(j->get<unsigned long long>(), hi));
+    return int(std::clamp(j->get<long long>(), lo, hi));
 }
 float SettingsStore::GetFloat(const std::string& key, float fallback) {
     auto* j = entry(key, "float");
-    return j && j->is_number() ? j->get<float>() : fallback;
+    if (!j || !j->is_number()) return fallback;
+    double d = j->get<double>();
+    constexpr double fmax = std::numeric_limits<float>::max();
+    return std::isfinite(d) ? float(std::clamp(d, -fmax, fmax)) : fallback;
 }
 std::string SettingsStore::GetString(const std::string& key, const std::string& fallback) {
     auto* j = entry(key, "string");
-    return j && j->is_string() ? j->get<std::string>() : fallback;
+    return j && j->is_string() ? CutText(j->get_ref<const std::string&>()) : fallback;
 }
 void SettingsStore::SetInt(const std::string& key, int v) { put(key, "int", v); }
 void SettingsStore::SetFloat(const std::string& key, float v) { put(key, "float", v); }
@@ -60,6 +76,13 @@ void SettingsStore::DeleteKey(const std::string& key) { store().values.erase(key
 void SettingsStore::DeleteAll() { store().values = OrderedJson::object(); }
 
 void SettingsStore::Save() {
+    if (store().damaged) {
+        // The first save after a damaged read moves the old file aside instead of losing it.
+        std::string aside = std::string(kFileName) + ".damaged";
+        if (PersistentFiles::Rename(kFileName, aside))
+            Log::Error(std::string("已损坏的设置文件保留为 ") + PersistentFiles::PathOf(aside));
+        store().damaged = false;
+    }
     // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
     PersistentFiles::WriteAllText(kFileName, store().values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
 }

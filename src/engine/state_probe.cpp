@@ -1,6 +1,8 @@
 #include "engine/state_probe.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <set>
 
@@ -83,11 +85,25 @@ private:
     int depth_;
 };
 
+// A finite number that fits a float.
 bool parseFloat(const std::string& s, float& out) {
     char* end = nullptr;
     double d = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end) return false;
+    if (s.empty() || *end || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = float(d);
+    return true;
+}
+
+// Ints are read as ints: through a float 123456789 would become 123456792.
+bool parseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseBool(const std::string& s, bool& out) {
+    if (s == "true") out = true;
+    else if (s == "false") out = false;
+    else return false;
     return true;
 }
 
@@ -100,21 +116,20 @@ public:
 
     void Int(const char* n, int& x) override {
         if (!leaf(n)) return;
-        float f;
-        if (!parseFloat(*value_, f) || f != std::floor(f)) return fail("不是整数: " + *value_);
-        x = int(f);
+        int i;
+        if (!parseInt(*value_, i)) return fail("不是整数（" + std::to_string(std::numeric_limits<int>::min()) + " 到 " +
+                                                std::to_string(std::numeric_limits<int>::max()) + "）: " + *value_);
+        x = i;
     }
     void Float(const char* n, float& x) override {
         if (!leaf(n)) return;
         float f;
-        if (!parseFloat(*value_, f)) return fail("不是数字: " + *value_);
+        if (!parseFloat(*value_, f)) return fail("不是有限的数字: " + *value_);
         x = f;
     }
     void Bool(const char* n, bool& x) override {
         if (!leaf(n)) return;
-        if (*value_ == "true" || *value_ == "1") x = true;
-        else if (*value_ == "false" || *value_ == "0") x = false;
-        else fail("不是 true/false: " + *value_);
+        if (!parseBool(*value_, x)) fail("布尔字段只接受 true 或 false: " + *value_);
     }
     void String(const char* n, std::string& x) override {
         if (leaf(n)) x = *value_;
@@ -175,7 +190,8 @@ private:
     void intoEntity(Entity* e) {
         const std::string& seg = path_[at_];
         if (seg == "active" && value_ && at_ + 1 == path_.size()) {
-            bool on = *value_ == "true" || *value_ == "1";
+            bool on = false;
+            if (!parseBool(*value_, on)) return fail("active 只接受 true 或 false: " + *value_);
             e->SetActive(on);
             done_ = found = true;
             return;

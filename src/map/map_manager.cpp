@@ -10,10 +10,13 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/login_state.h"
+#include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
+#include "engine/persistent_files.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
 #include "map/object_pool.h"
@@ -87,7 +90,13 @@ void MapManager::NewGameSequence() {
 
 void MapManager::LoadedGameSequence() {
     // With a saved map, load-all restores everything; it joins here with map persistence.
-    if (SettingsStore::HasKey("map_layers")) return;
+    // The key alone is no saved map: without the map file, load-all would leave an
+    // empty floor and the next save would overwrite the real saves with it.
+    if (SettingsStore::HasKey("map_layers")) {
+        if (PersistentFiles::Exists(SaveLoadManager::MAP_TILE_DATE)) return;
+        Log::Error(std::string("存档记录了楼层，但地图文件不存在，按没有保存地图读取: ") +
+                   SaveLoadManager::MAP_TILE_DATE);
+    }
     if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
         player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
@@ -217,7 +226,7 @@ void MapManager::根据难度赋予怪物遗物(Entity* monster) {
         case 5: added = 28 * L; break;
         default: return;  // novice, endless: no bonus
     }
-    u->LV += added;
+    AddSaturating(u->LV, added);
     u->monsterGetData(u->ID);
 }
 
@@ -296,7 +305,7 @@ void MapManager::GoToNextLayers() {
     else CreateNextLayers();
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     // One more re-roll with the relic "炼金药剂" once relics exist.
-    if (GameManager::instance) GameManager::instance->refreshChooseTimes += 1;
+    if (GameManager::instance) AddSaturating(GameManager::instance->refreshChooseTimes, 1);
     // Dream floor options act here (not in endless mode) once dream mode exists.
 }
 

@@ -7,6 +7,7 @@
 #include "engine/entity.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
@@ -91,7 +92,7 @@ void 矿石::开采矿石() {
     // Effect 5 plays here once audio exists.
     if (mineTimes <= 0) return;
     mineTimes -= 1;
-    if (GameManager::instance) GameManager::instance->gemstone += g + b;
+    if (GameManager::instance) AddSaturating(GameManager::instance->gemstone, SaturatingAdd(g, b));
     post(Format("一阵~铛铛铛后，恭喜获得<color=purple> {0} </color>颗宝石！", g + b));
     if (mineTimes == 0) useUp(this, 矿石面板);
 }
@@ -123,7 +124,7 @@ void 宝箱::解锁宝箱() {
     float r = Random::Range(1.0f, 101.0f);
     auto* gm = GameManager::instance;
     auto add = [gm](int GameManager::*counter, int n) {
-        if (gm) gm->*counter += n;
+        if (gm) AddSaturating(gm->*counter, n);
     };
     std::string des;
     if (r <= 2) {

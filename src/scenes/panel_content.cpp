@@ -224,7 +224,7 @@ void bindOpenPanelPresses(Scene& s) {
     using Binding = std::pair<const char*, const char*>;
     for (auto [op, part] : {Binding{"开始战斗", n::kStart}, Binding{"挑战魔王", n::kChallenge},
                             Binding{"关闭怪物信息面板", n::kClose}})
-        s.BindOperation(op, [&s, part] {
+        s.BindOperation(op, [&s, part = part] {
             if (Entity* b = openPanelButton(s, part))
                 if (auto* button = b->GetComponent<Button>()) button->Click();
         });

@@ -164,6 +164,15 @@ int play(const Options& options, Window& window) {
 }
 }  // namespace
 
+int RefuseToStartDesktop(const std::string& why) {
+    LogFile logFile;
+    Log::Error(why);
+    // Works before SDL_Init; without a display there is still stderr and the log.
+    std::string text = why + "\n\n游戏数据已损坏，无法开始。请重新安装游戏，或用 --resources 指定完好的数据文件夹。";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), nullptr);
+    return kExitDamagedData;
+}
+
 int RunDesktop(const Options& options) {
     LogFile logFile;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers

@@ -3,3 +3,7 @@
 
 // Runs the game in an SDL2 window until it quits; returns the exit code.
 int RunDesktop(const Options& options);
+
+// The game cannot start (its data is damaged): says why in a message box and
+// in the log, and opens no game. Returns the exit code.
+int RefuseToStartDesktop(const std::string& why);

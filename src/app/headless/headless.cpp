@@ -104,8 +104,16 @@ int RunHeadless(const Options& options) {
             std::fprintf(stderr, "无法打开脚本: %s\n", options.script.c_str());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
+        // A script is a few kilobytes; /dev/zero or a huge file is refused, not read forever.
+        constexpr std::streamsize kMaxScriptBytes = 16 << 20;
+        std::string body(size_t(kMaxScriptBytes) + 1, '\0');
+        in.read(body.data(), kMaxScriptBytes + 1);
+        body.resize(size_t(in.gcount()));
+        if (std::streamsize(body.size()) > kMaxScriptBytes) {
+            std::fprintf(stderr, "脚本过大（超过 16 MB）: %s\n", options.script.c_str());
+            return 2;
+        }
+        std::stringstream text(std::move(body));
         ScriptRunner runner(app, {[](const std::string& s) { std::printf("%s\n", s.c_str()); },
                                   [&] { return dumpState(app, messages); }, step});
         std::string error;

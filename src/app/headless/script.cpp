@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/options.h"
 #include "core/game_manager.h"
+#include "engine/json_record.h"
 #include "engine/state_probe.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
@@ -21,22 +23,35 @@ std::string trim(const std::string& s) {
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
+// A finite number and nothing else: "nan", "inf" and "1e999" are refused.
 bool number(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && !*end;
+    return !s.empty() && !*end && std::isfinite(out);
 }
+
+// An error quotes the script's words; a line of a megabyte is quoted by its start.
+std::string shortened(const std::string& why) {
+    constexpr size_t kMaxQuote = 200;
+    if (why.size() <= kMaxQuote) return why;
+    return CutText(why, kMaxQuote) + "…（省略 " + std::to_string(why.size() - kMaxQuote) + " 字节）";
+}
+
+// The furthest a walk may aim: far beyond every floor, still a float.
+constexpr double kMaxWalkCoordinate = 1e6;
 }  // namespace
 
 bool ScriptRunner::Run(const std::string& text, std::string& error) {
-    std::istringstream in(text);
+    // Editors may put a UTF-8 byte-order mark in front of the first line.
+    std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
         std::string why;
-        if (!Execute(line, why)) {
-            error = "脚本第 " + std::to_string(n) + " 行: " + why;
+        if (line.find('\0') != std::string::npos) why = "行中有 NUL 字节（不是文本脚本？）";
+        if (!why.empty() || !Execute(line, why)) {
+            error = "脚本第 " + std::to_string(n) + " 行: " + shortened(why);
             return false;
         }
         if (app_.quitRequested()) break;
@@ -230,8 +245,8 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
     }
     if (cmd == "step") {
         double secs;
-        if (!number(rest, secs) || secs < 0) {
-            error = "step 需要一个不小于 0 的秒数";
+        if (!number(rest, secs) || secs < 0 || secs > kMaxRunSeconds) {
+            error = "step 需要 0 到 " + std::to_string(long(kMaxRunSeconds)) + " 之间的秒数";
             return false;
         }
         if (!app_.scene()) {
@@ -245,8 +260,9 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
         std::string xs, ys, extra;
         words >> xs >> ys >> extra;
         double x, y;
-        if (!number(xs, x) || !number(ys, y) || !extra.empty()) {
-            error = "walk 需要两个数字 X Y";
+        if (!number(xs, x) || !number(ys, y) || !extra.empty() || std::fabs(x) > kMaxWalkCoordinate ||
+            std::fabs(y) > kMaxWalkCoordinate) {
+            error = "walk 需要两个数字 X Y（绝对值不超过 1000000）";
             return false;
         }
         return walk(float(x), float(y), error);

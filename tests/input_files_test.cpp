@@ -1,0 +1,198 @@
+// Damaged, hostile or odd files: records, stored settings and the data folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "core/data_records.h"
+#include "engine/engine.h"
+#include "test_support.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
+
+class InputFiles : public ::testing::Test {
+  protected:
+    GameFolders folders;
+    LogCapture log;
+    void TearDown() override { PersistentFiles::ResetFailedWrites(); }
+};
+}  // namespace
+
+// The same deep text in a record, in a save read strictly and in settings.json:
+// refused with the usual message, far above any real record, never a crash.
+TEST_F(InputFiles, DeepNestingIsRefusedEverywhere) {
+    struct Case {
+        int depth;
+        bool accepted;
+    } cases[] = {
+        {10, true}, {kMaxJsonDepth - 1, true}, {kMaxJsonDepth + 1, false}, {100000, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string text =
+            "{\"data_list\":[{\"monName\":\"a\",\"x\":" + nested(c.depth - 2) + "}]}";
+        std::string error;
+        MonDataList rows;
+        EXPECT_EQ(ParseRecord(text, rows, &error), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(error, "不是有效的 JSON");
+        }
+        EXPECT_EQ(ParseRecord(text, rows, &error, JsonReadMode::Strict), c.accepted);
+
+        std::string settings =
+            "{\"a\":{\"type\":\"int\",\"value\":3},\"b\":" + nested(c.depth - 1) + "}";
+        PersistentFiles::WriteAllText(SettingsStore::kFileName, settings);
+        SettingsStore::Reload();
+        EXPECT_EQ(SettingsStore::GetInt("a", -1), c.accepted ? 3 : -1);
+    }
+    // Brackets inside strings are text, not nesting.
+    EXPECT_EQ(JsonNestingDepth("{\"s\":\"[[[[{{{{\\\"]]\"}"), 1);
+}
+
+// Saves are read strictly: a value of the wrong type damages the record, numbers
+// beyond the types saturate, missing and unknown keys are fine.
+TEST_F(InputFiles, StrictReadingOfSaves) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* errorPart;
+    } cases[] = {
+        {R"({"monLV":3,"MaxHp":276.5,"unknown":[1,2]})", true, ""},
+        {R"({})", true, ""},
+        {R"({"MaxHp":"276.0"})", false, "MaxHp"},
+        {R"({"monLV":"5"})", false, "monLV"},
+        {R"({"monName":5})", false, "monName"},
+        {R"({"monName":null})", false, "monName"},
+        {R"({"monPostion":[1,2,3]})", false, "monPostion"},
+        {R"({"monPostion":{"x":"1"}})", false, "monPostion.x"},
+        {R"({"talentList":{"talent_Id_Lv":{"0":1}}})", false, "talent_Id_Lv"},
+        {R"({"skillList":{"skill_Id_Lv":[1,2]}})", false, "skill_Id_Lv"},
+        {R"({"skillList":{"skill_Id_Lv":[{"skillLV":true}]}})", false, "skillLV"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        auto rec = ParseRecordAs<MonData>(c.text, &error, JsonReadMode::Strict);
+        EXPECT_EQ(rec.has_value(), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+        // The lenient reading (tables) skips the bad value instead.
+        EXPECT_TRUE(ParseRecordAs<MonData>(c.text).has_value());
+    }
+    auto big = ParseRecordAs<MonData>(
+        R"({"monLV":2147483648000,"monDropExp":-1e300,"MaxHp":1e300,"monHp":-1e39})", nullptr,
+        JsonReadMode::Strict);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->monLV, INT_MAX);
+    EXPECT_EQ(big->monDropExp, INT_MIN);
+    EXPECT_EQ(big->MaxHp, std::numeric_limits<float>::max());
+    EXPECT_EQ(big->monHp, -std::numeric_limits<float>::max());
+}
+
+// Text fields are cut at a character boundary; lists no file of ours could hold are refused.
+TEST_F(InputFiles, TextAndListsAreBounded) {
+    std::string name;
+    for (int i = 0; i < 400000; ++i) name += "史";  // 1.2 MB
+    auto rec =
+        ParseRecordAs<MonData>("{\"monName\":\"" + name + "\"}", nullptr, JsonReadMode::Strict);
+    ASSERT_TRUE(rec);
+    EXPECT_LE(rec->monName.size(), kMaxTextBytes);
+    EXPECT_GE(rec->monName.size(), kMaxTextBytes - 3);
+    EXPECT_EQ(rec->monName.size() % 3, 0u);  // whole characters only
+    EXPECT_EQ(CutText("ab史", 4), "ab");
+
+    std::string rows = "{\"data_list\":[";
+    for (size_t i = 0; i <= kMaxListItems; ++i) rows += i ? ",{}" : "{}";
+    rows += "]}";
+    std::string error;
+    MonDataList list;
+    EXPECT_FALSE(ParseRecord(rows, list, &error));
+    EXPECT_NE(error.find("项数超过"), std::string::npos);
+
+    SettingsStore::SetString("名字", name);
+    EXPECT_LE(SettingsStore::GetString("名字").size(), kMaxTextBytes);
+}
+
+// Hand-edited settings beyond their types come back clamped, never as undefined conversions.
+TEST_F(InputFiles, SettingsValuesAreBroughtIntoRange) {
+    PersistentFiles::WriteAllText(
+        SettingsStore::kFileName,
+        R"({"f":{"type":"float","value":1e300},"g":{"type":"float","value":-1e39},)"
+        R"("i":{"type":"int","value":99999999999999},"j":{"type":"int","value":-99999999999999},)"
+        R"("u":{"type":"int","value":18446744073709551615}})");
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetFloat("f"), std::numeric_limits<float>::max());
+    EXPECT_EQ(SettingsStore::GetFloat("g"), -std::numeric_limits<float>::max());
+    EXPECT_EQ(SettingsStore::GetInt("i"), INT_MAX);
+    EXPECT_EQ(SettingsStore::GetInt("j"), INT_MIN);
+    EXPECT_EQ(SettingsStore::GetInt("u"), INT_MAX);
+}
+
+// What stands where a file should be: each gives its own reason, and none blocks.
+TEST_F(InputFiles, ReadFailuresSayWhy) {
+    fs::path dir = PersistentFiles::Folder();
+    fs::create_directories(dir / "folder.dat");
+    ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", dir / "device.dat");
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.dat", "文件不存在"},
+        {"folder.dat", "不是普通文件"},
+        {"fifo.dat", "不是普通文件"},
+        {"device.dat", "不是普通文件"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(PersistentFiles::ReadAllText(c.name, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(PersistentFiles::Present(c.name), std::string(c.name) != "missing.dat");
+    }
+    // A settings file that is a folder gives the defaults and says so.
+    fs::create_directories(dir / SettingsStore::kFileName);
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("x", 5), 5);
+    EXPECT_TRUE(log.HasError(SettingsStore::kFileName));
+}
+
+// A damaged settings file gives the defaults; the first save keeps the old file aside.
+TEST_F(InputFiles, DamagedSettingsAreKeptAsideAtTheFirstSave) {
+    fs::path dir = PersistentFiles::Folder();
+    PersistentFiles::WriteAllText(SettingsStore::kFileName, "{\"a\": {\"type\": \"int\", \"value\": 3}");
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("a", -1), -1);
+    EXPECT_TRUE(fs::exists(dir / SettingsStore::kFileName));  // reading writes nothing
+    SettingsStore::SetInt("b", 4);
+    SettingsStore::Save();
+    EXPECT_EQ(PersistentFiles::ReadAllText("settings.json.damaged").value_or(""),
+              "{\"a\": {\"type\": \"int\", \"value\": 3}");
+    SettingsStore::Reload();
+    EXPECT_EQ(SettingsStore::GetInt("b"), 4);
+    SettingsStore::Save();  // a good file is simply replaced
+    EXPECT_TRUE(fs::exists(dir / "settings.json.damaged"));
+}
+
+// A write that cannot happen names the system's reason and is counted for the exit code.
+TEST_F(InputFiles, WriteFailuresSayWhyAndAreCounted) {
+    TempDir other;
+    other.Write("plain-file", "x");
+    PersistentFiles::SetFolder(
+        (other.path / "plain-file" / "saves").string());  // a folder under a file
+    PersistentFiles::ResetFailedWrites();
+    std::string why;
+    EXPECT_FALSE(PersistentFiles::WriteAllText("playerDate.dat", "{}", &why));
+    EXPECT_EQ(why, std::strerror(ENOTDIR));
+    SettingsStore::SetInt("a", 1);
+    SettingsStore::Save();
+    EXPECT_EQ(PersistentFiles::FailedWrites(), 2);
+    EXPECT_TRUE(log.HasError(std::strerror(ENOTDIR)));
+}
