@@ -72,7 +72,7 @@ TEST_F(BattleFeel, EachKindOfHitFloatsBesideTheLogInItsColour) {
         EXPECT_EQ(textOf(f)->color.r, c.colour.r) << c.what;
         EXPECT_EQ(textOf(f)->color.b, c.colour.b) << c.what;
         EXPECT_EQ(xOf(f) > 0, c.monsterSide) << c.what;  // the monster's side is on the right
-        EXPECT_GT(std::abs(xOf(f)), 320) << c.what;       // beside the log, not on it
+        EXPECT_GT(std::abs(xOf(f)), 270) << c.what;       // beside the log (270 either side), not on it
     }
 }
 

@@ -1,6 +1,7 @@
 // Screens of the real main scene, drawn the way the window draws them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -70,10 +71,18 @@ TEST_F(GameScreens, BattlePanelShowsBothSidesAndTheLog) {
     // The panel covers the lower screen: most of it is drawn, not background.
     int drawn = count(px, W, 40, 280, 1240, 700, [](Px p) { return p.r + p.g + p.b > 30; });
     EXPECT_GT(drawn, 200000);
-    // Text in both columns and red damage numbers in the log.
-    EXPECT_GT(count(px, W, 60, 280, 420, 560, light), 300) << "player side";
-    EXPECT_GT(count(px, W, 860, 280, 1220, 560, light), 300) << "monster side";
-    EXPECT_GT(count(px, W, 430, 300, 850, 680, red), 30) << "damage in the log";
+    // Text in both columns and red damage numbers in the log, where the panel puts them.
+    CanvasMapping map{W, H};
+    auto where = [&](const char* path) {
+        Rect r = map.ToScreen(ui::RectOf(FightManager::instance->战斗面板->Find(path), map.canvasWidth()));
+        return std::array<int, 4>{int(r.x), int(r.y), int(r.x + r.w), int(r.y + r.h)};
+    };
+    auto [px0, py0, px1, py1] = where("玩家");
+    auto [mx0, my0, mx1, my1] = where("怪物");
+    auto [lx0, ly0, lx1, ly1] = where("战斗记录底");
+    EXPECT_GT(count(px, W, px0, py0, px1, py1, light), 300) << "player side";
+    EXPECT_GT(count(px, W, mx0, my0, mx1, my1, light), 300) << "monster side";
+    EXPECT_GT(count(px, W, lx0, ly0, lx1, ly1, red), 30) << "damage in the log";
 }
 
 #include "combat/info_panels.h"

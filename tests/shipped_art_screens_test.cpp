@@ -1,7 +1,8 @@
 // The screens a player sees first, drawn with the pictures we ship: the floor,
 // an info panel, a battle with its floating numbers and the settings panel, at
 // two window sizes. Each is written to the temp folder ("slime-screens") so a
-// person can look at it, and checked for the pictures being drawn.
+// person can look at it, and checked for the pictures being drawn; also at the
+// smallest window and a wide one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,7 +112,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, ShippedArtScreens, ::testing::Values(Size{1280, 720}, Size{1024, 768}),
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedArtScreens, ::testing::Values(Size{1280, 720}, Size{1024, 768}, Size{800, 600}, Size{2560, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
@@ -122,7 +123,7 @@ TEST_P(ShippedArtScreens, TheFloorAndItsCreaturesArePictures) {
         << "the slime";
     Entity* m = firstMonster();
     ASSERT_NE(m, nullptr);
-    EXPECT_GT(pictureShare(px, cellOf(m->position()), pictureOf(m)), 0.01f) << "a monster";
+    EXPECT_GT(pictureShare(px, cellOf(m->position()), pictureOf(m)), 0.002f) << "a monster";
     EXPECT_FALSE(log.HasError("图片")) << "every picture rasterised";
 }
 

@@ -37,8 +37,8 @@ public:
     Image* monsterFlash = nullptr;   // over the monster portrait
     int numberPoolSize = 10;
     int markPoolSize = 4;
-    Vec2 monsterSide{375, 110};  // where numbers start, in the number parent
-    Vec2 playerSide{-375, 110};
+    Vec2 monsterSide{320, 110};  // where numbers start, in the number parent
+    Vec2 playerSide{-320, 110};
     float markSpacing = 80;
     float flashTime = 0.18f;
 

@@ -13,14 +13,14 @@ struct Side {
 };
 
 Side buildSide(Scene& s, Entity* panel, const std::string& name, float x) {
-    Entity* col = Node(s, panel, name, x, 0, 440, 520);
+    Entity* col = Node(s, panel, name, x, 0, 420, 520);
     Side side{};
-    side.lvName = Label(s, col, "等级名字", "", 0, 220, 440, 56, 40);
+    side.lvName = Label(s, col, "等级名字", "", 0, 220, 420, 56, 44);
     side.hp = MakeBar(s, col, "生命", 0, 150, 420, 44, Color::Rgb(210, 50, 60));
     side.mp = MakeBar(s, col, "魔法", 0, 95, 420, 44, Color::Rgb(60, 110, 220));
     auto stat = [&](const char* n, const char* caption, float y, Color c) {
-        Label(s, col, std::string(n) + "名", caption, -110, y, 200, 44, 32, TextAnchor::MiddleRight, c);
-        return Label(s, col, n, "", 100, y, 220, 44, 32, TextAnchor::MiddleLeft, c);
+        Label(s, col, std::string(n) + "名", caption, -100, y, 200, 44, 36, TextAnchor::MiddleRight, c);
+        return Label(s, col, n, "", 105, y, 210, 44, 36, TextAnchor::MiddleLeft, c);
     };
     side.patk = stat("物攻", "物理攻击", 30, Color::Rgb(255, 170, 120));
     side.pdef = stat("物防", "物理防御", -25, Color::Rgb(230, 210, 160));
@@ -68,17 +68,18 @@ void buildFeedback(Scene& s, MainSceneRefs& refs, Entity* panel, FightManager& f
 }  // namespace
 
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
+    // Narrow enough that it shrinks little in a small window: its texts stay readable at 800x600.
     // Beside the control column, under the status bar and above the joystick:
     // the speed and idle buttons and walking stay at hand during a battle.
     using namespace screen_layout;
     Entity* layer =
         Inset(s, refs.canvas, "战斗面板层", 0, kControlW + 2 * kEdge, kStickInset + kStickSize, kStatusBarH);
-    Image* panel = Box(s, layer, "战斗面板", 0, 0, 1800, 640, Color::Rgb(16, 14, 24, 250));
+    Image* panel = Box(s, layer, "战斗面板", 0, 0, 1500, 640, Color::Rgb(16, 14, 24, 250));
     fm.战斗面板 = panel->entity;
     Fit(panel->entity);
     Label(s, panel->entity, "标题", "战 斗", 0, 285, 400, 60, 44, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
 
-    Side player = buildSide(s, panel->entity, "玩家", -650);
+    Side player = buildSide(s, panel->entity, "玩家", -540);
     fm.player_LvName_text = player.lvName;
     fm.player_hpEffectImg = player.hp.trailing;
     fm.player_hp_Img = player.hp.actual;
@@ -92,7 +93,7 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     fm.player_Mdef_text = player.mdef;
     fm.player_Shield_text = player.shield;
 
-    Side monster = buildSide(s, panel->entity, "怪物", 650);
+    Side monster = buildSide(s, panel->entity, "怪物", 540);
     fm.monster_LvName_text = monster.lvName;
     fm.monster_hpEffectImg = monster.hp.trailing;
     fm.monster_hp_Img = monster.hp.actual;
@@ -105,13 +106,13 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     fm.monster_Matk_text = monster.matk;
     fm.monster_Mdef_text = monster.mdef;
     fm.monster_Shield_text = monster.shield;
-    fm.怪物头像 = Box(s, panel->entity, "怪物头像", 375, 215, 100, 100, Color::Grey());
+    fm.怪物头像 = Box(s, panel->entity, "怪物头像", 215, 255, 100, 100, Color::Grey());
     fm.怪物头像->raycastTarget = false;
 
     // The log keeps every line of the battle; the view shows its newest lines.
-    Image* logBack = Box(s, panel->entity, "战斗记录底", 0, -20, 640, 520, Color::Rgb(8, 8, 14, 220));
+    Image* logBack = Box(s, panel->entity, "战斗记录底", 0, -50, 540, 500, Color::Rgb(8, 8, 14, 220));
     logBack->raycastTarget = false;
-    fm.fightMes = Label(s, logBack->entity, "战斗记录", "", 0, 0, 610, 500, 26, TextAnchor::LowerLeft);
+    fm.fightMes = Label(s, logBack->entity, "战斗记录", "", 0, 0, 515, 480, 30, TextAnchor::LowerLeft);
     buildFeedback(s, refs, panel->entity, fm);
     panel->entity->SetActive(false);
 }
