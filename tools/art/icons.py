@@ -157,8 +157,8 @@ def e_plus(base='#6aea5a', shade='#2aa03a'):
 def e_arrow(cx, cy, up, color):
     """A small up or down arrow with its outline."""
     k = -1 if up else 1
-    pts = [(cx - 14, cy - 4 * k), (cx - 6, cy - 4 * k), (cx - 6, cy - 18 * k), (cx + 6, cy - 18 * k),
-           (cx + 6, cy - 4 * k), (cx + 14, cy - 4 * k), (cx, cy + 12 * k)]
+    pts = [(cx - 19, cy - 5 * k), (cx - 8, cy - 5 * k), (cx - 8, cy - 24 * k), (cx + 8, cy - 24 * k),
+           (cx + 8, cy - 5 * k), (cx + 19, cy - 5 * k), (cx, cy + 16 * k)]
     return path(poly(pts), color, sw=3.5)
 
 
@@ -243,10 +243,11 @@ def sword(blade='#e8eefc', blade_d='#9aa8c8', guard='#ffcc3a', grip='#6a3a1a', l
 
 
 def e_holy_sword_wave():
-    s = path('M20 100 Q10 60 40 22 Q26 62 50 104 Z', '#fff3a0', sw=3.5, extra=' fill-opacity="0.95"')
-    s += path('M10 86 Q4 60 22 36 Q16 64 28 90 Z', '#ffe07a', sw=3)
-    s += g(sword('#fffbe8', '#d8c070'), 0.92, 6, 0, 30)
-    s += sparkle(98, 24, 11)
+    # a crescent of light flying off the blade
+    s = path('M14 74 Q24 22 78 12 Q44 34 40 86 Q26 80 14 74 Z', '#fff3a0', sw=3.5)
+    s += path('M24 70 Q32 34 62 22 Q42 42 40 76 Z', '#ffffff', stroke=None, extra=' fill-opacity="0.8"')
+    s += g(sword('#fffbe8', '#d8c070', length=96), 1, 10, 4, 45)
+    s += sparkle(100, 22, 12)
     return '', s
 
 
@@ -256,8 +257,8 @@ def e_thorn_spear():
         x, y = 104 - 84 * t, 24 + 84 * t
         s += path(poly([(x - 2, y - 2), (x - 14, y - 6), (x + 2, y + 2)]), '#8a3a5a', sw=2.5)
         s += path(poly([(x + 2, y + 2), (x + 6, y + 14), (x - 2, y - 2)]), '#8a3a5a', sw=2.5)
-    s += limb('M104 24 L20 108', '#6a2a4a', 7)
-    s += path('M120 8 L112 34 L102 28 L96 20 Z', '#e8eefc', sw=3.5)
+    s += limb('M104 24 L16 112', '#6a2a4a', 10)
+    s += path('M124 4 L114 40 L100 28 L88 14 Z', '#e8eefc', sw=3.5)
     s += path(poly([(92, 20), (108, 36), (102, 40), (88, 26)]), '#c83a5a', sw=3)
     return '', s
 
@@ -390,16 +391,17 @@ def e_mind():
 
 
 def e_maw():
-    s = circ(64, 64, 50, '#8a3ac8')
-    s += circ(64, 64, 38, '#3a0a2a', sw=3)
-    for i in range(10):
-        a = math.tau * i / 10
-        p = [(64 + 38 * math.cos(a - 0.25), 64 + 38 * math.sin(a - 0.25)),
-             (64 + 22 * math.cos(a), 64 + 22 * math.sin(a)),
-             (64 + 38 * math.cos(a + 0.25), 64 + 38 * math.sin(a + 0.25))]
-        s += path(poly(p), '#fff6e8', sw=2.5)
-    s += circ(64, 64, 12, '#1a0410', stroke=None)
-    s += hl(36, 30, 6, 10, op=0.5, rot=40)
+    body = 'M64 10 C96 10 116 36 116 66 C116 98 94 118 64 118 C34 118 12 98 12 66 C12 36 32 10 64 10 Z'
+    s = shaded(body, '#9a4ad8', '#5a1a9a', 64, 64, 0.9)
+    mouth = 'M22 58 Q64 46 106 58 Q104 106 64 110 Q24 106 22 58 Z'
+    s += path(mouth, '#5a0a1e')
+    s += path('M26 60 L34 76 L42 56 L50 74 L58 54 L64 72 L70 54 L78 74 L86 56 L94 76 L102 60 Q64 48 26 60 Z',
+              '#fff6e8', sw=2.5)
+    s += path('M36 100 L44 86 L52 104 L60 88 L68 106 L76 88 L84 104 L92 90 L96 98 Q64 116 36 100 Z',
+              '#fff6e8', sw=2.5)
+    s += ell(44, 32, 8, 6, '#ffe04a', sw=3) + ell(84, 32, 8, 6, '#ffe04a', sw=3)
+    s += ell(44, 32, 2.5, 5, OUT, stroke=None) + ell(84, 32, 2.5, 5, OUT, stroke=None)
+    s += hl(28, 40, 4, 9, op=0.5, rot=30)
     return '', s
 
 
@@ -428,9 +430,10 @@ def e_mana_armour():
 
 
 def e_stun():
-    s = ell(64, 64, 46, 20, 'none', sw=10) + ell(64, 64, 46, 20, 'none', stroke='#ffe07a', sw=5)
-    s += spiral(64, 64, 18, 2, '#ffffff', 4)
-    s += star5(22, 58, 15, '#ffd23a') + star5(100, 52, 13, '#ffd23a') + star5(70, 88, 15, '#ffd23a')
+    s = ell(64, 64, 50, 22, 'none', sw=12) + ell(64, 64, 50, 22, 'none', stroke='#ffe07a', sw=6)
+    s += spiral(64, 62, 22, 2, '#ffffff', 6)
+    s += star5(20, 54, 20, '#ffd23a', sw=3.5) + star5(106, 50, 17, '#ffd23a', sw=3.5)
+    s += star5(68, 92, 20, '#ffd23a', sw=3.5)
     return '', s
 
 
@@ -457,8 +460,7 @@ def e_spores():
 def e_split():
     blob = 'M40 34 C52 48 64 60 64 78 A24 24 0 0 1 16 78 C16 60 28 48 40 34 Z'
     s = shaded(blob, '#4aa6f2', '#2566c0', 40, 80, 0.9)
-    b2 = mirror(blob)
-    s += shaded(b2, '#4aa6f2', '#2566c0', 88, 80, 0.9)
+    s += g(shaded(blob, '#5ab6ff', '#2566c0', 40, 80, 0.9), 1, 48, 0)
     s += eye(32, 80, 5) + eye(48, 80, 5) + eye(80, 80, 5) + eye(96, 80, 5)
     s += line('M64 20 L64 40 M56 26 L60 36 M72 26 L68 36', '#ffffff', 4)
     return '', s
@@ -649,7 +651,7 @@ def e_scythe():
 
 
 def e_crossed_swords():
-    s = g(sword(length=80), 0.92, 0, 0, 40) + g(sword(length=80), 0.92, 0, 0, -40)
+    s = g(sword(length=92), 1, 0, -6, 42) + g(sword(length=92), 1, 0, -6, -42)
     return '', s
 
 
@@ -908,7 +910,7 @@ def e_alchemy():
 
 # ---- frames ------------------------------------------------------------
 
-def skill_frame(color, dark, emblem, k=0.7):
+def skill_frame(color, dark, emblem, k=0.76):
     defs0, body = emblem
     defs = defs0 + radial('fr', [(0, '#ffffff', 0.6), (0.35, color, 1), (1, dark, 1)], 0.35, 0.3, 0.8)
     s = circ(64, 64, 58, 'url(#fr)')
@@ -917,7 +919,7 @@ def skill_frame(color, dark, emblem, k=0.7):
     return doc(s, defs)
 
 
-def buff_frame(good, emblem, k=0.66):
+def buff_frame(good, emblem, k=0.8):
     defs, body = emblem
     rim = '#4ae05a' if good else '#ff3a3a'
     s = '<rect x="6" y="6" width="116" height="116" rx="24" fill="#241c36" stroke="#1b1426" stroke-width="14"/>'
@@ -932,7 +934,7 @@ HEX_IN = poly([(64 + 50 * math.cos(math.pi / 3 * i - math.pi / 2), 64 + 50 * mat
                for i in range(6)])
 
 
-def talent_frame(color, emblem, king=False, k=0.62):
+def talent_frame(color, emblem, king=False, k=0.68):
     defs0, body = emblem
     base, dark, rim = (('#6a1a2a', '#2a0610', '#ffcc3a') if king else (color, '#1e1a30', '#c8905a'))
     defs = defs0 + radial('fr', [(0, base, 1), (1, dark, 1)], 0.4, 0.35, 0.8)
@@ -942,7 +944,7 @@ def talent_frame(color, emblem, king=False, k=0.62):
     return doc(s, defs)
 
 
-def relic_frame(emblem, glow='#ffe8a0', k=0.86):
+def relic_frame(emblem, glow='#ffe8a0', k=0.9):
     defs0, body = emblem
     defs = defs0 + radial('fr', [(0, glow, 0.55), (1, glow, 0)])
     s = circ(64, 64, 62, 'url(#fr)', stroke=None)
@@ -1036,7 +1038,8 @@ def _register():
     for i, fn in KING_EMBLEMS.items():
         ICONS[f'talent_{i}'] = (lambda fn=fn: talent_frame('', fn(), king=True))
     for i, (fn, gl) in RELICS.items():
-        ICONS[f'relic_{i}'] = (lambda fn=fn, gl=gl: relic_frame(fn(), gl))
+        k = 1.0 if i in (3, 13) else 0.9  # thin diagonal things may fill the box
+        ICONS[f'relic_{i}'] = (lambda fn=fn, gl=gl, k=k: relic_frame(fn(), gl, k))
     for i, fn in KING_EMBLEMS.items():
         r, rd = KING_RIBBONS[i]
         ICONS[f'badge_{i}'] = (lambda fn=fn, r=r, rd=rd: badge_frame(r, rd, fn()))
