@@ -168,7 +168,7 @@ def e_regen():
 
 
 def e_rot():
-    s = shaded(PLUS, '#8a9a3a', '#54602a', 64, 64, 0.88)
+    s = shaded(PLUS, '#b8c83a', '#6a7a2a', 64, 64, 0.88)
     s += line('M60 22 L70 40 L58 56 L72 76 L62 106', '#3a3a14', 3.5)
     for x, y in ((36, 78), (88, 78), (66, 108)):
         s += path(f'M{x} {y} Q{x + 6} {y + 10} {x} {y + 16} Q{x - 6} {y + 10} {x} {y} Z', '#a8c83a', sw=2.5)
@@ -538,12 +538,12 @@ def e_heart(base='#ff6aa8', shade='#c02a6a'):
 
 
 def e_blood_moon():
-    s = circ(64, 60, 46, '#e8243a')
-    s += circ(84, 46, 36, '#3a0a1a', stroke=None, extra=' fill-opacity="0.7"')
-    s += circ(64, 60, 46, 'none')
-    for x, y in ((36, 104), (56, 112)):
+    s = shaded('M64 14 A46 46 0 1 1 63.9 14 Z', '#e8243a', '#8a0a1e', 64, 60, 0.9)
+    for x, y, rx, ry in ((48, 46, 9, 7), (80, 68, 11, 8), (58, 82, 6, 5), (86, 40, 5, 4)):
+        s += ell(x, y, rx, ry, '#a8101e', stroke=None)
+    for x, y in ((40, 106), (62, 114)):
         s += path(f'M{x} {y - 16} Q{x + 8} {y - 4} {x} {y + 2} Q{x - 8} {y - 4} {x} {y - 16} Z', '#e8243a', sw=2.5)
-    s += hl(36, 46, 4, 9, op=0.6, rot=20)
+    s += hl(36, 44, 4, 9, op=0.6, rot=20)
     return '', s
 
 
@@ -585,12 +585,14 @@ def e_web():
 
 
 def e_sting():
-    body = 'M16 40 Q40 14 74 40 L114 110 L54 78 Q8 64 16 40 Z'
-    s = path(body, '#ffd23a')
-    s += line('M30 58 L56 34 M46 70 L70 48', OUT, 8)
-    s += path('M74 40 L114 110 L54 78 Q70 70 74 40 Z', '#e8343a', sw=3.5)
-    s += path('M100 98 Q108 110 100 118 Q92 110 100 98 Z', '#9aff4a', sw=2.5)
-    s += hl(28, 34, 3, 7, op=0.7, rot=-40)
+    s = path('M60 82 L120 120 L82 60 Z', '#2a2230', sw=3.5)
+    s += path('M68 80 L112 112 L80 66 Z', '#5a5068', stroke=None)
+    abdomen = 'M20 20 C44 4 86 30 88 62 C90 84 80 92 62 88 C32 82 6 46 20 20 Z'
+    s += shaded(abdomen, '#ffd23a', '#c8901a', 52, 52, 0.9, outline=False)
+    s += line('M30 54 L58 22 M46 74 L76 42 M64 86 L86 64', OUT, 9)
+    s += path(abdomen, 'none')
+    s += path('M112 92 Q120 104 112 112 Q104 104 112 92 Z', '#9aff4a', sw=2.5)
+    s += hl(30, 26, 3, 7, op=0.7, rot=-40)
     return '', s
 
 
@@ -875,9 +877,9 @@ def e_glove():
     glove = ('M30 116 L30 64 Q26 50 18 42 Q14 34 22 32 Q30 32 38 50 L38 24 Q38 16 45 16 Q52 16 52 24 L52 48 '
              'L52 16 Q52 8 60 8 Q68 8 68 16 L68 48 L68 20 Q68 12 75 12 Q82 12 82 20 L82 52 L82 30 '
              'Q82 22 89 22 Q96 22 96 30 L96 80 Q96 104 84 116 Z')
-    s = shaded(glove, '#4a3a5a', '#2a1e36', 62, 64, 0.92)
-    s += path('M28 96 L98 96 L96 118 L28 118 Z', '#6a5a7a')
-    s += line('M52 26 L52 48 M68 22 L68 48 M82 30 L82 52', '#1a1226', 3)
+    s = shaded(glove, '#7a5a9a', '#4a3262', 62, 64, 0.92)
+    s += path('M28 96 L98 96 L96 118 L28 118 Z', '#9a84b0')
+    s += line('M52 26 L52 48 M68 22 L68 48 M82 30 L82 52', '#3a2650', 3)
     s += circ(100, 100, 10, '#ffd23a', sw=3) + circ(100, 100, 4, 'none', stroke='#c07a10', sw=2)
     s += hl(42, 38, 3, 9, op=0.4, rot=0)
     return '', s
@@ -919,11 +921,11 @@ def skill_frame(color, dark, emblem, k=0.76):
     return doc(s, defs)
 
 
-def buff_frame(good, emblem, k=0.8):
+def buff_frame(good, emblem, k=0.84):
     defs, body = emblem
     rim = '#4ae05a' if good else '#ff3a3a'
-    s = '<rect x="6" y="6" width="116" height="116" rx="24" fill="#241c36" stroke="#1b1426" stroke-width="14"/>'
-    s += f'<rect x="6" y="6" width="116" height="116" rx="24" fill="none" stroke="{rim}" stroke-width="8"/>'
+    s = '<rect x="5" y="5" width="118" height="118" rx="24" fill="#241c36" stroke="#1b1426" stroke-width="10"/>'
+    s += f'<rect x="5" y="5" width="118" height="118" rx="24" fill="none" stroke="{rim}" stroke-width="6"/>'
     s += g(body, k)
     return doc(s, defs)
 
@@ -980,7 +982,7 @@ SKILLS = {
     10: ('#2a8ac8', '#0a2a4a', e_barrier),
     11: ('#4a2a9a', '#12082e', e_star_drain),
     12: ('#3aa0b8', '#0a3040', e_lotus),
-    13: ('#f0d060', '#7a5a10', e_redemption),
+    13: ('#7a9ae8', '#1a2a6a', e_redemption),
     14: ('#ff7a2a', '#6a1a04', e_explosion),
     15: ('#3a6ab8', '#0e1e40', e_hourglass),
     16: ('#b83ac8', '#3a0a4a', e_mind),
