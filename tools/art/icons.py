@@ -255,9 +255,9 @@ def e_thorn_spear():
     s = ''
     for t in (0.35, 0.5, 0.65, 0.8):
         x, y = 104 - 84 * t, 24 + 84 * t
-        s += path(poly([(x - 2, y - 2), (x - 14, y - 6), (x + 2, y + 2)]), '#8a3a5a', sw=2.5)
-        s += path(poly([(x + 2, y + 2), (x + 6, y + 14), (x - 2, y - 2)]), '#8a3a5a', sw=2.5)
-    s += limb('M104 24 L16 112', '#6a2a4a', 10)
+        s += path(poly([(x - 3, y - 3), (x - 20, y - 8), (x + 3, y + 3)]), '#c84a6a', sw=2.5)
+        s += path(poly([(x + 3, y + 3), (x + 8, y + 20), (x - 3, y - 3)]), '#c84a6a', sw=2.5)
+    s += limb('M104 24 L16 112', '#a82a4a', 10)
     s += path('M124 4 L114 40 L100 28 L88 14 Z', '#e8eefc', sw=3.5)
     s += path(poly([(92, 20), (108, 36), (102, 40), (88, 26)]), '#c83a5a', sw=3)
     return '', s
@@ -269,12 +269,16 @@ DROP = 'M64 14 C74 34 96 52 96 76 A32 32 0 0 1 32 76 C32 52 54 34 64 14 Z'
 def e_blood_burst():
     s = ''
     for i in range(8):
-        a = math.tau * i / 8 - math.pi / 2 + 0.3
-        x, y = 64 + 50 * math.cos(a), 70 + 46 * math.sin(a)
-        s += circ(x, y, 6 if i % 2 else 8, '#e8243a', sw=3)
-        s += line(f'M{f(64 + 30 * math.cos(a))} {f(70 + 28 * math.sin(a))} L{f(x)} {f(y)}', '#e8243a', 5)
-    s += g(shaded(DROP, '#e8243a', '#8a0a1e', 64, 70, 0.88), 0.76, 0, 6)
-    s += hl(52, 62, 4, 8, op=0.7, rot=25)
+        a = math.tau * i / 8 - math.pi / 2 + 0.39
+        ux, uy = math.cos(a), math.sin(a)
+        R, r = 48 if i % 2 else 44, 6 if i % 2 else 8
+        cx, cy = 64 + R * ux, 66 + R * uy
+        tx, ty = cx - (r + 14) * ux, cy - (r + 14) * uy
+        p1 = (cx - r * uy, cy + r * ux)
+        p2 = (cx + r * uy, cy - r * ux)
+        s += path(f'M{f(tx)} {f(ty)} L{f(p1[0])} {f(p1[1])} A{r} {r} 0 1 0 {f(p2[0])} {f(p2[1])} Z', '#e8243a', sw=3)
+    s += g(shaded(DROP, '#e8243a', '#8a0a1e', 64, 70, 0.88), 0.7, 0, 4)
+    s += hl(54, 62, 4, 8, op=0.7, rot=25)
     return '', s
 
 
@@ -438,10 +442,11 @@ def e_stun():
 
 
 def e_rewind():
-    d = 'M94 44 A36 36 0 1 0 98 80'
+    d = 'M98 48 A36 36 0 1 0 91.6 87.1'
     s = line(d, OUT, 22) + line(d, '#4ac8ff', 14)
-    s += path(poly([(80, 44), (108, 22), (110, 58)]), '#4ac8ff', sw=3.5)
+    s += path(poly([(108.4, 66.9), (104.4, 101.1), (76.8, 83.1)]), '#4ac8ff', sw=3.5)
     s += circ(64, 64, 10, '#e8fcff', sw=3)
+    s += line('M64 64 L64 58', OUT, 3)
     return '', s
 
 
@@ -977,8 +982,8 @@ SKILLS = {
     5: ('#e8b83a', '#6a4a0a', e_holy_shield),
     6: ('#e8502a', '#5a1408', e_fireball),
     7: ('#e8c84a', '#6a5010', e_holy_sword_wave),
-    8: ('#8a2a4a', '#2a0816', e_thorn_spear),
-    9: ('#b01a2a', '#3a0408', e_blood_burst),
+    8: ('#4a5a7a', '#141a2e', e_thorn_spear),
+    9: ('#6a1a3a', '#1a0410', e_blood_burst),
     10: ('#2a8ac8', '#0a2a4a', e_barrier),
     11: ('#4a2a9a', '#12082e', e_star_drain),
     12: ('#3aa0b8', '#0a3040', e_lotus),
