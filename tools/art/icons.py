@@ -649,7 +649,7 @@ def e_authority():
 
 
 def e_scythe():
-    s = limb('M34 116 L78 14', '#6a4a2a', 7)
+    s = limb('M34 116 L78 14', '#a8743a', 7)
     blade = 'M76 18 Q118 16 124 56 Q106 32 72 36 Z'
     s += shaded(blade, '#d8dcec', '#8a90a8', 98, 32, 0.9)
     s += circ(78, 14, 5, '#9aa0b8', sw=3)
@@ -667,9 +667,9 @@ def e_rebirth():
     d2 = 'M102 76 A40 40 0 0 1 32 94'
     s = ''
     for d in (d1, d2):
-        s += line(d, OUT, 16) + line(d, '#ffb02a', 8)
-    s += path(poly([(88, 20), (110, 30), (92, 46)]), '#ffb02a', sw=3)
-    s += path(poly([(40, 108), (18, 98), (36, 82)]), '#ffb02a', sw=3)
+        s += line(d, OUT, 16) + line(d, '#ffe07a', 8)
+    s += path(poly([(88, 20), (110, 30), (92, 46)]), '#ffe07a', sw=3)
+    s += path(poly([(40, 108), (18, 98), (36, 82)]), '#ffe07a', sw=3)
     s += g(shaded(HEART, '#ff4a5a', '#b01a2a', 64, 64, 0.88), 0.5)
     return '', s
 
@@ -959,15 +959,17 @@ def relic_frame(emblem, glow='#ffe8a0', k=0.9):
     return doc(s, defs)
 
 
-def badge_frame(ribbon, ribbon_d, emblem, k=0.5):
+def badge_frame(ribbon, ribbon_d, emblem, k=0.56):
     defs0, body = emblem
     defs = defs0 + radial('fr', [(0, '#fff6c8', 1), (0.5, '#ffcc3a', 1), (1, '#b8740a', 1)], 0.38, 0.32, 0.8)
-    s = path('M30 4 L58 4 L66 56 L44 66 Z', ribbon) + path('M98 4 L70 4 L62 56 L84 66 Z', ribbon_d)
-    s += line('M38 6 L50 58 M90 6 L78 58', '#ffffff', 3, extra=' stroke-opacity="0.5"')
-    s += path(poly(star_pts(64, 80, 46, 40, 16)), '#c8901a', sw=3.5)
-    s += circ(64, 80, 36, 'url(#fr)', sw=3)
-    s += circ(64, 80, 30, 'none', stroke='#b8740a', sw=2)
-    s += g(body, k, 0, 16)
+    defs += radial('fi', [(0, ribbon, 1), (1, ribbon_d, 1)], 0.4, 0.35, 0.75)
+    s = path('M28 2 L56 2 L66 50 L42 60 Z', ribbon) + path('M100 2 L72 2 L62 50 L86 60 Z', ribbon_d)
+    s += line('M36 4 L50 52 M92 4 L78 52', '#ffffff', 3, extra=' stroke-opacity="0.5"')
+    s += path(poly(star_pts(64, 76, 50, 44, 18)), 'url(#fr)', sw=3.5)
+    s += circ(64, 76, 38, '#b8740a', sw=3)
+    s += circ(64, 76, 34, 'url(#fi)', sw=2.5)
+    s += hl(46, 50, 8, 3, '#fff6c8', 0.7, -30)
+    s += g(body, k, 0, 12)
     return doc(s, defs)
 
 
