@@ -76,7 +76,7 @@ def e_soul_flame():
     d, s = e_flame('#9a7aff', '#5a3ac8', '#7ae8ff', '#e8fcff')
     s += ell(54, 82, 6, 8, OUT, stroke=None) + ell(74, 82, 6, 8, OUT, stroke=None)
     s += path('M58 98 Q64 94 70 98 Q64 102 58 98 Z', OUT, stroke=None)
-    return d, s
+    return d, g(s, 1.1, 0, -4)  # a slim shape: a little larger to weigh like the others
 
 
 def e_dragon_flame():
