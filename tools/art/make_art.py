@@ -1198,6 +1198,15 @@ def main():
         with open(os.path.join(out_dir, name + '.svg'), 'w', encoding='utf-8') as fh:
             fh.write(fn())
     print(f'{len(PICTURES)} pictures written to {os.path.normpath(out_dir)}')
+    # the icons share these helpers; they live in icons.py to keep this file short
+    sys.dont_write_bytecode = True
+    import icons
+    icon_dir = os.path.join(out_dir, 'icons')
+    os.makedirs(icon_dir, exist_ok=True)
+    for name, fn in icons.ICONS.items():
+        with open(os.path.join(icon_dir, name + '.svg'), 'w', encoding='utf-8') as fh:
+            fh.write(fn())
+    print(f'{len(icons.ICONS)} icons written to {os.path.normpath(icon_dir)}')
 
 
 if __name__ == '__main__':
