@@ -2,20 +2,15 @@
 // (known colours of the test pictures), not the generated letter-in-circle shapes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 
-#include "app/desktop/font_finder.h"
-#include "app/desktop/png_writer.h"
-#include "app/desktop/renderer.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "engine/engine.h"
-#include "render_support.h"
 #include "scenes/scenes.h"
+#include "screen_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -55,72 +50,15 @@ bool is(Px p, Px want) {
     return std::abs(p.r - want.r) <= 2 && std::abs(p.g - want.g) <= 2 && std::abs(p.b - want.b) <= 2;
 }
 
-struct Size {
-    int w, h;
-};
-// Test lists show "1280x720", not the bytes of the struct.
-void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
-
-class ArtScreens : public ::testing::TestWithParam<Size> {
+class ArtScreens : public FloorScreen {
 protected:
-    GameFolders folders;
     ArtData art;
-    LogCapture log;
-    Scene scene;
-    int W = GetParam().w, H = GetParam().h;
-    Surface surface{W, H};
-    FontCache fonts{FindChineseFont("")};
-    std::unique_ptr<Renderer> renderer;
-
-    void SetUp() override {
-        Resources::SetRoot(art.dir.str());
-        ASSERT_NE(surface.renderer, nullptr);
-        Random::Seed(5);
-        BuildMainScene(scene);
-        scene.Start();
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
-        renderer = std::make_unique<Renderer>(surface.renderer, &fonts);
-        Step(1);
-    }
-    void Step(float seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            scene.Frame(1.0f / 60);
-            renderer->Render(scene, W, H);
-        }
-    }
-    std::vector<uint8_t> Shot(const std::string& name) {
-        renderer->Render(scene, W, H);
-        auto px = surface.Read();
-        auto dir = std::filesystem::temp_directory_path() / "slime-screens";
-        std::filesystem::create_directories(dir);
-        std::ofstream((dir / (name + "_" + std::to_string(W) + "x" + std::to_string(H) + ".png")).string(),
-                      std::ios::binary)
-            << png::Encode(px.data(), W, H, 4, W * 4);
-        return px;
-    }
-    // The window box of a world position's cell.
-    void cellBox(const Vec3& p, int& x0, int& y0, int& x1, int& y1) const {
-        WorldView view = ui::ViewOf(*scene.FindComponent<Camera>(), W, H);
-        float ppu = view.ppu;
-        Vec2 at = view.ToScreen(p.x, p.y);
-        float cx = at.x, cy = at.y;
-        x0 = std::clamp(int(cx - ppu / 2), 0, W);
-        x1 = std::clamp(int(cx + ppu / 2), 0, W);
-        y0 = std::clamp(int(cy - ppu / 2), 0, H);
-        y1 = std::clamp(int(cy + ppu / 2), 0, H);
-    }
-    Entity* firstMonster() {
-        auto& live = MonsterManager::instance->live_mon_List;
-        return live.empty() ? nullptr : live.front();
-    }
+    std::string DataRoot() const override { return art.dir.str(); }
 };
-
-std::string sizeName(const ::testing::TestParamInfo<Size>& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-}
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Windows, ArtScreens, ::testing::Values(Size{1280, 720}, Size{1024, 768}), sizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, ArtScreens, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1024, 768}),
+                         ScreenSizeName);
 
 TEST_P(ArtScreens, TheFloorShowsItsPicturesNotLetters) {
     auto px = Shot("art_floor");

@@ -1,34 +1,20 @@
 // The screens a player sees first, drawn with the pictures we ship: the floor,
 // an info panel, a battle with its floating numbers and the settings panel, at
-// two window sizes. Each is written to the temp folder ("slime-screens") so a
-// person can look at it, and checked for the pictures being drawn; also at the
-// smallest window and a wide one.
+// four window sizes, checked for the pictures being drawn.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <set>
 
-#include "app/desktop/font_finder.h"
-#include "app/desktop/png_writer.h"
-#include "app/desktop/renderer.h"
 #include "combat/battle_feedback.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
-#include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
-#include "engine/engine.h"
-#include "render_support.h"
-#include "scenes/scenes.h"
+#include "screen_fixture.h"
 #include "test_support.h"
 #include "ui/ui_manager.h"
 
 namespace {
-struct Size {
-    int w, h;
-};
-void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
-
 // Shading, gradients and the breath leave only part of a picture in its flat
 // fills, but a stand-in shape has none of them.
 // The flat fill colours of a shipped picture, but the outline, black and white,
@@ -46,46 +32,10 @@ std::vector<Px> fillsOf(const std::string& picture) {
     return out;
 }
 
-class ShippedArtScreens : public ::testing::TestWithParam<Size> {
+class ShippedArtScreens : public FloorScreen {
 protected:
-    GameFolders folders;
-    LogCapture log;
-    Scene scene;
-    int W = GetParam().w, H = GetParam().h;
-    Surface surface{W, H};
-    FontCache fonts{FindChineseFont("")};
-    std::unique_ptr<Renderer> renderer;
+    std::string DataRoot() const override { return SLIME_SOURCE_DATA; }
 
-    void SetUp() override {
-        Resources::SetRoot(SLIME_SOURCE_DATA);
-        ASSERT_NE(surface.renderer, nullptr);
-        Random::Seed(5);
-        BuildMainScene(scene);
-        scene.Start();
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
-        renderer = std::make_unique<Renderer>(surface.renderer, &fonts);
-        Step(1);
-    }
-    void Step(float seconds) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            scene.Frame(1.0f / 60);
-            renderer->Render(scene, W, H);
-        }
-    }
-    std::vector<uint8_t> Shot(const std::string& name) {
-        renderer->Render(scene, W, H);
-        auto px = surface.Read();
-        auto dir = std::filesystem::temp_directory_path() / "slime-screens";
-        std::filesystem::create_directories(dir);
-        std::ofstream((dir / (name + "_" + std::to_string(W) + "x" + std::to_string(H) + ".png")).string(),
-                      std::ios::binary)
-            << png::Encode(px.data(), W, H, 4, W * 4);
-        return px;
-    }
-    Rect screenOf(const Entity* e) const {
-        CanvasMapping map{W, H};
-        return map.ToScreen(ui::RectOf(e, map.canvasWidth()));
-    }
     // The share of a screen box drawn in one of the picture's own fills.
     float pictureShare(const std::vector<uint8_t>& px, const Rect& r, const std::string& picture) const {
         auto fills = fillsOf(picture);
@@ -99,31 +49,26 @@ protected:
         });
         return float(n) / float((x1 - x0) * (y1 - y0));
     }
+    float cellShare(const std::vector<uint8_t>& px, const Vec3& at, const std::string& picture) const {
+        int x0, y0, x1, y1;
+        cellBox(at, x0, y0, x1, y1);
+        return pictureShare(px, {float(x0), float(y0), float(x1 - x0), float(y1 - y0)}, picture);
+    }
     static std::string pictureOf(const Entity* e) { return e->GetComponent<SpriteRenderer>()->sprite; }
-    // The window box of a world position's cell.
-    Rect cellOf(const Vec3& p) const {
-        WorldView view = ui::ViewOf(*scene.FindComponent<Camera>(), W, H);
-        Vec2 c = view.ToScreen(p.x, p.y);
-        return {c.x - view.ppu / 2, c.y - view.ppu / 2, view.ppu, view.ppu};
-    }
-    Entity* firstMonster() {
-        auto& live = MonsterManager::instance->live_mon_List;
-        return live.empty() ? nullptr : live.front();
-    }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, ShippedArtScreens, ::testing::Values(Size{1280, 720}, Size{1024, 768}, Size{800, 600}, Size{2560, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedArtScreens,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{1024, 768}, ScreenSize{800, 600},
+                                           ScreenSize{2560, 1080}),
+                         ScreenSizeName);
 
 TEST_P(ShippedArtScreens, TheFloorAndItsCreaturesArePictures) {
     auto px = Shot("shipped_floor");
-    EXPECT_GT(pictureShare(px, cellOf(FightManager::instance->Player->position()), "slime"), 0.05f)
+    EXPECT_GT(cellShare(px, FightManager::instance->Player->position(), "slime"), 0.05f)
         << "the slime";
     Entity* m = firstMonster();
     ASSERT_NE(m, nullptr);
-    EXPECT_GT(pictureShare(px, cellOf(m->position()), pictureOf(m)), 0.002f) << "a monster";
+    EXPECT_GT(cellShare(px, m->position(), pictureOf(m)), 0.002f) << "a monster";
     EXPECT_FALSE(log.HasError("图片")) << "every picture rasterised";
 }
 

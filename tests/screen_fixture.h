@@ -1,0 +1,88 @@
+// A new novice game drawn by the real renderer into an offscreen surface at a
+// window size, for tests of what the screens show. Each shot is also written
+// to the temp folder ("slime-screens") so a person can look at it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+#include "app/desktop/font_finder.h"
+#include "app/desktop/png_writer.h"
+#include "app/desktop/renderer.h"
+#include "combat/monster_manager.h"
+#include "engine/engine.h"
+#include "render_support.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+
+struct ScreenSize {
+    int w, h;
+};
+// Test lists show "1280x720", not the bytes of the struct.
+inline void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
+inline std::string ScreenSizeName(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
+class FloorScreen : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    GameFolders folders;
+    LogCapture log;
+    Scene scene;
+    int W = GetParam().w, H = GetParam().h;
+    Surface surface{W, H};
+    FontCache fonts{FindChineseFont("")};
+    std::unique_ptr<Renderer> renderer;
+
+    // The folder with the tables and the pictures the game reads.
+    virtual std::string DataRoot() const = 0;
+
+    void SetUp() override {
+        Resources::SetRoot(DataRoot());
+        ASSERT_NE(surface.renderer, nullptr);
+        Random::Seed(5);
+        BuildMainScene(scene);
+        scene.Start();
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
+        renderer = std::make_unique<Renderer>(surface.renderer, &fonts);
+        Step(1);
+    }
+    void Step(float seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            scene.Frame(1.0f / 60);
+            renderer->Render(scene, W, H);
+        }
+    }
+    std::vector<uint8_t> Shot(const std::string& name) {
+        renderer->Render(scene, W, H);
+        auto px = surface.Read();
+        auto dir = std::filesystem::temp_directory_path() / "slime-screens";
+        std::filesystem::create_directories(dir);
+        std::ofstream((dir / (name + "_" + std::to_string(W) + "x" + std::to_string(H) + ".png")).string(),
+                      std::ios::binary)
+            << png::Encode(px.data(), W, H, 4, W * 4);
+        return px;
+    }
+    // The window box of a world position's cell, inside the window.
+    void cellBox(const Vec3& p, int& x0, int& y0, int& x1, int& y1) const {
+        WorldView view = ui::ViewOf(*scene.FindComponent<Camera>(), W, H);
+        Vec2 at = view.ToScreen(p.x, p.y);
+        x0 = std::clamp(int(at.x - view.ppu / 2), 0, W);
+        x1 = std::clamp(int(at.x + view.ppu / 2), 0, W);
+        y0 = std::clamp(int(at.y - view.ppu / 2), 0, H);
+        y1 = std::clamp(int(at.y + view.ppu / 2), 0, H);
+    }
+    // Where a control lands on the window.
+    Rect screenOf(const Entity* e) const {
+        CanvasMapping map{W, H};
+        return map.ToScreen(ui::RectOf(e, map.canvasWidth()));
+    }
+    Entity* firstMonster() {
+        auto& live = MonsterManager::instance->live_mon_List;
+        return live.empty() ? nullptr : live.front();
+    }
+};
