@@ -254,3 +254,13 @@ TEST_F(BattleTest, ZeroTimeNeverExpiresAndClearDebuffKeepsBoons) {
     EXPECT_TRUE(buffs->FindBuffByName("复苏", player->entity));
     EXPECT_FALSE(buffs->FindBuffByName("燃烧", player->entity));
 }
+
+TEST_F(BattleTest, TheBattleLogKeepsItsNewestLinesOnly) {
+    monster->StartFihgt();
+    for (int i = 0; i < 250; ++i) fm->ShowFightMes("第" + std::to_string(i) + "行");
+    const std::string& log = fm->fightMes->text;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), FightManager::kFightLogLines);
+    EXPECT_TRUE(log.starts_with("\n第150行\n")) << "the oldest kept";
+    EXPECT_TRUE(log.ends_with("\n第249行"));
+    EXPECT_EQ(Count("battle:第0行"), 1) << "every line still reaches the terminal";
+}

@@ -18,7 +18,12 @@ FightUnit* FightManager::monster() const {
 }
 
 void FightManager::ShowFightMes(const std::string& mes) {
-    if (fightMes) fightMes->text += "\n" + mes;
+    if (fightMes) {
+        std::string& log = fightMes->text;
+        log += "\n" + mes;
+        // The view shows only the newest lines: older ones go, so a long battle stays small.
+        if (std::count(log.begin(), log.end(), '\n') > kFightLogLines) log.erase(0, log.find('\n', 1));
+    }
     scene().services().Post("battle", mes);
 }
 

@@ -19,6 +19,7 @@ public:
     float 最终时刻计时 = 0;
     FightType fightType = FightType::none;
     Text* fightMes = nullptr;
+    static constexpr int kFightLogLines = 100;  // kept in the battle log
     Text* player_LvName_text = nullptr;
     Image* player_hpEffectImg = nullptr;
     Image* player_hp_Img = nullptr;
