@@ -66,6 +66,8 @@ private:
     void equipKingLater();
     void regenerate(float dt);
     void burn(float dt);
+    // The talent rows, in their fixed order, while this monster fights.
+    void runTalents(float dt);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
     void die();
     void winRun();
