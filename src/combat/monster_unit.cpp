@@ -62,6 +62,12 @@ void MonsterUnit::Start() {
     if (!talentGird || talentGird->children.empty()) equipKingLater();
 }
 
+bool MonsterUnit::canEquipKing() const {
+    auto* skills = SkillManager::instance;
+    auto* talents = TalentManager::instance;
+    return (skills && !skills->skill_Prefab_List.empty()) || (talents && !talents->talent_Prefab_List.empty());
+}
+
 void MonsterUnit::equipKingLater() {
     kingEquipPending_ = true;
     Invoke(
@@ -118,8 +124,7 @@ void MonsterUnit::Update() {
     if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(isLock != "no");
     // A demon king handed out again by its pool comes back bare, long after its
     // first activation: it is equipped again the same way.
-    if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && SkillManager::instance &&
-        !SkillManager::instance->skill_Prefab_List.empty())
+    if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && mon_talent_list.empty() && canEquipKing())
         equipKingLater();
     MonsterLvUp();  // one level a frame at most
     regenerate(dt);

@@ -64,6 +64,8 @@ private:
     bool lordMarkerShown_ = false;
     bool kingEquipPending_ = false;
     void equipKingLater();
+    // Whether any manager has something to give a bare king.
+    bool canEquipKing() const;
     void regenerate(float dt);
     void burn(float dt);
     // The talent rows, in their fixed order, while this monster fights.
