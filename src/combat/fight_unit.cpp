@@ -120,8 +120,7 @@ float FightUnit::defendedHit(float x, float D, bool apply) {
         return 1;
     }
     x = x - D;
-    if (auto* tm = TalentManager::instance)
-        if (auto* v = tm->FindTalent<迷城幽灵_虚无>("虚无", entity)) x = v->虚无天赋方法(x);
+    if (auto* v = TalentManager::FindTalent<迷城幽灵_虚无>("虚无", this)) x = v->虚无天赋方法(x);
     if (apply) Hp = Hp - RoundHalfEven(x);
     return x;
 }

@@ -35,6 +35,10 @@ T* talentOn(Entity* who, const char* name) {
     auto* tm = TalentManager::instance;
     return tm ? tm->FindTalent<T>(name, who) : nullptr;
 }
+template <class T>
+T* talentOn(const FightUnit* who, const char* name) {
+    return TalentManager::FindTalent<T>(name, who);
+}
 // A timed row: counts only while the talent is held, fires at the period and starts again.
 bool due(float& timer, float period, float dt) {
     timer += dt;
@@ -142,70 +146,81 @@ void MonsterUnit::Update() {
     runTalents(dt);
 }
 
+FightUnit* MonsterUnit::opponent(Entity* e) {
+    // Looked up once per opponent, not every frame.
+    if (!e || e->destroyed) return nullptr;
+    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
+        opponentOf_ = e;
+        opponent_ = e->GetComponent<FightUnit>();
+    }
+    return opponent_;
+}
+
 void MonsterUnit::runTalents(float dt) {
     // A monster without talents (and a player far from any) costs one look at an empty list.
     if (mon_talent_list.empty()) return;
     auto* fm = FightManager::instance;
     Entity* pe = fm->Player;
-    auto* player = pe ? pe->GetComponent<FightUnit>() : nullptr;
+    FightUnit* player = opponent(pe);
     if (!player) return;
     Entity* me = entity;
-    if (auto* t = talentOn<宝箱怪_贪婪>(me, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
+    const FightUnit* self = this;
+    if (auto* t = talentOn<宝箱怪_贪婪>(self, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
         int g = t->贪婪天赋方法();
         Exp += float(g);
         player->Exp -= float(g);
         say(Format("<color=yellow>--{0}窃取了你{1}点经验值！</color>", Name, g));
     }
-    if (auto* t = talentOn<蓝沼蛙_酸液>(me, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(pe);
-    if (auto* t = talentOn<木乃伊_生机>(me, "生机"); t && due(生机天赋计时器, 5, dt)) {
+    if (auto* t = talentOn<蓝沼蛙_酸液>(self, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(pe);
+    if (auto* t = talentOn<木乃伊_生机>(self, "生机"); t && due(生机天赋计时器, 5, dt)) {
         float h = t->生机天赋方法();
         ReplyHp(h);
         Hp = std::min(Hp, MaxHp);
         say(Format("<color=yellow>--{0}使用<生机>回复{1}点生命值！</color>", Name, h));
     }
-    if (auto* t = talentOn<迷城骷髅_震慑>(me, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
+    if (auto* t = talentOn<迷城骷髅_震慑>(self, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
         t->震慑天赋方法(pe);
         say("<color=yellow>--" + Name + "对你使用了<震慑>！</color>");
     }
-    if (auto* t = talentOn<剧毒丧尸_毒雾>(me, "毒雾"); t && !毒雾释放器) {
+    if (auto* t = talentOn<剧毒丧尸_毒雾>(self, "毒雾"); t && !毒雾释放器) {
         t->毒雾天赋方法(pe);
         say("<color=yellow>--" + Name + "开始释放<毒雾>！</color>");
         毒雾释放器 = true;
     }
-    if (auto* t = talentOn<金刚猪_猪皮>(me, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(me);
-    if (auto* t = talentOn<牛头人_纯爱>(me, "纯爱"); t && !纯爱释放器) {
+    if (auto* t = talentOn<金刚猪_猪皮>(self, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(me);
+    if (auto* t = talentOn<牛头人_纯爱>(self, "纯爱"); t && !纯爱释放器) {
         t->纯爱天赋方法();
         say("<color=yellow>--触发牛头人-纯爱天赋！！</color>");
         纯爱释放器 = true;
     }
-    if (auto* t = talentOn<血眼狼人_猩红>(me, "猩红"); t && !猩红释放器 && player->Hp < player->MaxHp * 0.3f) {
+    if (auto* t = talentOn<血眼狼人_猩红>(self, "猩红"); t && !猩红释放器 && player->Hp < player->MaxHp * 0.3f) {
         t->猩红天赋方法(me);
         say("<color=yellow>--" + Name + "触发猩红天赋,攻速提升！</color>");
         猩红释放器 = true;
     }
-    if (auto* t = talentOn<蜥蜴战士_撕咬>(me, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(me, pe);
-    if (auto* t = talentOn<鱼人_气泡>(me, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(me, pe);
-    if (auto* t = talentOn<触须蘑菇_寄生>(me, "寄生"); t && !寄生释放器) {
+    if (auto* t = talentOn<蜥蜴战士_撕咬>(self, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(me, pe);
+    if (auto* t = talentOn<鱼人_气泡>(self, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(me, pe);
+    if (auto* t = talentOn<触须蘑菇_寄生>(self, "寄生"); t && !寄生释放器) {
         t->寄生天赋方法(me, pe);
         寄生释放器 = true;
     }
-    if (auto* t = talentOn<洞穴蜘蛛_捕食>(me, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(me, pe);
-    if (auto* t = talentOn<红尾蜂_蜂刺>(me, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
+    if (auto* t = talentOn<洞穴蜘蛛_捕食>(self, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(me, pe);
+    if (auto* t = talentOn<红尾蜂_蜂刺>(self, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
         t->蜂刺天赋方法(me, pe);
         蜂刺释放器 = true;
     }
-    if (auto* t = talentOn<T_100_收割>(me, "收割"); t && !收割释放器 && player->Hp < player->MaxHp * 0.2f) {
+    if (auto* t = talentOn<T_100_收割>(self, "收割"); t && !收割释放器 && player->Hp < player->MaxHp * 0.2f) {
         t->收割天赋方法(me, pe);
         if (MesManager::instance) MesManager::instance->M_skill_box("<color=yellow>--把你的灵魂交给我！</color>");
         收割释放器 = true;
     }
-    if (auto* t = talentOn<T_101_善战>(me, "善战"); t && due(善战天赋计时器, 3, dt)) t->善战天赋方法(me, pe);
-    if (auto* t = talentOn<T_103_魔眼>(me, "魔眼"); t && due(魔眼天赋计时器, 6, dt)) t->魔眼天赋方法(me, pe);
-    if (auto* t = talentOn<T_104_龙焰>(me, "龙焰"); t && due(龙焰天赋计时器, 7, dt)) t->龙焰天赋方法(me, pe);
-    if (auto* t = talentOn<T_105_霸气>(me, "霸气"); t && due(霸气天赋计时器, 7, dt)) t->霸气天赋方法(me, pe);
-    if (auto* t = talentOn<石巨人_石肤>(me, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(me, pe);
-    if (auto* t = talentOn<石像鬼_免疫>(me, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(me, pe);
-    if (auto* t = talentOn<魔王护卫_粉碎>(me, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(me, pe);
+    if (auto* t = talentOn<T_101_善战>(self, "善战"); t && due(善战天赋计时器, 3, dt)) t->善战天赋方法(me, pe);
+    if (auto* t = talentOn<T_103_魔眼>(self, "魔眼"); t && due(魔眼天赋计时器, 6, dt)) t->魔眼天赋方法(me, pe);
+    if (auto* t = talentOn<T_104_龙焰>(self, "龙焰"); t && due(龙焰天赋计时器, 7, dt)) t->龙焰天赋方法(me, pe);
+    if (auto* t = talentOn<T_105_霸气>(self, "霸气"); t && due(霸气天赋计时器, 7, dt)) t->霸气天赋方法(me, pe);
+    if (auto* t = talentOn<石巨人_石肤>(self, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(me, pe);
+    if (auto* t = talentOn<石像鬼_免疫>(self, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(me, pe);
+    if (auto* t = talentOn<魔王护卫_粉碎>(self, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(me, pe);
 }
 
 void MonsterUnit::OnDestroy() {

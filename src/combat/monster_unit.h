@@ -70,6 +70,9 @@ private:
     void burn(float dt);
     // The talent rows, in their fixed order, while this monster fights.
     void runTalents(float dt);
+    Entity* opponentOf_ = nullptr;
+    FightUnit* opponent_ = nullptr;
+    FightUnit* opponent(Entity* e);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
     void die();
     void winRun();

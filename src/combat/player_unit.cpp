@@ -41,6 +41,10 @@ T* talentOn(Entity* who, const char* name) {
     auto* tm = TalentManager::instance;
     return tm ? tm->FindTalent<T>(name, who) : nullptr;
 }
+template <class T>
+T* talentOn(const FightUnit* who, const char* name) {
+    return TalentManager::FindTalent<T>(name, who);
+}
 // A timed row: counts only while the talent is held, fires at the period and starts again.
 bool due(float& timer, float period, float dt) {
     timer += dt;
@@ -67,62 +71,73 @@ void PlayerUnit::Update() {
     runTalents(dt);
 }
 
+FightUnit* PlayerUnit::opponent(Entity* e) {
+    // Looked up once per opponent, not every frame.
+    if (!e || e->destroyed) return nullptr;
+    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
+        opponentOf_ = e;
+        opponent_ = e->GetComponent<FightUnit>();
+    }
+    return opponent_;
+}
+
 void PlayerUnit::runTalents(float dt) {
     if (mon_talent_list.empty()) return;
     auto* fm = FightManager::instance;
     if (!fm || fm->fightType != FightType::fighting) return;
     Entity* me = fm->Monster;
-    auto* monster = me && !me->destroyed ? me->GetComponent<FightUnit>() : nullptr;
+    FightUnit* monster = opponent(me);
     if (!monster) return;
     Entity* pe = entity;
-    if (auto* t = talentOn<宝箱怪_贪婪>(pe, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
+    const FightUnit* self = this;
+    if (auto* t = talentOn<宝箱怪_贪婪>(self, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
         int g = t->贪婪天赋方法();
         Exp += float(g);
         Exp += talent_hearts::Of(103);
         monster->Exp -= float(g);
         say(Format("<color=yellow>--你窃取了{0}{1}点经验值！</color>", monster->Name, g));
     }
-    if (auto* t = talentOn<蓝沼蛙_酸液>(pe, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(me);
-    if (auto* t = talentOn<木乃伊_生机>(pe, "生机"); t && due(生机天赋计时器, 5, dt)) {
+    if (auto* t = talentOn<蓝沼蛙_酸液>(self, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(me);
+    if (auto* t = talentOn<木乃伊_生机>(self, "生机"); t && due(生机天赋计时器, 5, dt)) {
         float h = t->生机天赋方法();
         ReplyHp(h + talent_hearts::Of(105));
         Hp = std::min(Hp, MaxHp);
         say(Format("<color=yellow>--你使用<生机>回复{0}点生命值！</color>", h));
     }
-    if (auto* t = talentOn<迷城骷髅_震慑>(pe, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
+    if (auto* t = talentOn<迷城骷髅_震慑>(self, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
         t->震慑天赋方法(me);
         say("<color=yellow>--你对" + monster->Name + "使用了<震慑>！</color>");
     }
-    if (auto* t = talentOn<剧毒丧尸_毒雾>(pe, "毒雾"); t && !毒雾释放器) {
+    if (auto* t = talentOn<剧毒丧尸_毒雾>(self, "毒雾"); t && !毒雾释放器) {
         t->毒雾天赋方法(me);
         say("<color=yellow>--你开始释放<毒雾>！</color>");
         毒雾释放器 = true;
     }
-    if (auto* t = talentOn<金刚猪_猪皮>(pe, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(pe);
-    if (auto* t = talentOn<牛头人_纯爱>(pe, "纯爱"); t && !纯爱释放器) {
+    if (auto* t = talentOn<金刚猪_猪皮>(self, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(pe);
+    if (auto* t = talentOn<牛头人_纯爱>(self, "纯爱"); t && !纯爱释放器) {
         t->纯爱天赋方法();
         say("<color=yellow>--触发牛头人-纯爱天赋！！</color>");
         纯爱释放器 = true;
     }
-    if (auto* t = talentOn<血眼狼人_猩红>(pe, "猩红"); t && !猩红释放器 && monster->Hp < monster->MaxHp * 0.3f) {
+    if (auto* t = talentOn<血眼狼人_猩红>(self, "猩红"); t && !猩红释放器 && monster->Hp < monster->MaxHp * 0.3f) {
         t->猩红天赋方法(pe);
         say("<color=yellow>--你触发猩红天赋,攻速提升！</color>");
         猩红释放器 = true;
     }
-    if (auto* t = talentOn<蜥蜴战士_撕咬>(pe, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(pe, me);
-    if (auto* t = talentOn<鱼人_气泡>(pe, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(pe, me);
-    if (auto* t = talentOn<触须蘑菇_寄生>(pe, "寄生"); t && !寄生释放器) {
+    if (auto* t = talentOn<蜥蜴战士_撕咬>(self, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(pe, me);
+    if (auto* t = talentOn<鱼人_气泡>(self, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(pe, me);
+    if (auto* t = talentOn<触须蘑菇_寄生>(self, "寄生"); t && !寄生释放器) {
         t->寄生天赋方法(pe, me);
         寄生释放器 = true;
     }
-    if (auto* t = talentOn<洞穴蜘蛛_捕食>(pe, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(pe, me);
-    if (auto* t = talentOn<红尾蜂_蜂刺>(pe, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
+    if (auto* t = talentOn<洞穴蜘蛛_捕食>(self, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(pe, me);
+    if (auto* t = talentOn<红尾蜂_蜂刺>(self, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
         t->蜂刺天赋方法(pe, me);
         蜂刺释放器 = true;
     }
-    if (auto* t = talentOn<石巨人_石肤>(pe, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(pe, me);
-    if (auto* t = talentOn<石像鬼_免疫>(pe, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(pe, me);
-    if (auto* t = talentOn<魔王护卫_粉碎>(pe, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(pe, me);
+    if (auto* t = talentOn<石巨人_石肤>(self, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(pe, me);
+    if (auto* t = talentOn<石像鬼_免疫>(self, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(pe, me);
+    if (auto* t = talentOn<魔王护卫_粉碎>(self, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(pe, me);
 }
 
 void PlayerUnit::lvUp() {

@@ -83,4 +83,7 @@ private:
     void checkDeath();
     // The learned talents, in their fixed order, while a battle runs.
     void runTalents(float dt);
+    Entity* opponentOf_ = nullptr;
+    FightUnit* opponent_ = nullptr;
+    FightUnit* opponent(Entity* e);
 };

@@ -4,9 +4,9 @@
 
 #include "core/data_records.h"
 #include "core/singleton.h"
+#include "combat/fight_unit.h"
 #include "engine/entity.h"
-
-class TalentBase;
+#include "talents/talent_base.h"
 
 // The one registry of talents: templates, instances on fighters, gene pieces
 // paid into the mimic space, and the mimic space's file.
@@ -27,10 +27,17 @@ public:
     // Finds only; the caller destroys the entity and takes the talent out of the list.
     Entity* DestoryTalentGridByName(const std::string& name, Entity* mon);
     // The talent component of type T named `name` on `mon`, or none.
+    // Walks the fighter's list itself: the battle code asks every frame.
+    template <class T>
+    static T* FindTalent(const std::string& name, const FightUnit* f) {
+        if (f)
+            for (TalentBase* t : f->mon_talent_list)
+                if (t && t->talentName == name) return dynamic_cast<T*>(t);
+        return nullptr;
+    }
     template <class T>
     T* FindTalent(const std::string& name, Entity* mon) {
-        Entity* e = FindTalentEntityByName(name, mon);
-        return e ? e->GetComponent<T>() : nullptr;
+        return FindTalent<T>(name, mon && !mon->destroyed ? mon->GetComponent<FightUnit>() : nullptr);
     }
 
     void GetTalentPieceById(int monId, int monLv);
