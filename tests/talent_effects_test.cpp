@@ -285,3 +285,68 @@ TEST_F(TalentsTest, BiteAndShatterDamageFollowLevelAndShield) {
         EXPECT_FLOAT_EQ(1000 - opp->Hp, c.loss);
     }
 }
+
+TEST_F(TalentsTest, EveryBattleStartResetsTheSixTalentCounters) {
+    MonsterUnit* m = monster(1, 10, false);
+    m->needExp = 1e9f;
+    struct Case {
+        int id;
+        const char* name;
+    } cases[] = {{1, "分裂"}, {102, "重生"}, {4, "酸液"}, {8, "猪皮"}, {14, "捕食"}, {16, "石肤"}};
+    for (const Case& c : cases) {
+        tm->AddTalent(m->entity, c.id, 10, m->talentGird);
+        if (c.id != 102) learn(c.id, 10);
+    }
+    w->scene.Frame(0);
+    auto used = [&](FightUnit* f) {
+        talentOf<水史莱姆_分裂>(f, "分裂")->可分裂次数 = 0;
+        if (auto* r = talentOf<T_102_重生>(f, "重生")) r->可重生次数 = 0;
+        talentOf<蓝沼蛙_酸液>(f, "酸液")->酸液层数 = 10;
+        talentOf<金刚猪_猪皮>(f, "猪皮")->猪皮层数 = 10;
+        talentOf<洞穴蜘蛛_捕食>(f, "捕食")->捕食层数 = 10;
+        talentOf<石巨人_石肤>(f, "石肤")->石肤层数 = 10;
+    };
+    used(m);
+    used(player);
+    fight(m);
+    for (FightUnit* f : {static_cast<FightUnit*>(m), static_cast<FightUnit*>(player)}) {
+        EXPECT_EQ(talentOf<水史莱姆_分裂>(f, "分裂")->可分裂次数, 1);
+        EXPECT_EQ(talentOf<蓝沼蛙_酸液>(f, "酸液")->酸液层数, 0);
+        EXPECT_EQ(talentOf<金刚猪_猪皮>(f, "猪皮")->猪皮层数, 0);
+        EXPECT_EQ(talentOf<洞穴蜘蛛_捕食>(f, "捕食")->捕食层数, 0);
+        EXPECT_EQ(talentOf<石巨人_石肤>(f, "石肤")->石肤层数, 0);
+    }
+    EXPECT_EQ(talentOf<T_102_重生>(m, "重生")->可重生次数, 3);
+}
+
+TEST_F(TalentsTest, SpeedAndStatTalentsSetTheirNumbers) {
+    MonsterUnit* m = monster(1, 10, false);
+    struct Case {
+        int id, tl, opponentLv;
+        float atkSpeed;
+    } fog[] = {
+        {7, 0, 1, -0.5f * 1 * (2 - 0.01f)},
+        {7, 100, 50, -0.5f * 2 * 1.5f},
+        {7, 100, 150, -1},  // the level factor is at least 1
+    };
+    for (const Case& c : fog) {
+        m->LV = c.opponentLv;
+        m->ExtraAtkSpeed = 0.3f;  // set, not added to
+        tm->AddTalent(player->entity, c.id, c.tl, player->talentGird);
+        static_cast<剧毒丧尸_毒雾*>(player->mon_talent_list.back())->毒雾天赋方法(m->entity);
+        EXPECT_FLOAT_EQ(m->ExtraAtkSpeed, c.atkSpeed) << c.tl << " " << c.opponentLv;
+    }
+    // Crimson: the interval becomes x / (1.5 + 0.015·TL) with x = 2 − 0.01·LV.
+    player->LV = 20;
+    tm->AddTalent(player->entity, 10, 100, player->talentGird);
+    static_cast<血眼狼人_猩红*>(player->mon_talent_list.back())->猩红天赋方法(player->entity);
+    EXPECT_NEAR(1.8f - player->ExtraAtkSpeed, 1.8f / 3.0f, 1e-5f);
+    // Pure love: both fighters of the battle.
+    fight(m);
+    tm->AddTalent(player->entity, 9, 10, player->talentGird);
+    static_cast<牛头人_纯爱*>(player->mon_talent_list.back())->纯爱天赋方法();
+    for (FightUnit* f : {static_cast<FightUnit*>(m), static_cast<FightUnit*>(player)}) {
+        EXPECT_FLOAT_EQ(f->ExtraPhysicalAtk, 130);
+        EXPECT_FLOAT_EQ(f->ExtraPhysicalDef, -70);
+    }
+}
