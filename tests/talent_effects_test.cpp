@@ -199,18 +199,25 @@ TEST_F(TalentsTest, DauntStopsTheOpponentsNormalAttacksThroughItsBuff) {
 TEST_F(TalentsTest, OncePerBattleTalentsFireOncePerBattle) {
     struct Case {
         int kind;
+        bool playerOwns;
         float playerHp, monsterHp;
         const char* message;
     } cases[] = {
-        {7, 1000, 1000, "<color=yellow>--剧毒丧尸开始释放<毒雾>！</color>"},
-        {9, 1000, 1000, "<color=yellow>--触发牛头人-纯爱天赋！！</color>"},
-        {10, 200, 1000, "<color=yellow>--血眼狼人触发猩红天赋,攻速提升！</color>"},
-        {15, 1000, 600, "<color=yellow>--红尾蜂使用<蜂刺>对你造成了550点真实伤害！</color>"},
+        {7, false, 1000, 1000, "<color=yellow>--剧毒丧尸开始释放<毒雾>！</color>"},
+        {9, false, 1000, 1000, "<color=yellow>--触发牛头人-纯爱天赋！！</color>"},
+        {10, false, 200, 1000, "<color=yellow>--血眼狼人触发猩红天赋,攻速提升！</color>"},
+        {15, false, 1000, 600, "<color=yellow>--红尾蜂使用<蜂刺>对你造成了550点真实伤害！</color>"},
+        {7, true, 1000, 1000, "<color=yellow>--你开始释放<毒雾>！</color>"},
+        {10, true, 1000, 200, "<color=yellow>--你触发猩红天赋,攻速提升！</color>"},
+        {13, true, 1000, 1000, "<color=yellow>--你对剧毒丧尸使用了<寄生>，孢子成长所需时间：105秒！</color>"},
+        {15, true, 600, 1000, "<color=yellow>--你使用<蜂刺>对剧毒丧尸造成了550点真实伤害！</color>"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.kind * 10 + c.playerOwns);
         build();
-        MonsterUnit* m = monster(c.kind, 10);
+        // The player's talents fight a talentless 剧毒丧尸.
+        MonsterUnit* m = monster(c.playerOwns ? 7 : c.kind, 10, !c.playerOwns);
+        if (c.playerOwns) learn(c.kind, 10);
         m->needExp = 1e9f;
         for (int battle = 1; battle <= 2; ++battle) {
             player->Hp = c.playerHp;
