@@ -21,6 +21,7 @@
 #include "map/object_pool.h"
 #include "scenes/main_scene_parts.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_manager.h"
 #include "test_support.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -37,8 +38,10 @@ struct UnitWorld {
     ObjectPoolManager* pools = nullptr;
     PlayerUnit* player = nullptr;
     SkillManager* skills = nullptr;  // only with `withSkills`
+    TalentManager* talents = nullptr;  // only with `withTalents`
 
-    explicit UnitWorld(std::vector<int> kinds = {1, 2, 3, 100, 102}, bool withSkills = false) {
+    explicit UnitWorld(std::vector<int> kinds = {1, 2, 3, 100, 102}, bool withSkills = false,
+                       bool withTalents = false) {
         scene.services().onPost = [this](const std::string& channel, const std::string& text) {
             posted.push_back(channel + ":" + text);
         };
@@ -58,6 +61,10 @@ struct UnitWorld {
             skills = managers->AddComponent<SkillManager>();
             BuildSkillTemplates(scene, *skills);
         }
+        if (withTalents) {
+            talents = managers->AddComponent<TalentManager>();
+            BuildTalentTemplates(scene, *talents, managers);
+        }
 
         Entity* canvas = scene.CreateEntity("Canvas");
         canvas->AddComponent<Canvas>();
@@ -76,6 +83,7 @@ struct UnitWorld {
         player->Hp = player->MaxHp = 1e6f;  // outlives any battle here
         player->needExp = 1e9f;             // no level-ups unless a test wants them
         player->skillGird = scene.CreateEntity("技能栏", p);
+        if (withTalents) player->talentGird = scene.CreateEntity("天赋栏", p);
         fm->Player = p;
         mm->playerTransform = p;
 

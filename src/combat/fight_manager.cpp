@@ -10,6 +10,8 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_catalogue.h"
+#include "talents/talent_manager.h"
 #include "ui/ui_manager.h"
 
 FightUnit* FightManager::player() const { return Player ? Player->GetComponent<FightUnit>() : nullptr; }
@@ -44,7 +46,23 @@ void FightManager::InitAllTalent() {
         f->ExtraMagicDef = 0;
         f->MonShield = 0;
     }
-    // The six talent set-ups join here once talents exist.
+    setUpTalents();
+}
+
+void FightManager::setUpTalents() {
+    auto* tm = TalentManager::instance;
+    if (!tm) return;
+    // Each kind, monster then player.
+    auto each = [this, tm]<class T>(const char* name, void (T::*reset)()) {
+        for (Entity* side : {Monster, Player})
+            if (auto* t = side ? tm->FindTalent<T>(name, side) : nullptr) (t->*reset)();
+    };
+    each("分裂", &水史莱姆_分裂::初始化分裂技能);
+    each("重生", &T_102_重生::初始化重生天赋);
+    each("酸液", &蓝沼蛙_酸液::初始化酸液天赋);
+    each("猪皮", &金刚猪_猪皮::初始化猪皮天赋);
+    each("捕食", &洞穴蜘蛛_捕食::初始化捕食天赋);
+    each("石肤", &石巨人_石肤::初始化石肤天赋);
 }
 
 void FightManager::重置所有天赋计时器() {

@@ -8,6 +8,9 @@
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "skills/skill_base.h"
+#include "talents/talent_base.h"
+#include "talents/talent_catalogue.h"
+#include "talents/talent_manager.h"
 
 namespace {
 // value = (b + g·L) + ⟦g·L·L·0.003⟧, single precision in this order.
@@ -117,7 +120,7 @@ float FightUnit::defendedHit(float x, float D, bool apply) {
         return 1;
     }
     x = x - D;
-    // The void talent's reduction joins here once talents exist.
+    if (auto* v = TalentManager::FindTalent<迷城幽灵_虚无>("虚无", this)) x = v->虚无天赋方法(x);
     if (apply) Hp = Hp - RoundHalfEven(x);
     return x;
 }
@@ -189,6 +192,7 @@ void FightUnit::Reflect(FieldVisitor& v) {
     FIELD(talentGird);
     FIELD(skillGird);
     FIELD(relicsGird);
+    FIELD(mon_talent_list);
     FIELD(mon_skill_list);
     FIELD(mon_relics_list);
     FIELD(mon_buff_list);

@@ -18,6 +18,8 @@
 #include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_catalogue.h"
+#include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -26,6 +28,26 @@ int difficulty() { return MapManager::instance ? MapManager::instance->当前难
 PlayerUnit* thePlayer() {
     auto* fm = FightManager::instance;
     return fm && fm->Player ? fm->Player->GetComponent<PlayerUnit>() : nullptr;
+}
+// The talent of type T named `name` on `who`, or none.
+template <class T>
+T* talentOn(Entity* who, const char* name) {
+    auto* tm = TalentManager::instance;
+    return tm ? tm->FindTalent<T>(name, who) : nullptr;
+}
+template <class T>
+T* talentOn(const FightUnit* who, const char* name) {
+    return TalentManager::FindTalent<T>(name, who);
+}
+// A timed row: counts only while the talent is held, fires at the period and starts again.
+bool due(float& timer, float period, float dt) {
+    timer += dt;
+    if (timer < period) return false;
+    timer = 0;
+    return true;
+}
+void say(const std::string& text) {
+    if (auto* fm = FightManager::instance) fm->ShowFightMes(text);
 }
 }  // namespace
 
@@ -44,6 +66,12 @@ void MonsterUnit::Start() {
     if (!talentGird || talentGird->children.empty()) equipKingLater();
 }
 
+bool MonsterUnit::canEquipKing() const {
+    auto* skills = SkillManager::instance;
+    auto* talents = TalentManager::instance;
+    return (skills && !skills->skill_Prefab_List.empty()) || (talents && !talents->talent_Prefab_List.empty());
+}
+
 void MonsterUnit::equipKingLater() {
     kingEquipPending_ = true;
     Invoke(
@@ -55,12 +83,13 @@ void MonsterUnit::equipKingLater() {
 }
 
 void MonsterUnit::initTalent() {
-    // The kind's own talent (id = ID, level = LV) is added here with the talent manager.
+    // Capped at 100 by the manager.
+    if (auto* tm = TalentManager::instance) tm->AddTalent(entity, ID, LV, talentGird);
 }
 
 void MonsterUnit::创造魔王() {
     if (ID < 99 || ID > 105) return;
-    // The king's own talent at level 1 is added here with the talent manager.
+    if (auto* tm = TalentManager::instance) tm->AddTalent(entity, ID, 1, talentGird);
     if (MapManager::instance && MapManager::instance->map_layers <= 1) {
         LV = 100;
         monsterGetData(ID);
@@ -99,8 +128,7 @@ void MonsterUnit::Update() {
     if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(isLock != "no");
     // A demon king handed out again by its pool comes back bare, long after its
     // first activation: it is equipped again the same way.
-    if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && SkillManager::instance &&
-        !SkillManager::instance->skill_Prefab_List.empty())
+    if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && mon_talent_list.empty() && canEquipKing())
         equipKingLater();
     MonsterLvUp();  // one level a frame at most
     regenerate(dt);
@@ -115,7 +143,84 @@ void MonsterUnit::Update() {
     if (!fm || fm->fightType != FightType::fighting || fm->Monster != entity) return;
     // The harvest badge acts here with the badges.
     burn(dt);
-    // The kind's talents act here, in their fixed order, once talents exist.
+    runTalents(dt);
+}
+
+FightUnit* MonsterUnit::opponent(Entity* e) {
+    // Looked up once per opponent, not every frame.
+    if (!e || e->destroyed) return nullptr;
+    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
+        opponentOf_ = e;
+        opponent_ = e->GetComponent<FightUnit>();
+    }
+    return opponent_;
+}
+
+void MonsterUnit::runTalents(float dt) {
+    // A monster without talents (and a player far from any) costs one look at an empty list.
+    if (mon_talent_list.empty()) return;
+    auto* fm = FightManager::instance;
+    Entity* pe = fm->Player;
+    FightUnit* player = opponent(pe);
+    if (!player) return;
+    Entity* me = entity;
+    const FightUnit* self = this;
+    if (auto* t = talentOn<宝箱怪_贪婪>(self, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
+        int g = t->贪婪天赋方法();
+        Exp += float(g);
+        player->Exp -= float(g);
+        say(Format("<color=yellow>--{0}窃取了你{1}点经验值！</color>", Name, g));
+    }
+    if (auto* t = talentOn<蓝沼蛙_酸液>(self, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(pe);
+    if (auto* t = talentOn<木乃伊_生机>(self, "生机"); t && due(生机天赋计时器, 5, dt)) {
+        float h = t->生机天赋方法();
+        ReplyHp(h);
+        Hp = std::min(Hp, MaxHp);
+        say(Format("<color=yellow>--{0}使用<生机>回复{1}点生命值！</color>", Name, h));
+    }
+    if (auto* t = talentOn<迷城骷髅_震慑>(self, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
+        t->震慑天赋方法(pe);
+        say("<color=yellow>--" + Name + "对你使用了<震慑>！</color>");
+    }
+    if (auto* t = talentOn<剧毒丧尸_毒雾>(self, "毒雾"); t && !毒雾释放器) {
+        t->毒雾天赋方法(pe);
+        say("<color=yellow>--" + Name + "开始释放<毒雾>！</color>");
+        毒雾释放器 = true;
+    }
+    if (auto* t = talentOn<金刚猪_猪皮>(self, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(me);
+    if (auto* t = talentOn<牛头人_纯爱>(self, "纯爱"); t && !纯爱释放器) {
+        t->纯爱天赋方法();
+        say("<color=yellow>--触发牛头人-纯爱天赋！！</color>");
+        纯爱释放器 = true;
+    }
+    if (auto* t = talentOn<血眼狼人_猩红>(self, "猩红"); t && !猩红释放器 && player->Hp < player->MaxHp * 0.3f) {
+        t->猩红天赋方法(me);
+        say("<color=yellow>--" + Name + "触发猩红天赋,攻速提升！</color>");
+        猩红释放器 = true;
+    }
+    if (auto* t = talentOn<蜥蜴战士_撕咬>(self, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(me, pe);
+    if (auto* t = talentOn<鱼人_气泡>(self, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(me, pe);
+    if (auto* t = talentOn<触须蘑菇_寄生>(self, "寄生"); t && !寄生释放器) {
+        t->寄生天赋方法(me, pe);
+        寄生释放器 = true;
+    }
+    if (auto* t = talentOn<洞穴蜘蛛_捕食>(self, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(me, pe);
+    if (auto* t = talentOn<红尾蜂_蜂刺>(self, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
+        t->蜂刺天赋方法(me, pe);
+        蜂刺释放器 = true;
+    }
+    if (auto* t = talentOn<T_100_收割>(self, "收割"); t && !收割释放器 && player->Hp < player->MaxHp * 0.2f) {
+        t->收割天赋方法(me, pe);
+        if (MesManager::instance) MesManager::instance->M_skill_box("<color=yellow>--把你的灵魂交给我！</color>");
+        收割释放器 = true;
+    }
+    if (auto* t = talentOn<T_101_善战>(self, "善战"); t && due(善战天赋计时器, 3, dt)) t->善战天赋方法(me, pe);
+    if (auto* t = talentOn<T_103_魔眼>(self, "魔眼"); t && due(魔眼天赋计时器, 6, dt)) t->魔眼天赋方法(me, pe);
+    if (auto* t = talentOn<T_104_龙焰>(self, "龙焰"); t && due(龙焰天赋计时器, 7, dt)) t->龙焰天赋方法(me, pe);
+    if (auto* t = talentOn<T_105_霸气>(self, "霸气"); t && due(霸气天赋计时器, 7, dt)) t->霸气天赋方法(me, pe);
+    if (auto* t = talentOn<石巨人_石肤>(self, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(me, pe);
+    if (auto* t = talentOn<石像鬼_免疫>(self, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(me, pe);
+    if (auto* t = talentOn<魔王护卫_粉碎>(self, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(me, pe);
 }
 
 void MonsterUnit::OnDestroy() {
@@ -131,7 +236,8 @@ void MonsterUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 
 void MonsterUnit::die() {
     if (is_target) return;  // the future machine settles this kill itself
-    // Split (水史莱姆_分裂) and rebirth (T_102_重生) may give life back here: with talents.
+    if (auto* t = talentOn<水史莱姆_分裂>(entity, "分裂")) t->分裂天赋方法();
+    if (auto* t = talentOn<T_102_重生>(entity, "重生")) t->重生天赋方法();
     if (Hp > 0) return;
 
     ClearBuff();
@@ -154,7 +260,7 @@ void MonsterUnit::die() {
     if (player) player->ClearBuff();
     // The skill choice panel (skill points up to 10000, not endless): with skill learning.
     // Event kill targets: with the event manager.
-    // Gene pieces of this kind and level: with the talent manager.
+    if (auto* tm = TalentManager::instance) tm->GetTalentPieceById(ID, LV);
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;
     if (ID >= 99 && difficulty() != 6) winRun();
 
@@ -170,7 +276,7 @@ void MonsterUnit::winRun() {
     auto* mm = MonsterManager::instance;
     PlayerUnit* player = thePlayer();
     if (fm) fm->fightType = FightType::gameVictory;
-    // 5000 gene pieces for the win: with the talent manager.
+    if (auto* tm = TalentManager::instance) tm->GetTalentPieceByCdk(5000);
     // Reincarnation pieces, clear counts and the king's badge: with reincarnation.
     if (ui) ui->打开新王加冕界面();
     if (player)

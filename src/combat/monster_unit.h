@@ -64,8 +64,15 @@ private:
     bool lordMarkerShown_ = false;
     bool kingEquipPending_ = false;
     void equipKingLater();
+    // Whether any manager has something to give a bare king.
+    bool canEquipKing() const;
     void regenerate(float dt);
     void burn(float dt);
+    // The talent rows, in their fixed order, while this monster fights.
+    void runTalents(float dt);
+    Entity* opponentOf_ = nullptr;
+    FightUnit* opponent_ = nullptr;
+    FightUnit* opponent(Entity* e);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
     void die();
     void winRun();

@@ -15,6 +15,9 @@
 #include "engine/text_format.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_base.h"
+#include "talents/talent_catalogue.h"
+#include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -32,6 +35,26 @@ void destroyChildren(Entity* grid) {
         if (!c->destroyed) c->scene->Destroy(c);
 }
 FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : nullptr; }
+// The talent of type T named `name` on `who`, or none.
+template <class T>
+T* talentOn(Entity* who, const char* name) {
+    auto* tm = TalentManager::instance;
+    return tm ? tm->FindTalent<T>(name, who) : nullptr;
+}
+template <class T>
+T* talentOn(const FightUnit* who, const char* name) {
+    return TalentManager::FindTalent<T>(name, who);
+}
+// A timed row: counts only while the talent is held, fires at the period and starts again.
+bool due(float& timer, float period, float dt) {
+    timer += dt;
+    if (timer < period) return false;
+    timer = 0;
+    return true;
+}
+void say(const std::string& text) {
+    if (auto* fm = FightManager::instance) fm->ShowFightMes(text);
+}
 }  // namespace
 
 void PlayerUnit::Update() {
@@ -45,7 +68,76 @@ void PlayerUnit::Update() {
     Mp = std::min(Mp, MaxMp);
     burn(dt);  // also between battles
     checkDeath();
-    // The learned talents act here while a battle runs, once talents exist.
+    runTalents(dt);
+}
+
+FightUnit* PlayerUnit::opponent(Entity* e) {
+    // Looked up once per opponent, not every frame.
+    if (!e || e->destroyed) return nullptr;
+    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
+        opponentOf_ = e;
+        opponent_ = e->GetComponent<FightUnit>();
+    }
+    return opponent_;
+}
+
+void PlayerUnit::runTalents(float dt) {
+    if (mon_talent_list.empty()) return;
+    auto* fm = FightManager::instance;
+    if (!fm || fm->fightType != FightType::fighting) return;
+    Entity* me = fm->Monster;
+    FightUnit* monster = opponent(me);
+    if (!monster) return;
+    Entity* pe = entity;
+    const FightUnit* self = this;
+    if (auto* t = talentOn<宝箱怪_贪婪>(self, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
+        int g = t->贪婪天赋方法();
+        Exp += float(g);
+        Exp += talent_hearts::Of(103);
+        monster->Exp -= float(g);
+        say(Format("<color=yellow>--你窃取了{0}{1}点经验值！</color>", monster->Name, g));
+    }
+    if (auto* t = talentOn<蓝沼蛙_酸液>(self, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(me);
+    if (auto* t = talentOn<木乃伊_生机>(self, "生机"); t && due(生机天赋计时器, 5, dt)) {
+        float h = t->生机天赋方法();
+        ReplyHp(h + talent_hearts::Of(105));
+        Hp = std::min(Hp, MaxHp);
+        say(Format("<color=yellow>--你使用<生机>回复{0}点生命值！</color>", h));
+    }
+    if (auto* t = talentOn<迷城骷髅_震慑>(self, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
+        t->震慑天赋方法(me);
+        say("<color=yellow>--你对" + monster->Name + "使用了<震慑>！</color>");
+    }
+    if (auto* t = talentOn<剧毒丧尸_毒雾>(self, "毒雾"); t && !毒雾释放器) {
+        t->毒雾天赋方法(me);
+        say("<color=yellow>--你开始释放<毒雾>！</color>");
+        毒雾释放器 = true;
+    }
+    if (auto* t = talentOn<金刚猪_猪皮>(self, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(pe);
+    if (auto* t = talentOn<牛头人_纯爱>(self, "纯爱"); t && !纯爱释放器) {
+        t->纯爱天赋方法();
+        say("<color=yellow>--触发牛头人-纯爱天赋！！</color>");
+        纯爱释放器 = true;
+    }
+    if (auto* t = talentOn<血眼狼人_猩红>(self, "猩红"); t && !猩红释放器 && monster->Hp < monster->MaxHp * 0.3f) {
+        t->猩红天赋方法(pe);
+        say("<color=yellow>--你触发猩红天赋,攻速提升！</color>");
+        猩红释放器 = true;
+    }
+    if (auto* t = talentOn<蜥蜴战士_撕咬>(self, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(pe, me);
+    if (auto* t = talentOn<鱼人_气泡>(self, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(pe, me);
+    if (auto* t = talentOn<触须蘑菇_寄生>(self, "寄生"); t && !寄生释放器) {
+        t->寄生天赋方法(pe, me);
+        寄生释放器 = true;
+    }
+    if (auto* t = talentOn<洞穴蜘蛛_捕食>(self, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(pe, me);
+    if (auto* t = talentOn<红尾蜂_蜂刺>(self, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
+        t->蜂刺天赋方法(pe, me);
+        蜂刺释放器 = true;
+    }
+    if (auto* t = talentOn<石巨人_石肤>(self, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(pe, me);
+    if (auto* t = talentOn<石像鬼_免疫>(self, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(pe, me);
+    if (auto* t = talentOn<魔王护卫_粉碎>(self, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(pe, me);
 }
 
 void PlayerUnit::lvUp() {
@@ -90,7 +182,9 @@ void PlayerUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 
 void PlayerUnit::checkDeath() {
     if (Hp > 0) return;
-    // The split talent, then the rebirth badge, get their chance to rescue here once they exist.
+    if (auto* t = talentOn<水史莱姆_分裂>(entity, "分裂")) t->分裂天赋方法();
+    if (Hp > 0) return;
+    // The rebirth badge gets its chance to rescue here once badges exist.
     // The game over repeats every frame while life stays at 0 or below.
     if (auto* fm = FightManager::instance) {
         if (fm->战斗面板) fm->战斗面板->SetActive(false);
@@ -105,6 +199,13 @@ void PlayerUnit::玩家拥有蓝零王的项链时() {
 }
 
 void PlayerUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
+
+void PlayerUnit::RemoveTalent(int talentID) {
+    // The caller destroys the entity.
+    auto it = std::find_if(mon_talent_list.begin(), mon_talent_list.end(),
+                           [talentID](TalentBase* t) { return t && t->talentID == talentID; });
+    if (it != mon_talent_list.end()) mon_talent_list.erase(it);
+}
 
 void PlayerUnit::RemoveSkill(int skillID) {
     // The caller destroys the entity.
@@ -181,9 +282,17 @@ void PlayerUnit::ApplyRecord(FightUnit& f, const MonData& d) {
     f.entity->SetPosition({coord(d.monPostion.x), coord(d.monPostion.y), coord(d.monPostion.z)});
 }
 
-TalentIdLvList PlayerUnit::怪物天赋转化为可存储数据(Entity*) {
-    // One (talentID, talentLV) per entry of mon_talent_list, in order, once talents exist.
-    return {};
+TalentIdLvList PlayerUnit::怪物天赋转化为可存储数据(Entity* mon) {
+    TalentIdLvList list;
+    if (auto* f = fighterOf(mon))
+        for (TalentBase* t : f->mon_talent_list)
+            if (t) {
+                TalentIdLv saved;
+                saved.talentID = t->talentID;
+                saved.talentLV = t->talentLV;
+                list.talent_Id_Lv.push_back(saved);
+            }
+    return list;
 }
 
 SkillIdLvList PlayerUnit::怪物技能转化为可存储数据(Entity* mon) {
@@ -205,12 +314,16 @@ RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity*) {
     return {};
 }
 
-void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList&) {
+void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
     auto* f = fighterOf(mon);
     if (!f) return;
     destroyChildren(f->talentGird);
     f->mon_talent_list.clear();
-    // Each saved talent is added back in order here with the talent manager.
+    auto* talents = TalentManager::instance;
+    if (!talents) return;
+    // A saved level comes from a file: the manager caps it at 100; below 0 is no level play gives.
+    for (const TalentIdLv& saved : list.talent_Id_Lv)
+        talents->AddTalent(mon, saved.talentID, std::max(saved.talentLV, 0), f->talentGird);
 }
 
 void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list) {

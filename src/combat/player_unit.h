@@ -45,6 +45,8 @@ public:
     void 限制玩家移动超出边界();
     void 玩家拥有蓝零王的项链时();
     void ClearBuff();
+    // Takes the first talent of this id out of the list; the caller destroys its entity.
+    void RemoveTalent(int talentID);
     // Takes the first skill of this id out of the list; the caller destroys its entity.
     void RemoveSkill(int skillID);
 
@@ -79,4 +81,9 @@ private:
     void regenerate(float dt);
     void burn(float dt);
     void checkDeath();
+    // The learned talents, in their fixed order, while a battle runs.
+    void runTalents(float dt);
+    Entity* opponentOf_ = nullptr;
+    FightUnit* opponent_ = nullptr;
+    FightUnit* opponent(Entity* e);
 };

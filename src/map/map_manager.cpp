@@ -7,6 +7,7 @@
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/login_state.h"
@@ -23,6 +24,7 @@
 #include "map/tile.h"
 #include "map/tiles.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -85,7 +87,8 @@ void MapManager::NewGameSequence() {
         ui->打开难度选择界面();
         if (当前难度 != 6) ui->打开梦境模式界面();
     }
-    // The mimic space, reincarnation and cheat records load here once those systems exist.
+    if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
+    // Reincarnation and the cheat records load here once those systems exist.
 }
 
 void MapManager::LoadedGameSequence() {
@@ -100,7 +103,7 @@ void MapManager::LoadedGameSequence() {
     if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
         player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
-    // The mimic space loads here once it exists.
+    if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     map_layers = 1;
@@ -194,7 +197,7 @@ Entity* MapManager::生成怪物(Vec2 pos, int lv) {
     auto* u = unitOf(m);
     u->LV = lv;
     u->monsterGetData(kind);
-    // The kind's own talent is given here once talents exist.
+    if (auto* mu = m->GetComponent<MonsterUnit>()) mu->initTalent();
     // GetSkillCountByLv(lv) distinct skills; a repeated id costs one more draw.
     if (auto* skills = SkillManager::instance; skills && !skills->skill_Prefab_List.empty()) {
         int templates = int(skills->skill_Prefab_List.size());

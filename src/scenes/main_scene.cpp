@@ -10,6 +10,7 @@
 #include "scenes/main_scene_parts.h"
 #include "scenes/scenes.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -53,6 +54,7 @@ void BuildMainScene(Scene& s) {
     auto* fm = refs.managers->AddComponent<FightManager>();
     auto* buffs = refs.managers->AddComponent<BuffManager>();
     auto* skills = refs.managers->AddComponent<SkillManager>();
+    auto* talents = refs.managers->AddComponent<TalentManager>();
     auto* ui = refs.managers->AddComponent<UIManager>();
     auto* mes = refs.managers->AddComponent<MesManager>();
     (void)ui;
@@ -95,6 +97,7 @@ void BuildMainScene(Scene& s) {
     BuildMessageUi(s, refs, *mes);
     BuildBuffTemplates(s, *buffs);
     BuildSkillTemplates(s, *skills);
+    BuildTalentTemplates(s, *talents, refs.managers);
     BuildMapContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);

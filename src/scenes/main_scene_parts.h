@@ -10,6 +10,7 @@ class MesManager;
 class BuffManager;
 class GameManager;
 class SkillManager;
+class TalentManager;
 
 struct MainSceneRefs {
     Entity* managers = nullptr;
@@ -38,6 +39,8 @@ void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes);
 void BuildBuffTemplates(Scene& s, BuffManager& buffs);
 // The twenty skill templates, in id order.
 void BuildSkillTemplates(Scene& s, SkillManager& skills);
+// The twenty-five talent templates, in id order, and the mimic-space entries under `holder`.
+void BuildTalentTemplates(Scene& s, TalentManager& talents, Entity* holder);
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm);
 // Tile and monster templates, pools, the map manager's links, the difficulty panel.
 void BuildMapContent(Scene& s, MainSceneRefs& refs);

@@ -1,0 +1,31 @@
+#include "talents/talent_base.h"
+
+#include "core/save_load_manager.h"
+#include "ui/mes_manager.h"
+
+void TalentBase::initTalent() {
+    // The shipped table is loaded once and never changes, so the cached copy
+    // reads the same as the resource.
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return;
+    for (const Talent& row : slm->talentDataList.talent_list) {
+        if (row.talentID != talentID) continue;
+        talentName = row.talentName;
+        talentDes = row.talentDes;
+        return;
+    }
+}
+
+void TalentBase::showTalent() {
+    if (auto* mes = MesManager::instance) mes->showTalentInfo(talentLV, talentName, talentDes);
+}
+
+void TalentBase::Reflect(FieldVisitor& v) {
+    FIELD(PointMonster);
+    FIELD(talentID);
+    FIELD(talentName);
+    FIELD(talentLV);
+    FIELD(talentDes);
+    FIELD(talentPiece);
+    METHOD(showTalent);
+}

@@ -1,0 +1,338 @@
+#include "talents/talent_catalogue.h"
+
+#include <algorithm>
+
+#include "combat/buff_manager.h"
+#include "combat/fight_manager.h"
+#include "combat/fight_unit.h"
+#include "engine/entity.h"
+#include "engine/log.h"
+#include "engine/text_format.h"
+#include "map/map_manager.h"
+#include "ui/mes_manager.h"
+
+namespace {
+FightUnit* fighterOf(Entity* e) { return e && !e->destroyed ? e->GetComponent<FightUnit>() : nullptr; }
+void say(const std::string& text) {
+    if (auto* fm = FightManager::instance) fm->ShowFightMes(text);
+}
+bool isPlayer(const FightUnit* f) { return f && f->IsPlayerSide(); }
+std::string battleMonsterName() {
+    auto* fm = FightManager::instance;
+    auto* m = fm ? fighterOf(fm->Monster) : nullptr;
+    return m ? m->Name : std::string();
+}
+// Whether the owner holds a relic of that name; asked of the relic manager once relics exist.
+bool holdsRelic(const FightUnit*, const char*) { return false; }
+void addBuff(const char* name, Entity* on, float time) {
+    if (auto* buffs = BuffManager::instance; buffs && on) buffs->AddBuffByName(name, on, time);
+}
+}  // namespace
+
+// ---- the shared shape ----
+
+void TalentShape::setUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    initTalent();
+    if (!entity->children.empty()) Lv_name = entity->children.front()->GetComponent<Text>();
+    // The level of an instance never changes after it is given: the label is written once.
+    if (Lv_name) Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
+    onclick = GetComponent<Button>();
+    if (onclick) onclick->AddListener([this] { showTalent(); });
+}
+
+void TalentShape::Reflect(FieldVisitor& v) {
+    TalentBase::Reflect(v);
+    FIELD(Lv_name);
+}
+
+// ---- monster talents ----
+
+void 水史莱姆_分裂::分裂天赋方法() {
+    auto* o = fighterOf(PointMonster);
+    if (!o || 可分裂次数 <= 0) return;
+    o->Hp = RoundHalfEven(o->MaxHp * (10 + 0.2f * float(talentLV)) * 0.01f);
+    if (isPlayer(o)) {
+        o->Hp += talent_hearts::Of(101);
+        Log::Debug("水史莱姆之心_101执行成功");
+    }
+    可分裂次数 -= 1;
+    say(o->Name + " <color=yellow>触发了分裂天赋</color>");
+}
+
+void 水史莱姆_分裂::Reflect(FieldVisitor& v) {
+    TalentShape::Reflect(v);
+    FIELD(可分裂次数);
+    FIELD(可分裂上限);
+}
+
+float 迷城幽灵_虚无::虚无天赋方法(float damage) {
+    return RoundHalfEven((1 - (0.1f + 0.002f * float(talentLV))) * damage);
+}
+
+int 宝箱怪_贪婪::贪婪天赋方法() {
+    int amount = 2 * talentLV + 5;
+    auto* o = fighterOf(PointMonster);
+    if (holdsRelic(o, "窃贼手套")) {
+        int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
+        amount = amount + (amount / 2) * (difficulty + 1);
+        if (isPlayer(o)) say("<color=yellow>--你触发窃贼手套，获得额外经验值！</color>");
+    }
+    return amount;
+}
+
+void 蓝沼蛙_酸液::酸液天赋方法(Entity* damageMonster) {
+    auto* opp = fighterOf(damageMonster);
+    if (!opp || 酸液层数 > 9) return;
+    opp->ExtraPhysicalDef -= float(talentLV / 4 + 10);
+    if (!isPlayer(opp)) {
+        opp->ExtraPhysicalDef -= talent_hearts::Of(104);
+        say(Format("<color=yellow>--你使用酸液腐蚀了{0}的护甲,--第{1}层！</color>", battleMonsterName(), 酸液层数 + 1));
+    } else {
+        say(Format("<color=yellow>--{0}使用酸液腐蚀了你的护甲,--第{1}层！</color>", battleMonsterName(), 酸液层数 + 1));
+    }
+    酸液层数 += 1;
+}
+
+void 蓝沼蛙_酸液::Reflect(FieldVisitor& v) {
+    TalentShape::Reflect(v);
+    FIELD(酸液层数);
+}
+
+float 木乃伊_生机::生机天赋方法() {
+    auto* o = fighterOf(PointMonster);
+    if (!o) return 0;
+    float tl = float(talentLV);
+    return (3 + 0.06f * tl) * 0.01f * o->MaxHp + float(6 * talentLV + 20);
+}
+
+void 迷城骷髅_震慑::震慑天赋方法(Entity* monster) { addBuff("震慑", monster, 1.5f + 0.02f * float(talentLV)); }
+
+void 剧毒丧尸_毒雾::毒雾天赋方法(Entity* mon) {
+    auto* opp = fighterOf(mon);
+    if (!opp) return;
+    opp->ExtraAtkSpeed = -0.5f * (1 + 0.01f * float(talentLV)) * std::max(2 - 0.01f * float(opp->LV), 1.0f);
+}
+
+void 金刚猪_猪皮::猪皮天赋方法(Entity* go) {
+    auto* o = fighterOf(go);
+    if (!o || 猪皮层数 > 9) return;
+    float a = float(talentLV / 5 + 5);
+    o->ExtraPhysicalDef += a;
+    o->ExtraMagicDef += a;
+    if (isPlayer(o)) {
+        o->ExtraPhysicalDef += talent_hearts::Of(108);
+        o->ExtraMagicDef += talent_hearts::Of(108);
+        say(Format("<color=yellow>--你触发了<{0}>，护甲魔抗提升，--第{1}层！</color>", talentName, 猪皮层数 + 1));
+    } else {
+        say(Format("<color=yellow>--{0}触发了<{1}>，护甲魔抗提升，--第{2}层！</color>", o->Name, talentName,
+                   猪皮层数 + 1));
+    }
+    猪皮层数 += 1;
+}
+
+void 金刚猪_猪皮::Reflect(FieldVisitor& v) {
+    TalentShape::Reflect(v);
+    FIELD(猪皮层数);
+}
+
+void 牛头人_纯爱::纯爱天赋方法() {
+    auto* fm = FightManager::instance;
+    if (!fm) return;
+    for (FightUnit* f : {fighterOf(fm->Monster), fighterOf(fm->Player)}) {
+        if (!f) continue;
+        f->ExtraPhysicalAtk += float(3 * talentLV + 100);
+        f->ExtraPhysicalDef -= float(2 * talentLV + 50);
+    }
+}
+
+void 血眼狼人_猩红::猩红天赋方法(Entity* self) {
+    auto* o = fighterOf(self);
+    if (!o) return;
+    float x = 2 - 0.01f * float(o->LV);
+    o->ExtraAtkSpeed = x - x / (1.5f + 0.015f * float(talentLV));
+}
+
+void 蜥蜴战士_撕咬::撕咬天赋方法(Entity* haveTalentMonster, Entity* damageMonster) {
+    auto* o = fighterOf(haveTalentMonster);
+    auto* opp = fighterOf(damageMonster);
+    if (!o || !opp) return;
+    float tl = float(talentLV);
+    float atk = o->PhysicalAtk + o->ExtraPhysicalAtk;
+    float d = isPlayer(o) ? RoundHalfEven(atk * (1 + tl / 50) + 2 * tl) + talent_hearts::Of(111)
+                          : RoundHalfEven(atk * float(1 + talentLV / 50) + 2 * tl);
+    float shown = opp->takePhysicalDamageValue(d);
+    opp->takePhysicalDamage(d);
+    float h = (3 + 0.04f * tl) * 0.01f * o->MaxHp;
+    o->ReplyHp(h);
+    float healed = o->ReplyHpValue(h);
+    if (isPlayer(o))
+        say(Format("<color=yellow>--你使用<{0}>，对{1}造成了{2}点物理伤害，并恢复了{3}生命值！</color>", talentName,
+                   opp->Name, shown, healed));
+    else
+        say(Format("<color=yellow>--{0}使用<{1}>，对你造成了{2}点物理伤害，并恢复了{3}生命值！</color>", o->Name,
+                   talentName, shown, healed));
+}
+
+void 鱼人_气泡::气泡天赋方法(Entity* haveTalentMonster, Entity*) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o) return;
+    float s = float(10 * talentLV + 30);
+    if (isPlayer(o)) s += talent_hearts::Of(112);
+    float shown = o->GetShieldValue(s);
+    o->GetShield(s);
+    if (isPlayer(o)) say(Format("<color=yellow>--你使用<{0}>，获得了{1}点护盾！</color>", talentName, shown));
+    else say(Format("<color=yellow>--{0}使用<{1}>，获得了{2}点护盾！</color>", o->Name, talentName, shown));
+}
+
+void 触须蘑菇_寄生::寄生天赋方法(Entity* haveTalentMonster, Entity* damageMonster) {
+    auto* o = fighterOf(haveTalentMonster);
+    auto* opp = fighterOf(damageMonster);
+    if (!o || !opp) return;
+    float t = RoundHalfEven(100 - 0.4f * float(talentLV) - float(o->LV - opp->LV));
+    addBuff("寄生", damageMonster, t);
+    if (isPlayer(o))
+        say(Format("<color=yellow>--你对{0}使用了<{1}>，孢子成长所需时间：{2}秒！</color>", opp->Name, talentName, t));
+    else
+        say(Format("<color=yellow>--{0}对你使用了<{1}>，孢子成长所需时间：{2}秒！</color>", o->Name, talentName, t));
+}
+
+void 洞穴蜘蛛_捕食::捕食天赋方法(Entity* haveTalentMonster, Entity*) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o || 捕食层数 > 9) return;
+    if (isPlayer(o)) {
+        float b = float(talentLV / 4 + 15) + o->MagicAtk * talent_hearts::Of(114);
+        o->ExtraMagicAtk += RoundHalfEven(b);
+        say(Format("<color=yellow>--你使用了<{0}>，魔法攻击立提升：{1}，--第{2}层！</color>", talentName, b,
+                   捕食层数 + 1));
+    } else {
+        int amount = talentLV / 4 + 15;
+        o->ExtraMagicAtk += float(amount);
+        say(Format("<color=yellow>--{0}使用了<{1}>，魔法攻击立提升：{2}，--第{3}层！</color>", o->Name, talentName,
+                   amount, 捕食层数 + 1));
+    }
+    捕食层数 += 1;
+}
+
+void 洞穴蜘蛛_捕食::Reflect(FieldVisitor& v) {
+    TalentShape::Reflect(v);
+    FIELD(捕食层数);
+}
+
+void 红尾蜂_蜂刺::蜂刺天赋方法(Entity* haveTalentMonster, Entity* damageMonster) {
+    auto* o = fighterOf(haveTalentMonster);
+    auto* opp = fighterOf(damageMonster);
+    if (!o || !opp) return;
+    float a = RoundHalfEven(0.5f * o->MaxHp);
+    float t = a + float(5 * talentLV);
+    float shown = opp->takeTrueDamageValue(t);
+    opp->takeTrueDamage(t);
+    if (isPlayer(o))
+        say(Format("<color=yellow>--你使用<{0}>对{1}造成了{2}点真实伤害！</color>", talentName, opp->Name, shown));
+    else say(Format("<color=yellow>--{0}使用<{1}>对你造成了{2}点真实伤害！</color>", o->Name, talentName, shown));
+    o->Hp -= a;
+}
+
+void 石巨人_石肤::石肤天赋方法(Entity* haveTalentMonster, Entity*) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o || 石肤层数 > 9) return;
+    float a = RoundHalfEven(0.25f * float(talentLV)) + 15;
+    if (isPlayer(o)) a += talent_hearts::Of(116);
+    o->ExtraPhysicalDef += a;
+    if (isPlayer(o))
+        say(Format("<color=yellow>--你使用了<{0}>，护甲提示提升：{1}，--第{2}层！</color>", talentName, a, 石肤层数 + 1));
+    else
+        say(Format("<color=yellow>--{0}使用了<{1}>，护甲提示提升：{2}，--第{3}层！</color>", o->Name, talentName, a,
+                   石肤层数 + 1));
+    石肤层数 += 1;
+}
+
+void 石巨人_石肤::Reflect(FieldVisitor& v) {
+    TalentShape::Reflect(v);
+    FIELD(石肤层数);
+}
+
+void 石像鬼_免疫::免疫天赋方法(Entity* haveTalentMonster, Entity*) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o) return;
+    if (auto* buffs = BuffManager::instance) buffs->clearAllDebuff(haveTalentMonster);
+    float h = (3 + 0.04f * float(talentLV)) * 0.01f * o->MaxHp;
+    o->ReplyHp(h);
+    float healed = o->ReplyHpValue(h);
+    if (isPlayer(o))
+        say(Format("<color=yellow>--你使用<{0}>清除了自身全部异常状态并回复了{1}点生命值！</color>", talentName, healed));
+    else
+        say(Format("<color=yellow>--{0}使用<{1}>清除了自身全部异常状态并回复了{2}点生命值！</color>", o->Name,
+                   talentName, healed));
+}
+
+void 魔王护卫_粉碎::粉碎天赋方法(Entity* haveTalentMonster, Entity* damageMonster) {
+    auto* o = fighterOf(haveTalentMonster);
+    auto* opp = fighterOf(damageMonster);
+    if (!o || !opp) return;
+    float tl = float(talentLV);
+    float d = RoundHalfEven((o->PhysicalAtk + o->ExtraPhysicalAtk) * (1 + 0.02f * tl) + 4 * tl);
+    if (opp->MonShield > 0) d = isPlayer(o) ? 2 * d + talent_hearts::Of(118) : 2 * d;
+    float shown = opp->takePhysicalDamageValue(d);
+    opp->takePhysicalDamage(d);
+    if (isPlayer(o))
+        say(Format("<color=yellow>--你使用<{0}>，对{1}造成了{2}点物理伤害！</color>", talentName, opp->Name, shown));
+    else say(Format("<color=yellow>--{0}使用<{1}>，对你造成了{2}点物理伤害！</color>", o->Name, talentName, shown));
+}
+
+// ---- demon-king talents ----
+
+void T_100_收割::收割天赋方法(Entity*, Entity* damageMonster) {
+    // The player dies on its next frame unless a revival keeps it.
+    if (auto* opp = fighterOf(damageMonster)) opp->Hp = -1;
+}
+
+void T_101_善战::善战天赋方法(Entity* haveTalentMonster, Entity*) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o) return;
+    o->ExtraPhysicalAtk += RoundHalfEven(0.03f * o->PhysicalAtk);
+    o->ExtraMagicAtk += RoundHalfEven(0.03f * o->MagicAtk);
+    o->ReplyHp(0.03f * o->MaxHp);
+    say("<color=yellow>--" + o->Name + "使用了<" + talentName + ">，提升了攻击力，并回复了血量！</color>");
+}
+
+void T_102_重生::重生天赋方法() {
+    auto* o = fighterOf(PointMonster);
+    if (!o || 可重生次数 <= 0) return;
+    o->Hp = o->MaxHp;
+    可重生次数 -= 1;
+    say(Format("{0} <color=yellow>触发了重生天赋</color>,剩余{1}次！", o->Name, 可重生次数));
+}
+
+void T_102_重生::Reflect(FieldVisitor& v) {
+    TalentShape::Reflect(v);
+    FIELD(可重生次数);
+    FIELD(可重生上限);
+}
+
+void T_103_魔眼::魔眼天赋方法(Entity* haveTalentMonster, Entity* damageMonster) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o) return;
+    addBuff("时间暂停", damageMonster, 2);
+    say("<color=yellow>--" + o->Name + "对你发动了<" + talentName + ">！</color>");
+}
+
+void T_104_龙焰::龙焰天赋方法(Entity* haveTalentMonster, Entity* damageMonster) {
+    auto* o = fighterOf(haveTalentMonster);
+    auto* opp = fighterOf(damageMonster);
+    if (!o || !opp) return;
+    float t = 0.1f * opp->MaxHp;
+    opp->takeTrueDamage(t);
+    float shown = opp->takeTrueDamageValue(t);  // read after the hit
+    say(Format("<color=yellow>--{0}对你发动了<{1}>造成了{2}点真实伤害！</color>", o->Name, talentName, shown));
+}
+
+void T_105_霸气::霸气天赋方法(Entity* haveTalentMonster, Entity*) {
+    auto* o = fighterOf(haveTalentMonster);
+    if (!o) return;
+    float s = 0.1f * o->MaxHp;
+    o->GetShield(s);
+    float shown = o->GetShieldValue(s);  // read after the shield is up
+    say(Format("<color=yellow>--{0}对你发动了<{1}>获得的了{2}点护盾！</color>", o->Name, talentName, shown));
+}
