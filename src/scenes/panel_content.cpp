@@ -11,6 +11,7 @@
 #include "map/player_movement.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
+#include "skills/skill_icons.h"
 #include "ui/ui_manager.h"
 
 using namespace layout;
@@ -205,6 +206,7 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     unboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
     unboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
     unboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
+    MakeSkillIconRow(s, e, n::kSkills, 0, -224, 620, 40)->maxIcon = 40;
     e->SetActive(false);
 }
 
