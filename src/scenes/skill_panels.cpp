@@ -32,6 +32,8 @@ Entity* bareButton(Scene& s, Entity* parent, const std::string& name, const std:
 Image* icon(Scene& s, Entity* parent, int id, float x, float y, float size) {
     Image* i = Box(s, parent, "图标", x, y, size, size, Color::White());
     i->sprite = iconOf(id);
+    i->label = std::string(SkillManager::SkillNameOf(id))
+                   .substr(0, 3);  // the name's first character, until the icon is drawn
     i->raycastTarget = false;
     return i;
 }
@@ -58,7 +60,10 @@ void buildChoiceTemplate(Scene& s, SkillManager& sm) {
     Label(s, t, "说明", "解析击败的怪物的技能，获得技能经验和技能点", 0, H / 2 - 125, W - 80, 50,
           28);
     bareButton(s, t, "解析说明", "说明", W / 2 - 110, H / 2 - 55, 160, 64, "打开解析技能介绍");
-    Entity* content = Node(s, t, "Content", 0, -20, W - 40, 700);
+    // Many offered skills shrink to fit the area instead of covering the buttons.
+    Entity* area = Node(s, t, "技能区", 0, -20, W - 40, 640);
+    Entity* content = Node(s, area, "Content", 0, 0, W - 40, 640);
+    Fit(content, 0);
     for (int id = 0; id < SkillManager::kSkillCount; ++id) {
         Image* box = Box(s, content, "技能选择_" + std::to_string(id), 0, 0, 280, 330, kEntryColor);
         Entity* e = box->entity;
@@ -131,7 +136,7 @@ void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager*
         entry->skillID = id;
         entry->skillName = SkillManager::SkillNameOf(id);
         entry->skillLV = 1;
-        entry->Name_text = Label(s, item, "名字", "", 40, 45, 210, 70, 26, TextAnchor::MiddleLeft);
+        entry->Name_text = Label(s, item, "名字", "", 50, 45, 190, 70, 26, TextAnchor::MiddleLeft);
         entry->skill_staste = icon(s, item, id, -100, 45, 72);
         entry->skill_Point_text = Label(s, item, "经验", "", 0, -12, kW - 16, 36, 22);
         std::string n = std::to_string(id);

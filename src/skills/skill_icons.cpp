@@ -108,6 +108,7 @@ SkillIconRow* MakeSkillIconRow(Scene& s, Entity* parent, const std::string& name
         lrt->sizeDelta = {0, 0};
         auto* t = lv->AddComponent<Text>();
         t->alignment = TextAnchor::LowerRight;
+        t->color = Color::Rgb(255, 215, 110);
         t->wrap = false;
         icon->SetActive(false);
     }

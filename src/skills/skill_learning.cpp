@@ -36,7 +36,7 @@ Text* textOfChild(Entity* e, size_t i) {
 // ---- the choice panel ----
 
 void 技能选择面板::Awake() {
-    Content = entity->Find("Content");
+    Content = entity->Find("技能区/Content");
     解析技能介绍面板 = entity->Find("解析技能介绍面板");
     skill_list.clear();
     if (Content)
@@ -87,6 +87,10 @@ void 技能选择面板::ShowSkillChoose(const std::vector<mon_skills>& list) {
         rt->anchoredPosition = {(float(i % kPerRow) - float(inRow - 1) / 2) * kStepX,
                                 (float(rows - 1) / 2 - float(row)) * kStepY};
     }
+    // The grid's own size: the area shrinks it when it has more rows than room.
+    if (auto* rt = Content ? Content->GetComponent<RectTransform>() : nullptr)
+        rt->sizeDelta = {float(std::min(shown.size(), kPerRow)) * kStepX,
+                         float(std::max<size_t>(rows, 1)) * kStepY};
 }
 
 void 技能选择面板::findSkillSetLv(int ID, int LV) {
@@ -161,7 +165,8 @@ void SkillChoose::Start() {
     lv_name = textOfChild(entity, 0);
     skill_staste = textOfChild(entity, 1);
     ponit_text = textOfChild(entity, 2);
-    if (entity->parent) 技能选择面板 = entity->parent->parent;
+    for (Entity* up = entity->parent; up && !技能选择面板; up = up->parent)
+        if (up->GetComponent<::技能选择面板>()) 技能选择面板 = up;
     if (Entity* b = entity->Find("解析"))
         if (auto* button = b->GetComponent<Button>()) button->AddListener([this] { 解析技能(); });
 }
@@ -186,9 +191,9 @@ void SkillChoose::解析技能() {
     GetSkillExp(skillID, ExpAward(lv, playerOwns(skillName)));
     if (auto* gm = GameManager::instance) gm->skillPonit += PointAward(lv);
     entity->SetActive(false);
-    auto* panel = 技能选择面板 ? 技能选择面板->GetComponent<::技能选择面板>() : nullptr;
-    if (!panel && entity->parent && entity->parent->parent)
-        panel = entity->parent->parent->GetComponent<::技能选择面板>();
+    ::技能选择面板* panel = nullptr;
+    for (Entity* up = entity->parent; up && !panel; up = up->parent)
+        panel = up->GetComponent<::技能选择面板>();
     if (panel) {
         panel->技能选择次数 -= 1;
         panel->选择完成();
