@@ -10,6 +10,7 @@
 #include "app/desktop/png_writer.h"
 #include "app/desktop/renderer.h"
 #include "combat/fight_manager.h"
+#include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
@@ -20,6 +21,7 @@
 #include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
 #include "test_support.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -89,4 +91,44 @@ TEST_F(SkillScreens, TheChoicePanelTheSkillSpaceAndABattleWithIcons) {
         scene.FindEntity("Canvas/战斗面板层/战斗面板/怪物技能栏")->GetComponent<SkillIconRow>();
     EXPECT_GE(row->shownCount(), 3);
     Shot("skill_battle");
+}
+
+// The info panels show their fighter's skill icons; an icon opens the skill's
+// popup with its level, numbers and costs.
+TEST_F(SkillScreens, InfoPanelsShowTheFightersSkillsAndTheirPopups) {
+    auto* sm = SkillManager::instance;
+    auto* mes = MesManager::instance;
+    Entity* m = monster();
+    auto* unit = m->GetComponent<FightUnit>();
+    size_t had = unit->mon_skill_list.size();
+    sm->AddSkill(m, 14, 7, unit->skillGird);
+    auto* info = m->GetComponent<ShowMonsterUI>();
+    info->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
+    Step(0.1f);
+    ASSERT_TRUE(info->怪物信息面板->activeSelf);
+    Entity* row = info->怪物信息面板->Find("技能栏");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetComponent<SkillIconRow>()->shownCount(), int(had) + 1);
+    Entity* icon = row->children[had];
+    EXPECT_EQ(icon->GetComponent<Image>()->sprite, "icons/skill_14");
+    EXPECT_EQ(icon->GetComponentInChildren<Text>(true)->text, "7");
+    ASSERT_TRUE(icon->GetComponent<Button>()->Click());
+    EXPECT_TRUE(mes->skill_Panle->activeSelf);
+    EXPECT_EQ(mes->skill_LvName->text, "LV.7 爆裂魔法");
+    // 80 mana and 2.5 more a level: 95 at level 7.
+    EXPECT_NE(mes->skill_Info->text.find("消耗魔法值：95 \n"), std::string::npos)
+        << mes->skill_Info->text;
+    mes->close_skill();
+    info->close_panel();
+
+    auto* player = FightManager::instance->Player->GetComponent<PlayerUnit>();
+    sm->AddSkill(player->entity, 3, 4, player->skillGird);
+    auto* details = player->GetComponent<ShowPlayerUI>();
+    details->showPlayerInfo();
+    Step(0.6f);
+    Entity* own = details->怪物信息面板->Find("技能栏");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetComponent<SkillIconRow>()->shownCount(), 1);
+    EXPECT_EQ(own->children[0]->GetComponent<Image>()->sprite, "icons/skill_3");
+    Shot("skill_details");
 }

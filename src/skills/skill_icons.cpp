@@ -100,14 +100,21 @@ SkillIconRow* MakeSkillIconRow(Scene& s, Entity* parent, const std::string& name
         auto* img = icon->AddComponent<Image>();
         img->color = Color::White();
         icon->AddComponent<Button>()->operation = "查看技能";
-        // The level in the icon's lower right corner.
+        // The level on a dark corner of the icon, readable on any picture.
         Entity* lv = s.CreateEntity("等级", icon);
         auto* lrt = lv->AddComponent<RectTransform>();
-        lrt->anchorMin = {0, 0};
+        lrt->anchorMin = {0.4f, 0};
         lrt->anchorMax = {1, 0.45f};
         lrt->sizeDelta = {0, 0};
-        auto* t = lv->AddComponent<Text>();
-        t->alignment = TextAnchor::LowerRight;
+        auto* back = lv->AddComponent<Image>();
+        back->color = Color::Rgb(10, 8, 20, 210);
+        back->raycastTarget = false;
+        Entity* number = s.CreateEntity("数值", lv);
+        auto* nrt = number->AddComponent<RectTransform>();
+        nrt->anchorMin = {0, 0};
+        nrt->anchorMax = {1, 1};
+        nrt->sizeDelta = {0, 0};
+        auto* t = number->AddComponent<Text>();
         t->color = Color::Rgb(255, 215, 110);
         t->wrap = false;
         icon->SetActive(false);
