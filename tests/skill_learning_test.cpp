@@ -270,3 +270,21 @@ TEST_F(SkillLearning, TheSkillSpaceShowsItsCountersAndEntries) {
     press("关闭技能空间");
     EXPECT_FALSE(w->ui->技能空间->activeSelf);
 }
+
+TEST_F(SkillLearning, TheSkillSpaceIsSavedAndReadBackByPosition) {
+    space(2)->skillLV = 7;
+    space(2)->skillExp = 3;
+    space(19)->skillLV = 40;
+    sm->SaveSkillSpace();
+    space(2)->skillLV = 1;
+    space(2)->skillExp = 0;
+    space(19)->skillLV = 1;
+    sm->loadSkillSpace();
+    EXPECT_EQ(space(2)->skillLV, 7);
+    EXPECT_FLOAT_EQ(space(2)->skillExp, 3);
+    EXPECT_EQ(space(19)->skillLV, 40);
+    sm->delectSkillJson();
+    space(2)->skillLV = 1;
+    sm->loadSkillSpace();
+    EXPECT_EQ(space(2)->skillLV, 1) << "nothing to read after the final boss deleted it";
+}
