@@ -15,6 +15,8 @@
 #include "map/map_manager.h"
 #include "map/tile.h"
 #include "scenes/scenes.h"
+#include "skills/skill_learning.h"
+#include "skills/skill_manager.h"
 #include "test_support.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -63,6 +65,18 @@ protected:
             return true;
         }
         return false;
+    }
+    // The panel of a won battle: its first offered skill is analysed, or it closes by itself.
+    bool AnalyseFirstOffer() {
+        for (auto* c : scene.components())
+            if (auto* b = dynamic_cast<Button*>(c); b && b->operation.rfind("解析技能_", 0) == 0 && b->IsActiveAndEnabled())
+                return TryClick(b->operation);
+        return false;
+    }
+    void LeaveSkillChoice() {
+        Frames(2);
+        if (!AnalyseFirstOffer()) TryClick("关闭技能选择");
+        Frames(2);
     }
     // Holds an arrow key until `done` or the time runs out.
     template <class Done>
@@ -136,6 +150,7 @@ TEST_F(NewUser, PlaysTheFirstMinutes) {
     EXPECT_EQ(fm->fightType, FightType::fighting);
     for (int i = 0; i < 120 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
     EXPECT_EQ(fm->fightType, FightType::fightEnd) << "a level-1 monster falls to a new slime";
+    LeaveSkillChoice();
 
     // Ore pays gems.
     Entity* ore = nearest([](Entity* e) { return tileOf(e, 10, 12); });
@@ -167,4 +182,77 @@ TEST_F(NewUser, PlaysTheFirstMinutes) {
         scene.Frame(0.05f);
     }
     EXPECT_GE(MapManager::instance->map_layers, 2);
+}
+
+// After a win the choice panel offers the monster's skill; analysing it pays
+// skill experience, the skill space raises and learns it, and it fires with
+// its icon and banner in the next battle.
+TEST_F(NewUser, LearnsABeatenMonstersSkill) {
+    auto* ui = UIManager::instance;
+    auto* sm = SkillManager::instance;
+    auto* gm = GameManager::instance;
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+
+    Entity* monster = nearest(levelOneMonster);
+    ASSERT_NE(monster, nullptr);
+    sm->AddSkill(monster, 8, 20, monster->GetComponent<FightUnit>()->skillGird);  // 贯穿死棘之枪 LV.20
+    auto* info = monster->GetComponent<ShowMonsterUI>();
+    WalkInto(monster, [&] { return info->怪物信息面板 && info->怪物信息面板->activeSelf; });
+    Click("开始战斗", info->怪物信息面板);
+    auto* fm = FightManager::instance;
+    for (int i = 0; i < 120 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
+    ASSERT_EQ(fm->fightType, FightType::fightEnd);
+    Frames(2);
+
+    int points = gm->skillPonit;
+    Click("解析技能_8");
+    Frames(2);
+    auto* entry = sm->skill_Space_List[8]->GetComponent<SkillSpace>();
+    EXPECT_FLOAT_EQ(entry->skillExp, 30);
+    EXPECT_EQ(gm->skillPonit, points + 14);
+    EXPECT_FALSE(TryClick("解析技能_8")) << "the panel closed after its one choice";
+
+    Click("打开技能空间");
+    ASSERT_TRUE(ui->技能空间->activeSelf);
+    gm->skillPonit = 14;
+    Click("升级技能_8");  // 30 experience and 14 points: levels 1 to 9 cost 36
+    EXPECT_EQ(entry->skillLV, 9);
+    gm->studySkillTimes = std::max(gm->studySkillTimes, 1);
+    Click("领悟技能_8");
+    Entity* learned = sm->FindSkillEntityById(8, player->entity);
+    ASSERT_NE(learned, nullptr);
+    EXPECT_EQ(learned->GetComponent<SkillBase>()->skillLV, 9);
+    Click("关闭技能空间");
+    EXPECT_FALSE(ui->技能空间->activeSelf);
+
+    Entity* next = nearest(levelOneMonster);
+    ASSERT_NE(next, nullptr);
+    auto* nextUnit = next->GetComponent<FightUnit>();
+    nextUnit->Hp = nextUnit->MaxHp = 1e5f;  // lasts until the lance's timer comes round
+    auto* nextInfo = next->GetComponent<ShowMonsterUI>();
+    WalkInto(next, [&] { return nextInfo->怪物信息面板 && nextInfo->怪物信息面板->activeSelf; });
+    Click("开始战斗", nextInfo->怪物信息面板);
+    Entity* row = scene.FindEntity("Canvas/战斗面板层/战斗面板/玩家技能栏");
+    ASSERT_NE(row, nullptr);
+    Frames(1);
+    auto* icon = row->children[0]->GetComponent<Image>();
+    EXPECT_TRUE(icon->entity->activeSelf);
+    EXPECT_EQ(icon->sprite, "icons/skill_8");
+    Click("查看技能", row);
+    EXPECT_TRUE(MesManager::instance->skill_Panle->activeSelf);
+    EXPECT_EQ(MesManager::instance->skill_LvName->text, "LV.9 贯穿死棘之枪");
+    Click("close_skill");
+    player->Hp = player->MaxHp = player->Mp = player->MaxMp = 1e4f;
+    bool fired = false;
+    for (int i = 0; i < 14 * 60 && !(fired = fm->fightMes->text.find("你释放贯穿死棘之枪") != std::string::npos); ++i)
+        Frames(1);
+    EXPECT_TRUE(fired) << fm->fightMes->text;
+    Entity* banners = MesManager::instance->skill_parent;
+    bool banner = false;
+    for (Entity* b : banners->children)
+        if (auto* t = b->GetComponentInChildren<Text>(true); t && t->text == "贯穿死棘之枪！！！" != std::string::npos)
+            banner = true;
+    EXPECT_TRUE(banner) << "the player's skill shows its banner";
 }

@@ -18,6 +18,8 @@
 #include "map/map_manager.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
+#include "skills/skill_learning.h"
+#include "skills/skill_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -238,6 +240,37 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
         {"skill popup", [&] { return shown(mes->skill_Panle); }, hide},
         {"relic popup", [&] { return shown(mes->relics_Panle); }, hide},
         {"chest popup", [&] { return shown(mes->box_Panle); }, hide},
+        {"skill space",
+         [&] {
+             ui->打开技能空间();
+             Frames(1);
+             return ui->技能空间;
+         },
+         [&](Entity*) { ui->关闭技能空间(); }},
+        {"skill space help",
+         [&] {
+             ui->打开技能空间();
+             ui->技能空间->GetComponent<技能空间>()->打开技能空间介绍();
+             Frames(1);
+             return ui->技能空间->Find("技能空间介绍面板");
+         },
+         [&](Entity* help) {
+             help->SetActive(false);
+             ui->关闭技能空间();
+         }},
+        {"skill choice with eight entries",
+         [&] {
+             Entity* m = Monster();
+             auto* unit = m->GetComponent<FightUnit>();
+             for (int id = 0; id < 8; ++id) SkillManager::instance->AddSkill(m, id, 5, unit->skillGird);
+             Entity* p = OpenSkillChoice(m, 1)->entity;
+             Frames(1);
+             return p;
+         },
+         [&](Entity* p) {
+             p->GetComponent<技能选择面板>()->关闭技能选择();
+             Frames(1);
+         }},
         {"player details",
          [&] {
              FightManager::instance->Player->GetComponent<ShowPlayerUI>()->showPlayerInfo();

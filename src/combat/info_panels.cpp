@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
+#include "skills/skill_icons.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -266,6 +267,8 @@ void ShowMonsterUI::fillPanel() {
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });
     onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
+    if (Entity* row = frame->Find(layoutNames::kSkills))
+        if (auto* icons = row->GetComponent<SkillIconRow>()) icons->fighter = entity;
     if (!lent && !kept_.known) return;
 
     // Contents look as this monster's own would: as it left them, or as new.

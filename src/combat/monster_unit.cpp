@@ -17,6 +17,7 @@
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
@@ -258,7 +259,8 @@ void MonsterUnit::die() {
     BattleFeedback::Kill(*this);
     if (fm) fm->fightType = FightType::fightEnd;
     if (player) player->ClearBuff();
-    // The skill choice panel (skill points up to 10000, not endless): with skill learning.
+    // A demon king gets the panel without an offer; it closes itself.
+    if (difficulty() != 6) OpenSkillChoice(entity, ID);
     // Event kill targets: with the event manager.
     if (auto* tm = TalentManager::instance) tm->GetTalentPieceById(ID, LV);
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;

@@ -2,6 +2,7 @@
 #include "combat/fight_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
+#include "skills/skill_icons.h"
 
 using namespace layout;
 
@@ -106,6 +107,8 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     fm.monster_Matk_text = monster.matk;
     fm.monster_Mdef_text = monster.mdef;
     fm.monster_Shield_text = monster.shield;
+    MakeSkillIconRow(s, panel->entity, "玩家技能栏", -540, -272, 420, 52)->side = SkillIconRow::Side::battlePlayer;
+    MakeSkillIconRow(s, panel->entity, "怪物技能栏", 540, -272, 420, 52)->side = SkillIconRow::Side::battleMonster;
     fm.怪物头像 = Box(s, panel->entity, "怪物头像", 215, 255, 100, 100, Color::Grey());
     fm.怪物头像->raycastTarget = false;
 

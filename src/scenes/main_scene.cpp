@@ -101,6 +101,7 @@ void BuildMainScene(Scene& s) {
     BuildMapContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);
+    BuildSkillPanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {

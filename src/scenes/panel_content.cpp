@@ -11,6 +11,7 @@
 #include "map/player_movement.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
+#include "skills/skill_icons.h"
 #include "ui/ui_manager.h"
 
 using namespace layout;
@@ -147,14 +148,14 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     // keeps above the joystick and below the status bar.
     using namespace screen_layout;
     Entity* room = Inset(s, refs.canvas, "玩家详情层", 0, kControlW + 2 * kEdge, kStickInset + kStickSize, kStatusBarH);
-    Entity* area = Node(s, room, "玩家详情区", 40, 0, 700, 640);
+    Entity* area = Node(s, room, "玩家详情区", 40, 0, 700, 700);
     Pin(area, {0, 0.5f});
     Fit(area);
-    Image* p = Box(s, area, "玩家详情面板", -900, 0, 700, 640, kPanelColor);
+    Image* p = Box(s, area, "玩家详情面板", -900, 0, 700, 700, kPanelColor);
     Entity* e = p->entity;
     auto* ui = refs.player->AddComponent<ShowPlayerUI>();
     ui->怪物信息面板 = e;
-    Label(s, e, "标题", "玩家详情", 0, 270, 600, 60, 40, TextAnchor::MiddleCenter, kGold);
+    Label(s, e, "标题", "玩家详情", 0, 300, 600, 60, 40, TextAnchor::MiddleCenter, kGold);
     ui->player_LvName_text = Label(s, e, "等级名字", "", 0, 185, 600, 100, 36);
     auto bar = [&](const char* name, float y, Color c, Image*& trail, Image*& actual, Text*& text) {
         Label(s, e, std::string(name) + "名", name, -290, y, 80, 40, 28);
@@ -171,7 +172,8 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     ui->player_Pdef_text = stat(s, e, "物防", "物理防御", 0, -110, 200, 240, 32);
     ui->player_Matk_text = stat(s, e, "魔攻", "魔法攻击", 0, -160, 200, 240, 32);
     ui->player_Mdef_text = stat(s, e, "魔防", "魔法防御", 0, -210, 200, 240, 32);
-    Press(s, e, "收起", "收起", 0, -275, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
+    MakeSkillIconRow(s, e, "技能栏", 0, -258, 620, 44)->fighter = refs.player;
+    Press(s, e, "收起", "收起", 0, -310, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
     Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "详情", "详情", 0, 0, 180, 70, "显示玩家详情",
                          [ui] { ui->showPlayerInfo(); });
     PlaceControl(open->entity, screen_layout::kDetailsSlot);
@@ -205,6 +207,7 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     unboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
     unboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
     unboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
+    MakeSkillIconRow(s, e, n::kSkills, 0, -224, 620, 40)->maxIcon = 40;
     e->SetActive(false);
 }
 
