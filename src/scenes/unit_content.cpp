@@ -24,7 +24,8 @@ void BuildUnitContent(Scene& s, MainSceneRefs& refs) {
     auto* player = refs.player ? refs.player->GetComponent<PlayerUnit>() : nullptr;
     if (player) {
         Entity* label = s.CreateEntity("标签", refs.player);
-        label->localPosition = {0, 0.55f, 0};
+        // Across its foot, as on the monsters: above its head it would cover the next cell up.
+        label->localPosition = {0, -0.32f, 0};
         label->AddComponent<Canvas>()->sortingOrder = 1;
         label->AddComponent<RectTransform>()->sizeDelta = {120, 36};
         Entity* lv = Stretch(s, label, "等级");
