@@ -17,21 +17,30 @@ build, runs, data = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 game = [os.path.join(build, "slime-dungeon"), "--data-dir", data]
 bare = [os.path.join(build, "bare_window")]
 env = dict(os.environ, SLIME_FIRST_PRESENT_STAMP="1")
-def once(cmd):
+def once(cmd, what="first-present"):
     start = time.monotonic_ns()
     out = subprocess.run(cmd, env=env, capture_output=True, text=True, check=True).stdout
-    stamp = [l for l in out.splitlines() if l.startswith("first-present ")]
+    stamp = [l for l in out.splitlines() if l.startswith(what + " ")]
     if not stamp:
-        sys.exit("no first-present line from " + cmd[0])
+        sys.exit(f"no {what} line from " + cmd[0])
     return (int(stamp[-1].split()[1]) - start) / 1e6
-once(bare); once(game)  # warm the file cache
-g, b = [], []
+def game_run():
+    start = time.monotonic_ns()
+    out = subprocess.run(game, env=env, capture_output=True, text=True, check=True).stdout
+    at = {l.split()[0]: (int(l.split()[1]) - start) / 1e6 for l in out.splitlines() if l.startswith("first-")}
+    return at["first-present"], at["first-game-frame"]
+once(bare); game_run()  # warm the file cache
+g, f, b = [], [], []
 for _ in range(runs):
     b.append(once(bare))
-    g.append(once(game))
-mg, mb = statistics.median(g), statistics.median(b)
+    shown, played = game_run()
+    g.append(shown)
+    f.append(played)
+mg, mf, mb = statistics.median(g), statistics.median(f), statistics.median(b)
 print(f"driver {os.environ['SDL_VIDEODRIVER']}, {runs} runs each")
-print(f"bare SDL window: median {mb:.1f} ms")
-print(f"game:            median {mg:.1f} ms")
-print(f"ratio:           {mg / mb:.2f}")
+print(f"bare SDL window:         median {mb:.1f} ms")
+print(f"game, first frame shown: median {mg:.1f} ms (the loading frame with the game's name)")
+print(f"game, first floor drawn: median {mf:.1f} ms")
+print(f"ratio, first frame:      {mg / mb:.2f}")
+print(f"ratio, first floor:      {mf / mb:.2f}")
 PY

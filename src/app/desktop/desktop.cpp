@@ -1,6 +1,7 @@
 #include "app/desktop/desktop.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,32 @@ bool saveScreenshot(SDL_Renderer* renderer, int w, int h, const std::string& pat
     return true;
 }
 
+// Start-up measurement (scripts/startup-ratio.sh): says when a frame was on screen.
+void stamp(const char* what) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("%s %lld\n", what, (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+}
+
+// The window shows the game's name at once, while the scene is built behind it.
+void showLoading(SDL_Renderer* sdl, FontCache& fonts) {
+    SDL_SetRenderDrawColor(sdl, 20, 18, 28, 255);
+    SDL_RenderClear(sdl);
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    if (TTF_Font* font = fonts.Get(std::max(16, h / 14)))
+        if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, kTitle, {255, 220, 120, 255})) {
+            if (SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, text)) {
+                SDL_Rect at{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
+                SDL_RenderCopy(sdl, tex, nullptr, &at);
+                SDL_DestroyTexture(tex);
+            }
+            SDL_FreeSurface(text);
+        }
+    SDL_RenderPresent(sdl);
+}
+
 // Everything that lives while the window is open; returns the exit code.
 int play(const Options& options, Window& window) {
     SdlAudio audio;
@@ -112,12 +139,14 @@ int play(const Options& options, Window& window) {
     InputRouter input;
     EventPump pump(window.window, window.renderer);
 
+    bool stampFrames = SDL_getenv("SLIME_FIRST_PRESENT_STAMP") != nullptr;
+    showLoading(window.renderer, fonts);
+    if (stampFrames) stamp("first-present");
     RegisterGameScenes(app);
     StartGame(app, options.loadGame);
 
     // A screenshot run steps a fixed 1/60 s per frame, so it shows the same picture every time.
     bool screenshot = !options.screenshot.empty();
-    bool stampFirstPresent = SDL_getenv("SLIME_FIRST_PRESENT_STAMP") != nullptr;
     int frames = std::max(options.frames, 1);
     Uint64 last = SDL_GetPerformanceCounter();
     constexpr int kNoFloorYet = -1;
@@ -148,13 +177,8 @@ int play(const Options& options, Window& window) {
         if (screenshot && frame + 1 >= frames)  // read back before presenting: then it is undefined
             return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
         SDL_RenderPresent(window.renderer);
-        // Start-up measurement (scripts/startup-ratio.sh): say when the first
-        // frame was on screen, then stop.
-        if (frame == 0 && stampFirstPresent) {
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("first-present %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-            std::fflush(stdout);
+        if (frame == 0 && stampFrames) {  // the first frame of the game itself, then stop
+            stamp("first-game-frame");
             return 0;
         }
         if (frame == 0) audio.Open();  // not needed for the first frame: opened once it is shown
