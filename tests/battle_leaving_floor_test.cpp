@@ -139,8 +139,9 @@ TEST_P(MonsterLeavesTheFloor, EndsItsBattle) {
     w->scene.Frame(0.02f);
     EXPECT_EQ(w->fm->Monster, nullptr);
     EXPECT_EQ(w->fm->fightType, FightType::fightEnd);
-    if (GetParam() == Gone::FloorCleared || GetParam() == Gone::Destroyed)
+    if (GetParam() == Gone::FloorCleared || GetParam() == Gone::Destroyed) {
         EXPECT_EQ(std::count(w->mm->live_mon_List.begin(), w->mm->live_mon_List.end(), gone), 0);
+    }
     EXPECT_FALSE(w->fm->战斗面板->activeSelf);
 
     // Nothing attacks any more, the final moment never comes, no kill is paid.

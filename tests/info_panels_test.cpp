@@ -149,7 +149,9 @@ TEST_F(InfoMainScene, TheMonsterOfTheOpenPanelGlowsOnTheMap) {
     s.Frame(0.02f);
     EXPECT_TRUE(ring->activeInHierarchy());
     for (Entity* other : MonsterManager::instance->live_mon_List)
-        if (other != m) EXPECT_FALSE(other->Find(info_panel_layout::kSelectedRing)->activeSelf);
+        if (other != m) {
+            EXPECT_FALSE(other->Find(info_panel_layout::kSelectedRing)->activeSelf);
+        }
     panel->close_panel();
     s.Frame(0.02f);
     EXPECT_FALSE(ring->activeSelf);

@@ -252,7 +252,7 @@ TEST_F(NewUser, LearnsABeatenMonstersSkill) {
     Entity* banners = MesManager::instance->skill_parent;
     bool banner = false;
     for (Entity* b : banners->children)
-        if (auto* t = b->GetComponentInChildren<Text>(true); t && t->text == "贯穿死棘之枪！！！" != std::string::npos)
+        if (auto* t = b->GetComponentInChildren<Text>(true); t && t->text.find("贯穿死棘之枪！！！") != std::string::npos)
             banner = true;
     EXPECT_TRUE(banner) << "the player's skill shows its banner";
 }

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
 // A software renderer on a plain surface: no video driver needed.
 struct Surface {
     SDL_Surface* surface = nullptr;
@@ -30,7 +28,7 @@ struct Surface {
 struct Px {
     int r, g, b;
 };
-Px at(const std::vector<uint8_t>& px, int w, int x, int y) {
+inline Px at(const std::vector<uint8_t>& px, int w, int x, int y) {
     size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
     return {px[i], px[i + 1], px[i + 2]};
 }
@@ -45,11 +43,9 @@ int count(const std::vector<uint8_t>& px, int w, int x0, int y0, int x1, int y1,
     return n;
 }
 
-bool red(Px p) {
+inline bool red(Px p) {
     return p.r > 180 && p.g < 80 && p.b < 80;
 }
-bool light(Px p) {
+inline bool light(Px p) {
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
-
-}  // namespace

@@ -168,7 +168,7 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     } else
         drawWorld(scene, w, h);
     for (const Item& it : items_)
-        if (!it.hidden) drawControls(it.entity, *it.controls, it.alpha, it.screen, it.scale, focused, caretOn);
+        if (!it.hidden) drawControls(*it.controls, it.alpha, it.screen, it.scale, focused, caretOn);
 
     text_.EndFrame();
     art_.EndFrame();
@@ -342,7 +342,7 @@ void Renderer::drawTree(const Entity* e, float parentAlpha, const CanvasMapping&
         Placement placed = ui::PlacementOf(e, map.canvasWidth());
         Rect screen = map.ToScreen(placed.rect);
         if (!offScreen(screen, map.screenW, map.screenH))
-            drawControls(e, c, alpha, screen, map.scale() * placed.scale, focused, caretOn);
+            drawControls(c, alpha, screen, map.scale() * placed.scale, focused, caretOn);
     }
     for (const Entity* child : e->children) drawTree(child, alpha, map, focused, caretOn);
 }
@@ -402,7 +402,7 @@ bool Renderer::hideCovered(const CanvasMapping& map) {
     return false;
 }
 
-void Renderer::drawControls(const Entity* e, const Controls& c, float alpha, const Rect& screen,
+void Renderer::drawControls(const Controls& c, float alpha, const Rect& screen,
                             float scale, const InputField* focused, bool caretOn) {
     if (c.image && c.image->enabled) drawImage(*c.image, screen, alpha, scale);
     if (c.slider && c.slider->enabled) drawSlider(*c.slider, screen, alpha);

@@ -93,7 +93,7 @@ class Renderer {
     bool hideCovered(const CanvasMapping& map);
     bool opaqueArea(const Item& it, float uiScale, Rect& out);
     void clearOnly();
-    void drawControls(const Entity* e, const Controls& c, float alpha, const Rect& screen, float scale,
+    void drawControls(const Controls& c, float alpha, const Rect& screen, float scale,
                       const InputField* focused, bool caretOn);
     void drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, float sh, float stretch,
                     float alpha);
