@@ -197,7 +197,9 @@ TEST_F(SkillLearning, LevellingPaysExperienceFirstThenPoints) {
         EXPECT_FLOAT_EQ(s->skillExp, c.expAfter);
         EXPECT_EQ(w->gm->skillPonit, c.pointsAfter);
         EXPECT_EQ(w->Count(msg("恭喜升级碎盾重击成功!")), c.levelMessages);
-        if (c.refusal) EXPECT_EQ(w->Count(msg(c.refusal)), 1);
+        if (c.refusal) {
+            EXPECT_EQ(w->Count(msg(c.refusal)), 1);
+        }
     }
 }
 

@@ -91,7 +91,9 @@ TEST_F(TalentsTest, VoidReducesPhysicalAndMagicDamageAfterShieldAndDefence) {
             if (magic) player->takeMagicDamage(c.atk);
             else player->takePhysicalDamage(c.atk);
             EXPECT_FLOAT_EQ(1000 - player->Hp, c.loss);
-            if (c.shield == 0) EXPECT_FLOAT_EQ(shown, c.loss);
+            if (c.shield == 0) {
+                EXPECT_FLOAT_EQ(shown, c.loss);
+            }
         }
     }
     // True damage knows no talent.
