@@ -21,6 +21,7 @@
 #include "skills/skill_manager.h"
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
+#include "talents/talent_rows.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -30,26 +31,9 @@ PlayerUnit* thePlayer() {
     auto* fm = FightManager::instance;
     return fm && fm->Player ? fm->Player->GetComponent<PlayerUnit>() : nullptr;
 }
-// The talent of type T named `name` on `who`, or none.
-template <class T>
-T* talentOn(Entity* who, const char* name) {
-    auto* tm = TalentManager::instance;
-    return tm ? tm->FindTalent<T>(name, who) : nullptr;
-}
-template <class T>
-T* talentOn(const FightUnit* who, const char* name) {
-    return TalentManager::FindTalent<T>(name, who);
-}
-// A timed row: counts only while the talent is held, fires at the period and starts again.
-bool due(float& timer, float period, float dt) {
-    timer += dt;
-    if (timer < period) return false;
-    timer = 0;
-    return true;
-}
-void say(const std::string& text) {
-    if (auto* fm = FightManager::instance) fm->ShowFightMes(text);
-}
+using talent_rows::due;
+using talent_rows::say;
+using talent_rows::talentOn;
 }  // namespace
 
 void MonsterUnit::Start() {

@@ -18,6 +18,7 @@
 #include "talents/talent_base.h"
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
+#include "talents/talent_rows.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -35,26 +36,9 @@ void destroyChildren(Entity* grid) {
         if (!c->destroyed) c->scene->Destroy(c);
 }
 FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : nullptr; }
-// The talent of type T named `name` on `who`, or none.
-template <class T>
-T* talentOn(Entity* who, const char* name) {
-    auto* tm = TalentManager::instance;
-    return tm ? tm->FindTalent<T>(name, who) : nullptr;
-}
-template <class T>
-T* talentOn(const FightUnit* who, const char* name) {
-    return TalentManager::FindTalent<T>(name, who);
-}
-// A timed row: counts only while the talent is held, fires at the period and starts again.
-bool due(float& timer, float period, float dt) {
-    timer += dt;
-    if (timer < period) return false;
-    timer = 0;
-    return true;
-}
-void say(const std::string& text) {
-    if (auto* fm = FightManager::instance) fm->ShowFightMes(text);
-}
+using talent_rows::due;
+using talent_rows::say;
+using talent_rows::talentOn;
 }  // namespace
 
 void PlayerUnit::Update() {

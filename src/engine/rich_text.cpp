@@ -53,10 +53,10 @@ const std::vector<std::pair<std::string, Color>>& RichTextPalette() {
     return palette;
 }
 
-bool ParseColor(const std::string& spec, Color& out) {
-    if (spec.empty()) return false;
-    if (spec[0] == '#') {
-        std::string h = spec.substr(1);
+bool ParseColor(const std::string& text, Color& out) {
+    if (text.empty()) return false;
+    if (text[0] == '#') {
+        std::string h = text.substr(1);
         if (h.size() != 6 && h.size() != 8) return false;
         int v[4] = {255, 255, 255, 255};
         for (size_t k = 0; k < h.size() / 2; ++k) {
@@ -68,7 +68,7 @@ bool ParseColor(const std::string& spec, Color& out) {
         return true;
     }
     std::string lower;
-    for (char c : spec) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : text) lower += char(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& [name, colour] : RichTextPalette())
         if (name == lower) {
             out = colour;

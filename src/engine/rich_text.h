@@ -15,6 +15,6 @@ struct TextRun {
 
 std::vector<TextRun> ParseRichText(const std::string& text, const Color& base);
 std::string StripRichText(const std::string& text);
-bool ParseColor(const std::string& spec, Color& out);
+bool ParseColor(const std::string& text, Color& out);
 // The colour names tags may use, with the one palette every front end draws them in.
 const std::vector<std::pair<std::string, Color>>& RichTextPalette();
