@@ -19,6 +19,7 @@ void buildEntry(Scene& s, Entity* grid, TalentSpace& entry, float x, float y, fl
     entry.Talent_Piece_text = Label(s, item, "碎片", "", 0, 0, w - 12, 34, 20);
     entry.monster_png = Box(s, item, "怪物", -72, 62, 80, 80, Color::White());
     entry.monster_png->raycastTarget = false;
+    entry.monster_png->sprite = entry.GetSprite();
     entry.talent_staste = Box(s, item, "状态", w / 2 - 18, h / 2 - 18, 20, 20, Color::White());
     entry.talent_staste->raycastTarget = false;
     std::string n = std::to_string(entry.talentID);
