@@ -46,6 +46,7 @@ TEST_F(MimicSpace, LevellingPaysTheLevelInPieces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lv) + " with " + std::to_string(c.pieces));
         SetUp();
+        w->ui->打开拟态空间();
         entry(5)->talentLV = c.lv;
         entry(5)->talentPiece = c.pieces;
         press("升级天赋_5");

@@ -38,6 +38,8 @@ void TalentSpace::Start() {
 }
 
 void TalentSpace::Update() {
+    // Only a shown card is kept up to date; it catches up the frame it opens.
+    if (Name_text && !Name_text->entity->activeInHierarchy()) return;
     if (Name_text && nameShown_.Changed(Name_text, talentLV, talentName))
         Name_text->text = Format("LV.{0} {1}", talentLV, talentName);
     if (Talent_Piece_text && pieceShown_.Changed(Talent_Piece_text, talentPiece, talentLV))
