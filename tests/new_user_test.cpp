@@ -17,6 +17,9 @@
 #include "scenes/scenes.h"
 #include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_icons.h"
+#include "talents/talent_manager.h"
+#include "talents/talent_space.h"
 #include "test_support.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -255,4 +258,89 @@ TEST_F(NewUser, LearnsABeatenMonstersSkill) {
         if (auto* t = b->GetComponentInChildren<Text>(true); t && t->text.find("贯穿死棘之枪！！！") != std::string::npos)
             banner = true;
     EXPECT_TRUE(banner) << "the player's skill shows its banner";
+}
+
+bool anyOrdinaryMonster(Entity* e) {
+    auto* u = e->GetComponent<MonsterUnit>();
+    return u && u->ID <= 18 && u->isLock == "no";
+}
+
+TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
+    auto* ui = UIManager::instance;
+    auto* tm = TalentManager::instance;
+    auto* gm = GameManager::instance;
+    auto* fm = FightManager::instance;
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+    // A strong slime: every battle is a quick win.
+    player->PhysicalAtk = 1e5f;
+    player->Hp = player->MaxHp = 1e6f;
+
+    TalentSpace* got = nullptr;
+    for (int kill = 0; kill < 40 && !got; ++kill) {
+        Entity* monster = nearest(anyOrdinaryMonster);
+        ASSERT_NE(monster, nullptr);
+        auto* info = monster->GetComponent<ShowMonsterUI>();
+        WalkInto(monster, [&] { return info->怪物信息面板 && info->怪物信息面板->activeSelf; });
+        Click("开始战斗", info->怪物信息面板);
+        for (int i = 0; i < 60 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
+        ASSERT_EQ(fm->fightType, FightType::fightEnd);
+        LeaveSkillChoice();
+        for (Entity* e : tm->talent_Space_List)
+            if (auto* s = e->GetComponent<TalentSpace>(); s->talentPiece > 0) got = s;
+    }
+    ASSERT_NE(got, nullptr) << "no gene piece in forty kills";
+    const std::string n = std::to_string(got->talentID);
+
+    Click("打开拟态空间");
+    ASSERT_TRUE(ui->拟态空间->activeSelf);
+    Frames(1);
+    EXPECT_EQ(got->Talent_Piece_text->text, "种族基因碎片：" + std::to_string(got->talentPiece) + "/1");
+    Click("升级天赋_" + n);
+    EXPECT_EQ(got->talentLV, 2);
+    gm->studyTalentTimes = std::max(gm->studyTalentTimes, 1);
+    Click("拟态天赋_" + n);
+    ASSERT_TRUE(tm->FindTalentBaseByName(got->talentName, player->entity));
+    Frames(1);
+    EXPECT_EQ(got->talent_staste->color, Color::Rgb(0, 255, 0));
+    Click("关闭拟态空间");
+
+    Entity* next = nearest(anyOrdinaryMonster);
+    ASSERT_NE(next, nullptr);
+    auto* nextUnit = next->GetComponent<FightUnit>();
+    nextUnit->Hp = nextUnit->MaxHp = 1e9f;  // lasts until the talent's timer comes round
+    auto* nextInfo = next->GetComponent<ShowMonsterUI>();
+    WalkInto(next, [&] { return nextInfo->怪物信息面板 && nextInfo->怪物信息面板->activeSelf; });
+    Click("开始战斗", nextInfo->怪物信息面板);
+    Frames(1);
+    Entity* row = scene.FindEntity("Canvas/战斗面板层/战斗面板/玩家天赋栏");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetComponent<TalentIconRow>()->shownCount(), 1);
+    EXPECT_EQ(row->children[0]->GetComponent<Image>()->sprite, "icons/talent_" + n);
+    Click("查看天赋", row);
+    EXPECT_EQ(MesManager::instance->talent_LvName->text, "LV.2 " + got->talentName);
+    Click("close_talent");
+    // This seed's first piece is the frog's; its acid eats the monster's armour every three seconds.
+    ASSERT_EQ(got->talentName, "酸液");
+    bool acted = false;
+    for (int i = 0; i < 5 * 60 && !(acted = fm->fightMes->text.find("--你使用酸液腐蚀了") != std::string::npos); ++i)
+        Frames(1);
+    EXPECT_TRUE(acted) << fm->fightMes->text;
+    EXPECT_LT(nextUnit->ExtraPhysicalDef, 0);
+    nextUnit->Hp = 1;
+    for (int i = 0; i < 60 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
+    LeaveSkillChoice();
+
+    gm->forgetTalentTimes = 1;  // a knock-out fruit from a chest
+    Click("打开拟态空间");
+    Click("敲除天赋_" + n);
+    EXPECT_FALSE(tm->FindTalentBaseByName(got->talentName, player->entity));
+    EXPECT_EQ(gm->forgetTalentTimes, 0);
+    Click("关闭拟态空间");
+    Click("显示玩家详情");
+    Frames(30);
+    Entity* own = player->GetComponent<ShowPlayerUI>()->怪物信息面板->Find("天赋图标栏");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetComponent<TalentIconRow>()->shownCount(), 0) << "its icon is gone";
 }

@@ -20,6 +20,7 @@
 #include "test_support.h"
 #include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
+#include "talents/talent_space.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -257,6 +258,24 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
          [&](Entity* help) {
              help->SetActive(false);
              ui->关闭技能空间();
+         }},
+        {"mimic space",
+         [&] {
+             ui->打开拟态空间();
+             Frames(1);
+             return ui->拟态空间;
+         },
+         [&](Entity*) { ui->关闭拟态空间(); }},
+        {"mimic space help",
+         [&] {
+             ui->打开拟态空间();
+             ui->拟态空间->GetComponent<拟态空间>()->打开拟态空间介绍();
+             Frames(1);
+             return ui->拟态空间->Find("拟态空间介绍面板");
+         },
+         [&](Entity* help) {
+             help->SetActive(false);
+             ui->关闭拟态空间();
          }},
         {"skill choice with eight entries",
          [&] {

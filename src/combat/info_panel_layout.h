@@ -21,6 +21,7 @@ constexpr const char* kChallenge = "挑战魔王";
 constexpr const char* kStart = "开始战斗";
 constexpr const char* kClose = "关闭";
 constexpr const char* kSkills = "技能栏";
+constexpr const char* kTalents = "天赋图标栏";
 // Inside each bar.
 constexpr const char* kBarTrailing = "拖尾";
 constexpr const char* kBarActual = "当前";

@@ -13,6 +13,7 @@
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "skills/skill_icons.h"
+#include "talents/talent_icons.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -269,6 +270,8 @@ void ShowMonsterUI::fillPanel() {
     onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
     if (Entity* row = frame->Find(layoutNames::kSkills))
         if (auto* icons = row->GetComponent<SkillIconRow>()) icons->fighter = entity;
+    if (Entity* row = frame->Find(layoutNames::kTalents))
+        if (auto* icons = row->GetComponent<TalentIconRow>()) icons->fighter = entity;
     if (!lent && !kept_.known) return;
 
     // Contents look as this monster's own would: as it left them, or as new.

@@ -3,6 +3,7 @@
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "skills/skill_icons.h"
+#include "talents/talent_icons.h"
 
 using namespace layout;
 
@@ -109,6 +110,8 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     fm.monster_Shield_text = monster.shield;
     MakeSkillIconRow(s, panel->entity, "玩家技能栏", -540, -272, 420, 52)->side = SkillIconRow::Side::battlePlayer;
     MakeSkillIconRow(s, panel->entity, "怪物技能栏", 540, -272, 420, 52)->side = SkillIconRow::Side::battleMonster;
+    MakeTalentIconRow(s, panel->entity, "玩家天赋栏", -430, -174, 150, 44)->side = TalentIconRow::Side::battlePlayer;
+    MakeTalentIconRow(s, panel->entity, "怪物天赋栏", 600, -174, 240, 44)->side = TalentIconRow::Side::battleMonster;
     fm.怪物头像 = Box(s, panel->entity, "怪物头像", 215, 255, 100, 100, Color::Grey());
     fm.怪物头像->raycastTarget = false;
 

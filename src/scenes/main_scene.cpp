@@ -102,6 +102,7 @@ void BuildMainScene(Scene& s) {
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);
     BuildSkillPanels(s, refs);
+    BuildMimicPanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {

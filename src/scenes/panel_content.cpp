@@ -12,6 +12,7 @@
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "skills/skill_icons.h"
+#include "talents/talent_icons.h"
 #include "ui/ui_manager.h"
 
 using namespace layout;
@@ -173,6 +174,8 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     ui->player_Matk_text = stat(s, e, "魔攻", "魔法攻击", 0, -160, 200, 240, 32);
     ui->player_Mdef_text = stat(s, e, "魔防", "魔法防御", 0, -210, 200, 240, 32);
     MakeSkillIconRow(s, e, "技能栏", 0, -258, 620, 44)->fighter = refs.player;
+    // Right of the stats; many learned talents shrink to fit.
+    MakeTalentIconRow(s, e, "天赋图标栏", 290, -135, 110, 52)->fighter = refs.player;
     Press(s, e, "收起", "收起", 0, -310, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
     Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "详情", "详情", 0, 0, 180, 70, "显示玩家详情",
                          [ui] { ui->showPlayerInfo(); });
@@ -208,6 +211,7 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     unboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
     unboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
     MakeSkillIconRow(s, e, n::kSkills, 0, -224, 620, 40)->maxIcon = 40;
+    MakeTalentIconRow(s, e, n::kTalents, 275, -100, 100, 52);
     e->SetActive(false);
 }
 
