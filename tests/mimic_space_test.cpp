@@ -103,7 +103,9 @@ TEST_F(MimicSpace, MimickingAndKnockingOutWithTheirRefusals) {
         EXPECT_EQ(tm->FindTalentBaseByName("寄生", player->entity), c.ownedAfter);
         EXPECT_EQ(player->mon_talent_list.size(), c.ownedAfter ? 1u : 0u);
         EXPECT_EQ(player->talentGird->children.size(), c.ownedAfter ? 1u : 0u);
-        if (c.ownedAfter && !c.owned) EXPECT_EQ(player->mon_talent_list[0]->talentLV, 9);
+        if (c.ownedAfter && !c.owned) {
+            EXPECT_EQ(player->mon_talent_list[0]->talentLV, 9);
+        }
         EXPECT_EQ(w->gm->studyTalentTimes, c.studyAfter);
         EXPECT_EQ(w->gm->forgetTalentTimes, c.forgetAfter);
         EXPECT_EQ(entry(13)->talentLV, 9) << "the entry keeps its level";
