@@ -17,6 +17,8 @@
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "relics/relics_catalogue.h"
+#include "relics/relics_manager.h"
 #include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_catalogue.h"
@@ -234,9 +236,11 @@ void MonsterUnit::die() {
     if (UIManager::instance) UIManager::instance->is_open = false;
     PlayerUnit* player = thePlayer();
     if (ID <= 98 && player) {
-        // The magic orb's bonus by difficulty: with relics.
         player->Exp += float(DropExp);
-        // The glory crystal's release: with relics.
+        if (RelicsManager::Holds(player, "神奇宝珠"))
+            player->Exp += RoundHalfEven(float(difficulty() + 1) * 0.5f * float(DropExp));
+        if (auto* crystal = RelicsManager::Held<R12_荣耀水晶>("荣耀水晶", player))
+            crystal->释放遗物_荣耀水晶(player->entity, entity);
     }
     if (MesManager::instance)
         MesManager::instance->mes_box(Format("击败了{0}获得了<color=purple> {1}</color> 点经验!", Name, DropExp));
@@ -290,7 +294,10 @@ void MonsterUnit::StartFihgt() {
     fm->InitAllTalent();
     if (fm->fightMes) fm->fightMes->text.clear();
     fm->fightType = FightType::fighting;
-    // Both sides' relics act here once relics exist.
+    if (auto* relics = RelicsManager::instance) {
+        relics->releaseAllRelics(fm->Player, entity);
+        relics->releaseAllRelics(entity, fm->Player);
+    }
     if (UIManager::instance) UIManager::instance->is_open = false;
     // The battle-start badges and dream effects join here with meta progression.
 }
@@ -305,7 +312,8 @@ void MonsterUnit::初始化怪物的所有天赋() {
 void MonsterUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 
 void MonsterUnit::怪物拥有蓝零王的项链时() {
-    // Holding the blue-zero-king necklace pins mana at 1; it acts here with relics.
+    // Mana pinned at 1 keeps every skill that costs mana out of reach.
+    if (RelicsManager::Holds(this, "蓝零王的项链")) Mp = 1;
 }
 
 void MonsterUnit::Reflect(FieldVisitor& v) {

@@ -13,6 +13,8 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "relics/relics_base.h"
+#include "relics/relics_manager.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_base.h"
@@ -179,7 +181,8 @@ void PlayerUnit::checkDeath() {
 }
 
 void PlayerUnit::玩家拥有蓝零王的项链时() {
-    // Holding the blue-zero-king necklace pins mana at 1; it acts here with relics.
+    // Mana pinned at 1 keeps every skill that costs mana out of reach.
+    if (RelicsManager::Holds(this, "蓝零王的项链")) Mp = 1;
 }
 
 void PlayerUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
@@ -293,9 +296,18 @@ SkillIdLvList PlayerUnit::怪物技能转化为可存储数据(Entity* mon) {
     return list;
 }
 
-RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity*) {
-    // One record with relicsId and relicsLv per relic, in order, once relics exist.
-    return {};
+RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity* mon) {
+    // Only id and level are kept; the texts come from the table again.
+    RelicsDataList list;
+    if (auto* f = fighterOf(mon))
+        for (Entity* e : f->mon_relics_list)
+            if (auto* r = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr) {
+                Relics saved;
+                saved.relicsId = r->relicsId;
+                saved.relicsLv = r->relicsLv;
+                list.relics_list.push_back(saved);
+            }
+    return list;
 }
 
 void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
@@ -325,13 +337,20 @@ void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, cons
     }
 }
 
-void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList&, bool topGrid) {
+void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list, bool topGrid) {
     auto* f = fighterOf(mon);
     if (!f) return;
     destroyChildren(f->relicsGird);
     f->mon_relics_list.clear();
-    (void)topGrid;  // the top-of-screen relic grid is cleared too, with the relic manager
-    // Each saved relic is added back at its level here with the relic manager.
+    auto* relics = RelicsManager::instance;
+    if (!relics) return;
+    if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
+    for (const Relics& saved : list.relics_list) {
+        // A level from a file stays within what play can reach.
+        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedLevel);
+        if (lv == 1) relics->AddRelics(saved.relicsId, mon);
+        else relics->AddRelicsAndLv(saved.relicsId, mon, lv);
+    }
 }
 
 std::string PlayerUnit::CreateSerialNumber() {

@@ -23,6 +23,7 @@
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
+#include "relics/relics_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
@@ -215,27 +216,29 @@ void MapManager::根据难度赋予怪物遗物(Entity* monster) {
     auto* u = unitOf(monster);
     if (!u) return;
     int L = map_layers;
-    // Relic 10 at a level and the further relics are given here once relics exist:
-    // 1: 10@1; 2: 10@6; 3: 10@9, 2; 4: 10@12, 2, 8; 5: 10@15, 2, 8, 0.
-    int added = 0;
+    int added = 0, hornLv = 0;
+    std::vector<int> more;
     switch (当前难度) {
         case 1:
             Log::Debug("当前难度 == 1");
-            added = 2 * L;
+            hornLv = 1, added = 2 * L;
             break;
-        case 2: added = 4 * L; break;
-        case 3: added = 12 * L; break;
-        case 4: added = 20 * L; break;
-        case 5: added = 28 * L; break;
+        case 2: hornLv = 6, added = 4 * L; break;
+        case 3: hornLv = 9, added = 12 * L, more = {2}; break;
+        case 4: hornLv = 12, added = 20 * L, more = {2, 8}; break;
+        case 5: hornLv = 15, added = 28 * L, more = {2, 8, 0}; break;
         default: return;  // novice, endless: no bonus
+    }
+    if (auto* relics = RelicsManager::instance) {
+        relics->AddRelicsAndLv(10, monster, hornLv);
+        for (int id : more) relics->AddRelics(id, monster);
     }
     AddSaturating(u->LV, added);
     u->monsterGetData(u->ID);
 }
 
 void MapManager::无尽模式赋予怪物遗物(Entity* monster) {
-    // Relic 10 at the floor's level is given here once relics exist.
-    (void)monster;
+    if (auto* relics = RelicsManager::instance) relics->AddRelicsAndLv(10, monster, map_layers);
 }
 
 int MapManager::根据当前难度赋予BOSS等级() {
@@ -307,8 +310,12 @@ void MapManager::GoToNextLayers() {
     if (endless) CreateEndlessNextLayers();
     else CreateNextLayers();
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
-    // One more re-roll with the relic "炼金药剂" once relics exist.
-    if (GameManager::instance) AddSaturating(GameManager::instance->refreshChooseTimes, 1);
+    if (auto* gm = GameManager::instance) {
+        AddSaturating(gm->refreshChooseTimes, 1);
+        Entity* player = playerTransform;
+        if (RelicsManager::Holds(player ? player->GetComponent<FightUnit>() : nullptr, "炼金药剂"))
+            AddSaturating(gm->refreshChooseTimes, 1);
+    }
     // Dream floor options act here (not in endless mode) once dream mode exists.
 }
 
@@ -330,7 +337,7 @@ void MapManager::CreateNextLayers() {
                 lock_X_Y cell{x, y};
                 if (cell == lord) {
                     if (Entity* m = 生成怪物(pos, RadomMonsterLv(float(L)) + 5)) {
-                        // Relic 7 is given here once relics exist.
+                        if (auto* relics = RelicsManager::instance) relics->AddRelics(7, m);
                         根据难度赋予怪物遗物(m);
                         unitOf(m)->isLock = "yes";
                     }

@@ -12,6 +12,7 @@
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "relics/relics_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -22,6 +23,12 @@ bool panelOpen() { return UIManager::instance && UIManager::instance->is_open; }
 
 void setPanelOpen(bool open) {
     if (UIManager::instance) UIManager::instance->is_open = open;
+}
+
+bool holdsRelic(const char* name) {
+    auto* mm = MapManager::instance;
+    Entity* p = mm ? mm->playerTransform : nullptr;
+    return RelicsManager::Holds(p && !p->destroyed ? p->GetComponent<FightUnit>() : nullptr, name);
 }
 
 void post(const std::string& text) {
@@ -88,7 +95,7 @@ void 矿石::显示矿石面板() { showPanel(矿石面板, this); }
 
 void 矿石::开采矿石() {
     int g = Random::Range(2, 5);
-    int b = 0;  // One more gem per mine with the relic "黄金矿镐" once relics exist.
+    int b = holdsRelic("黄金矿镐") ? 1 : 0;
     // Effect 5 plays here once audio exists.
     if (mineTimes <= 0) return;
     mineTimes -= 1;

@@ -11,6 +11,7 @@
 #include "scenes/scenes.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
+#include "relics/relics_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -55,6 +56,7 @@ void BuildMainScene(Scene& s) {
     auto* buffs = refs.managers->AddComponent<BuffManager>();
     auto* skills = refs.managers->AddComponent<SkillManager>();
     auto* talents = refs.managers->AddComponent<TalentManager>();
+    auto* relics = refs.managers->AddComponent<RelicsManager>();
     auto* ui = refs.managers->AddComponent<UIManager>();
     auto* mes = refs.managers->AddComponent<MesManager>();
     (void)ui;
@@ -98,6 +100,7 @@ void BuildMainScene(Scene& s) {
     BuildBuffTemplates(s, *buffs);
     BuildSkillTemplates(s, *skills);
     BuildTalentTemplates(s, *talents, refs.managers);
+    BuildRelicTemplates(s, *relics, refs.canvas);
     BuildMapContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);

@@ -11,6 +11,7 @@ class BuffManager;
 class GameManager;
 class SkillManager;
 class TalentManager;
+class RelicsManager;
 
 struct MainSceneRefs {
     Entity* managers = nullptr;
@@ -41,6 +42,8 @@ void BuildBuffTemplates(Scene& s, BuffManager& buffs);
 void BuildSkillTemplates(Scene& s, SkillManager& skills);
 // The twenty-five talent templates, in id order, and the mimic-space entries under `holder`.
 void BuildTalentTemplates(Scene& s, TalentManager& talents, Entity* holder);
+// The twenty relic templates, in id order, and the (not yet laid out) top-row grid under `canvas`.
+void BuildRelicTemplates(Scene& s, RelicsManager& relics, Entity* canvas);
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm);
 // Tile and monster templates, pools, the map manager's links, the difficulty panel.
 void BuildMapContent(Scene& s, MainSceneRefs& refs);

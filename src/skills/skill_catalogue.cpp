@@ -5,6 +5,7 @@
 #include "combat/fight_unit.h"
 #include "engine/entity.h"
 #include "engine/text_format.h"
+#include "relics/relics_manager.h"
 #include "skills/skill_manager.h"
 #include "skills/skill_release.h"
 
@@ -74,10 +75,7 @@ void shieldMessage(const Cast& c, float shownShield) {
 }
 
 // Whether the caster holds a relic of that name.
-bool holdsRelic(const Cast&, const char*) {
-    // Asked of RelicsManager.findRelicsByName once relics exist.
-    return false;
-}
+bool holdsRelic(const Cast& c, const char* name) { return RelicsManager::Holds(c.caster, name); }
 }  // namespace
 
 // ---- state skills ----

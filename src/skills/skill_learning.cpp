@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "relics/relics_manager.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -22,6 +23,10 @@ void message(const std::string& text) {
 bool playerOwns(const std::string& name) {
     auto* sm = SkillManager::instance;
     return sm && sm->FindSkillBaseByName(name, thePlayer());
+}
+bool playerHolds(const char* relic) {
+    Entity* p = thePlayer();
+    return RelicsManager::Holds(p && !p->destroyed ? p->GetComponent<FightUnit>() : nullptr, relic);
 }
 SkillBase* playersOwn(const std::string& name) {
     auto* sm = SkillManager::instance;
@@ -53,8 +58,7 @@ void 技能选择面板::Awake() {
 }
 
 void 技能选择面板::Start() {
-    // The arcane codex (秘术宝典) gives a second choice: with relics.
-    技能选择次数 = 1;
+    技能选择次数 = playerHolds("秘术宝典") ? 2 : 1;
 }
 
 void 技能选择面板::Update() {

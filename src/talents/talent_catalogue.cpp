@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
+#include "relics/relics_manager.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -22,8 +23,8 @@ std::string battleMonsterName() {
     auto* m = fm ? fighterOf(fm->Monster) : nullptr;
     return m ? m->Name : std::string();
 }
-// Whether the owner holds a relic of that name; asked of the relic manager once relics exist.
-bool holdsRelic(const FightUnit*, const char*) { return false; }
+// Whether the owner holds a relic of that name.
+bool holdsRelic(const FightUnit* f, const char* name) { return RelicsManager::Holds(f, name); }
 void addBuff(const char* name, Entity* on, float time) {
     if (auto* buffs = BuffManager::instance; buffs && on) buffs->AddBuffByName(name, on, time);
 }

@@ -1,0 +1,48 @@
+#include "relics/relics_base.h"
+
+#include "combat/fight_manager.h"
+#include "core/save_load_manager.h"
+#include "engine/entity.h"
+#include "engine/ui.h"
+#include "ui/mes_manager.h"
+
+void RelicsBase::initRelics() {
+    // The shipped table is loaded once and never changes, so the cached copy
+    // reads the same as the resource.
+    if (auto* slm = SaveLoadManager::instance)
+        for (const Relics& row : slm->relicsDataList.relics_list) {
+            if (row.relicsId != relicsId) continue;
+            relicsName = row.relicsName;
+            relicsState = row.relicsState;
+            relicsInfo = row.relicsInfo;
+            relicsDes = row.relicsDes;
+        }
+    if (relicsLv == 0) relicsLv = 1;
+}
+
+void RelicsBase::showRelics() {
+    std::string icon;
+    if (auto* img = GetComponent<Image>()) icon = img->sprite;
+    if (auto* mes = MesManager::instance) mes->showRelicsInfo(relicsName, relicsLv, relicsInfo, relicsDes, icon);
+}
+
+void RelicsBase::setUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    initRelics();
+    if (auto* b = GetComponent<Button>()) b->AddListener([this] { showRelics(); });
+}
+
+void RelicsBase::sayInfo() const {
+    if (auto* fm = FightManager::instance) fm->ShowFightMes("【<color=purple>" + relicsInfo + "</color>】");
+}
+
+void RelicsBase::Reflect(FieldVisitor& v) {
+    FIELD(relicsId);
+    FIELD(relicsName);
+    FIELD(relicsLv);
+    FIELD(relicsState);
+    FIELD(relicsInfo);
+    FIELD(relicsDes);
+    METHOD(showRelics);
+}

@@ -1,0 +1,110 @@
+#include "relics/relics_manager.h"
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "relics/relics_catalogue.h"
+
+namespace {
+FightUnit* fighterOf(const Entity* e) { return e && !e->destroyed ? e->GetComponent<FightUnit>() : nullptr; }
+RelicsBase* relicOf(const Entity* e) { return e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr; }
+constexpr const char* kNoRelic = "*******错误，没有相关圣人遗物";
+}  // namespace
+
+bool RelicsManager::findRelicsByName(const std::string& relicsname, Entity* haveRelicsMonster) {
+    return Held(relicsname, fighterOf(haveRelicsMonster)) != nullptr;
+}
+
+Entity* RelicsManager::findRelicsEntityByName(const std::string& relicsName, Entity* haveRelicsMonster) {
+    if (RelicsBase* r = Held(relicsName, fighterOf(haveRelicsMonster))) return r->entity;
+    Log::Debug(kNoRelic);
+    return nullptr;
+}
+
+Entity* RelicsManager::findRelicsEntityByIDRelease(int relicsId, Entity* haveRelicsMonster) {
+    if (auto* f = fighterOf(haveRelicsMonster))
+        for (Entity* e : f->mon_relics_list)
+            if (auto* r = relicOf(e); r && r->relicsId == relicsId) return e;
+    Log::Debug(kNoRelic);
+    return nullptr;
+}
+
+Entity* RelicsManager::findRelicsById(int id) {
+    for (Entity* t : relics_Prefab_List)
+        if (auto* r = t ? t->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == id) return t;
+    Log::Debug("*******错误，没有相关圣人遗物预制体");
+    return nullptr;
+}
+
+std::string RelicsManager::getRelicsNameById(int relicsId) {
+    std::string name;
+    for (Entity* t : relics_Prefab_List)
+        if (auto* r = t ? t->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == relicsId) name = r->relicsName;
+    return name;
+}
+
+Entity* RelicsManager::give(int id, Entity* mon, const int* lv) {
+    auto* f = fighterOf(mon);
+    Entity* tmpl = findRelicsById(id);
+    if (!f || !tmpl) return nullptr;
+    // Without a grid the relic still hangs under its fighter, so it goes with it.
+    Entity* grid = f->relicsGird ? f->relicsGird : mon;
+    Entity* e = scene().Instantiate(tmpl, grid->position(), grid);
+    e->rotation = 0;
+    if (lv) e->GetComponent<RelicsBase>()->relicsLv = *lv;
+    f->mon_relics_list.push_back(e);
+    if (mon->tag == "Player" && 屏幕上方遗物显示网格) {
+        // The display copy is in no list and never acts; with a level it shows the same one.
+        Entity* shown = scene().Instantiate(lv ? e : tmpl, 屏幕上方遗物显示网格->position(), 屏幕上方遗物显示网格);
+        shown->rotation = 0;
+    }
+    return e;
+}
+
+void RelicsManager::AddRelics(int id, Entity* mon) { give(id, mon, nullptr); }
+
+void RelicsManager::AddRelicsAndLv(int id, Entity* mon, int relcisLv) { give(id, mon, &relcisLv); }
+
+void RelicsManager::releaseRelics(int relicsId, Entity* haveRelicsMonster, Entity* damageMonster) {
+    switch (relicsId) {
+        case 0: case 1: case 2: case 7: case 8: case 9: case 10: case 13: case 14: case 17: case 18: break;
+        default: return;  // passive relics and the glory crystal act elsewhere
+    }
+    Entity* e = findRelicsEntityByIDRelease(relicsId, haveRelicsMonster);
+    if (!e) return;
+    auto* owner = haveRelicsMonster;
+    auto* opp = damageMonster;
+    switch (relicsId) {
+        case 0: if (auto* r = e->GetComponent<R0_世界>()) r->释放遗物_世界(owner, opp); break;
+        case 1: if (auto* r = e->GetComponent<R1_绯红之王>()) r->释放遗物_绯红之王(owner, opp); break;
+        case 2: if (auto* r = e->GetComponent<R2_纯爱砍刀>()) r->释放遗物_纯爱砍刀(owner, opp); break;
+        case 7: if (auto* r = e->GetComponent<R7_兽角>()) r->释放遗物_兽角(owner, opp); break;
+        case 8: if (auto* r = e->GetComponent<R8_黄金圣杯>()) r->释放遗物_黄金圣杯(owner, opp); break;
+        case 9: if (auto* r = e->GetComponent<R9_蓝零王的项链>()) r->释放遗物_蓝零王的项链(owner, opp); break;
+        case 10: if (auto* r = e->GetComponent<R10_断裂的兽角>()) r->释放遗物_断裂的兽角(owner, opp); break;
+        case 13: if (auto* r = e->GetComponent<R13_倚天剑>()) r->释放遗物_倚天剑(owner, opp); break;
+        case 14: if (auto* r = e->GetComponent<R14_爆裂手机>()) r->释放遗物_爆裂手机(owner, opp); break;
+        case 17: if (auto* r = e->GetComponent<R17_金戒指>()) r->释放遗物_金戒指(owner, opp); break;
+        case 18: if (auto* r = e->GetComponent<R18_骨棒>()) r->释放遗物_骨棒(owner, opp); break;
+        default: break;
+    }
+}
+
+void RelicsManager::releaseAllRelics(Entity* haveRelicsMonster, Entity* damageMonster) {
+    auto* f = fighterOf(haveRelicsMonster);
+    if (!f) return;
+    // A copy: a release may give or take relics.
+    std::vector<Entity*> held = f->mon_relics_list;
+    auto nameOf = [](Entity* e) { return e ? e->name : std::string(); };
+    for (Entity* e : held) {
+        auto* r = relicOf(e);
+        if (!r) continue;
+        Log::Debug(std::to_string(r->relicsId) + nameOf(haveRelicsMonster) + nameOf(damageMonster));
+        releaseRelics(r->relicsId, haveRelicsMonster, damageMonster);
+    }
+}
+
+void RelicsManager::Reflect(FieldVisitor& v) {
+    FIELD(屏幕上方遗物显示网格);
+    int templates = int(relics_Prefab_List.size());
+    v.Int("relics_Prefab_List_count", templates);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "combat/fight_unit.h"
+#include "core/singleton.h"
+#include "engine/entity.h"
+#include "relics/relics_base.h"
+
+// The one registry of relics: templates, instances on fighters, their display
+// copies in the top row, and the battle-start release of a fighter's relics.
+class RelicsManager : public Manager<RelicsManager> {
+    COMPONENT(RelicsManager)
+public:
+    Entity* 屏幕上方遗物显示网格 = nullptr;
+    std::vector<Entity*> relics_Prefab_List;
+
+    void Awake() override { RegisterSingleton(); }
+
+    bool findRelicsByName(const std::string& relicsname, Entity* haveRelicsMonster);
+    Entity* findRelicsEntityByName(const std::string& relicsName, Entity* haveRelicsMonster);
+    Entity* findRelicsEntityByIDRelease(int relicsId, Entity* haveRelicsMonster);
+    Entity* findRelicsById(int id);
+    std::string getRelicsNameById(int relicsId);
+    // No duplicate check; an id without a template adds nothing.
+    void AddRelics(int id, Entity* mon);
+    void AddRelicsAndLv(int id, Entity* mon, int relcisLv);
+    void releaseRelics(int relicsId, Entity* haveRelicsMonster, Entity* damageMonster);
+    void releaseAllRelics(Entity* haveRelicsMonster, Entity* damageMonster);
+
+    // The relic component of type T named `name` on the fighter, or none. Walks the
+    // list itself and writes nothing: the units ask every frame.
+    template <class T = RelicsBase>
+    static T* Held(const std::string& name, const FightUnit* f) {
+        if (f)
+            for (Entity* e : f->mon_relics_list)
+                if (auto* r = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr; r && r->relicsName == name)
+                    return dynamic_cast<T*>(r);
+        return nullptr;
+    }
+    // Whether the fighter holds a relic of that name; false without a relic manager.
+    static bool Holds(const FightUnit* f, const std::string& name) { return instance && Held(name, f); }
+
+    void Reflect(FieldVisitor& v) override;
+
+private:
+    Entity* give(int id, Entity* mon, const int* lv);
+};
