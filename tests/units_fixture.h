@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "relics/relics_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -39,9 +40,10 @@ struct UnitWorld {
     PlayerUnit* player = nullptr;
     SkillManager* skills = nullptr;  // only with `withSkills`
     TalentManager* talents = nullptr;  // only with `withTalents`
+    RelicsManager* relics = nullptr;   // only with `withRelics`
 
     explicit UnitWorld(std::vector<int> kinds = {1, 2, 3, 100, 102}, bool withSkills = false,
-                       bool withTalents = false) {
+                       bool withTalents = false, bool withRelics = false) {
         scene.services().onPost = [this](const std::string& channel, const std::string& text) {
             posted.push_back(channel + ":" + text);
         };
@@ -68,6 +70,10 @@ struct UnitWorld {
 
         Entity* canvas = scene.CreateEntity("Canvas");
         canvas->AddComponent<Canvas>();
+        if (withRelics) {
+            relics = managers->AddComponent<RelicsManager>();
+            BuildRelicTemplates(scene, *relics, canvas);
+        }
         fm->战斗面板 = panel(canvas, "战斗面板");
         fm->fightMes = scene.CreateEntity("战斗记录", fm->战斗面板)->AddComponent<Text>();
         ui->游戏结束界面 = panel(canvas, "游戏结束界面");
@@ -84,6 +90,7 @@ struct UnitWorld {
         player->needExp = 1e9f;             // no level-ups unless a test wants them
         player->skillGird = scene.CreateEntity("技能栏", p);
         if (withTalents) player->talentGird = scene.CreateEntity("天赋栏", p);
+        if (withRelics) player->relicsGird = scene.CreateEntity("遗物栏", p);
         fm->Player = p;
         mm->playerTransform = p;
 
@@ -152,6 +159,7 @@ private:
         scene.CreateEntity("领主标记", e)->SetActive(false);
         scene.CreateEntity("天赋栏", e);
         scene.CreateEntity("技能栏", e);
+        scene.CreateEntity("遗物栏", e);
         return e;
     }
 };
