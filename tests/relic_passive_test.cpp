@@ -1,6 +1,7 @@
 // Relics that act where other code asks whether a fighter holds them.
 #include "relics_support.h"
 #include "skills/skill_base.h"
+#include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_catalogue.h"
 
@@ -94,5 +95,23 @@ TEST_F(RelicPassive, GlovesStealMoreByDifficulty) {
         w->posted.clear();
         EXPECT_EQ(greed->贪婪天赋方法(), c.amount);
         EXPECT_EQ(said("<color=yellow>--你触发窃贼手套，获得额外经验值！</color>"), c.gloves);
+    }
+}
+
+TEST_F(RelicPassive, ArcaneTomeAllowsTwoSkillPicks) {
+    for (bool tome : {false, true}) {
+        SCOPED_TRACE(tome);
+        SetUp();
+        MainSceneRefs refs;
+        refs.managers = w->scene.FindEntity("Managers");
+        refs.canvas = w->scene.FindEntity("Canvas");
+        BuildSkillPanels(w->scene, refs);
+        if (tome) give(player, 4);
+        w->skills->AddSkill(mon->entity, 6, 5, mon->skillGird);
+        w->skills->AddSkill(mon->entity, 0, 3, mon->skillGird);
+        auto* p = OpenSkillChoice(mon->entity, 1);
+        w->scene.Frame(0.02f);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->技能选择次数, tome ? 2 : 1);
     }
 }
