@@ -48,7 +48,9 @@ TEST_F(RelicsTest, CrimsonKingPutsLifeBackAfterEightSecondsOnlyIfLost) {
         owner->MaxHp = c.maxHpAfter;
         owner->Hp = c.hpAfter;
         w->Run(7.9f);
-        if (c.restored) EXPECT_LT(owner->Hp, 1000.0f - 1) << "not yet";
+        if (c.restored) {
+            EXPECT_LT(owner->Hp, 1000.0f - 1) << "not yet";
+        }
         EXPECT_FALSE(said("【<color=purple>绯红之王发动，这段时间被删除了！</color>】"));
         w->Run(0.2f);
         if (c.restored) {
