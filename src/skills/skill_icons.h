@@ -7,7 +7,7 @@
 class SkillBase;
 
 // A row of a fighter's skill icons; clicking one opens its info popup. The
-// icons are the row's children, made once (one per possible skill) and laid
+// icons are the row's children, made as the fighter first needs them and laid
 // out again only when the fighter's skills or their levels change.
 class SkillIconRow : public Component {
     COMPONENT(SkillIconRow)

@@ -7,6 +7,7 @@
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "ui/icon_slot.h"
 #include "talents/talent_base.h"
 
 void TalentIconRow::Awake() {
@@ -49,6 +50,12 @@ void TalentIconRow::Update() {
     count_ = n;
     auto* rt = GetComponent<RectTransform>();
     float w = rt ? rt->sizeDelta.x : 400, h = rt ? rt->sizeDelta.y : maxIcon;
+    // Icons are made as a fighter first needs them.
+    while (int(entity->children.size()) < n) {
+        size_t k = entity->children.size();
+        Entity* icon = MakeIconSlot(scene(), entity, "天赋图标_" + std::to_string(k), "查看天赋", h);
+        icon->GetComponent<Button>()->AddListener([this, k] { Show(int(k)); });
+    }
     float size = n > 0 ? std::min({maxIcon, h, w / float(n)}) : maxIcon;
     int i = 0;
     if (unit)
@@ -94,30 +101,5 @@ TalentIconRow* MakeTalentIconRow(Scene& s, Entity* parent, const std::string& na
     auto* rt = row->AddComponent<RectTransform>();
     rt->anchoredPosition = {x, y};
     rt->sizeDelta = {w, h};
-    for (int i = 0; i < TalentIconRow::kMaxIcons; ++i) {
-        Entity* icon = s.CreateEntity("天赋图标_" + std::to_string(i), row);
-        icon->AddComponent<RectTransform>()->sizeDelta = {h, h};
-        auto* img = icon->AddComponent<Image>();
-        img->color = Color::White();
-        icon->AddComponent<Button>()->operation = "查看天赋";
-        // The level on a dark corner of the icon, readable on any picture.
-        Entity* lv = s.CreateEntity("等级", icon);
-        auto* lrt = lv->AddComponent<RectTransform>();
-        lrt->anchorMin = {0.4f, 0};
-        lrt->anchorMax = {1, 0.45f};
-        lrt->sizeDelta = {0, 0};
-        auto* back = lv->AddComponent<Image>();
-        back->color = Color::Rgb(10, 8, 20, 210);
-        back->raycastTarget = false;
-        Entity* number = s.CreateEntity("数值", lv);
-        auto* nrt = number->AddComponent<RectTransform>();
-        nrt->anchorMin = {0, 0};
-        nrt->anchorMax = {1, 1};
-        nrt->sizeDelta = {0, 0};
-        auto* t = number->AddComponent<Text>();
-        t->color = Color::Rgb(255, 215, 110);
-        t->wrap = false;
-        icon->SetActive(false);
-    }
     return row->AddComponent<TalentIconRow>();
 }

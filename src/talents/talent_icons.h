@@ -7,7 +7,7 @@
 class TalentBase;
 
 // A row of a fighter's talent icons; clicking one opens its info popup. The
-// icons are the row's children, made once (one per possible talent) and laid
+// icons are the row's children, made as the fighter first needs them and laid
 // out again only when the fighter's talents or their levels change.
 class TalentIconRow : public Component {
     COMPONENT(TalentIconRow)
