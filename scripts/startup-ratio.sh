@@ -39,7 +39,7 @@ for _ in range(runs):
 mg, mf, mb = statistics.median(g), statistics.median(f), statistics.median(b)
 print(f"driver {os.environ['SDL_VIDEODRIVER']}, {runs} runs each")
 print(f"bare SDL window:         median {mb:.1f} ms")
-print(f"game, first frame shown: median {mg:.1f} ms (the loading frame with the game's name)")
+print(f"game, first frame shown: median {mg:.1f} ms (the game's dark background; its name follows)")
 print(f"game, first floor drawn: median {mf:.1f} ms")
 print(f"ratio, first frame:      {mg / mb:.2f}")
 print(f"ratio, first floor:      {mf / mb:.2f}")

@@ -102,7 +102,13 @@ void stamp(const char* what) {
     std::fflush(stdout);
 }
 
-// The window shows the game's name at once, while the scene is built behind it.
+// The window shows the game's dark background at once, then its name while
+// the scene is built behind it.
+void showBackground(SDL_Renderer* sdl) {
+    SDL_SetRenderDrawColor(sdl, 20, 18, 28, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderPresent(sdl);
+}
 void showLoading(SDL_Renderer* sdl, FontCache& fonts) {
     SDL_SetRenderDrawColor(sdl, 20, 18, 28, 255);
     SDL_RenderClear(sdl);
@@ -122,6 +128,9 @@ void showLoading(SDL_Renderer* sdl, FontCache& fonts) {
 
 // Everything that lives while the window is open; returns the exit code.
 int play(const Options& options, Window& window) {
+    bool stampFrames = SDL_getenv("SLIME_FIRST_PRESENT_STAMP") != nullptr;
+    showBackground(window.renderer);
+    if (stampFrames) stamp("first-present");
     SdlAudio audio;
     SdlClipboard clipboard;
     DesktopAdBridge ads;
@@ -139,9 +148,7 @@ int play(const Options& options, Window& window) {
     InputRouter input;
     EventPump pump(window.window, window.renderer);
 
-    bool stampFrames = SDL_getenv("SLIME_FIRST_PRESENT_STAMP") != nullptr;
     showLoading(window.renderer, fonts);
-    if (stampFrames) stamp("first-present");
     RegisterGameScenes(app);
     StartGame(app, options.loadGame);
 
