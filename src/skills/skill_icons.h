@@ -1,40 +1,20 @@
 #pragma once
-#include <array>
+#include <string>
 
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "ui/icon_row.h"
 
-class SkillBase;
-
-// A row of a fighter's skill icons; clicking one opens its info popup. The
-// icons are the row's children, made as the fighter first needs them and laid
-// out again only when the fighter's skills or their levels change.
-class SkillIconRow : public Component {
+// A row of a fighter's skill icons.
+class SkillIconRow : public IconRow {
     COMPONENT(SkillIconRow)
-  public:
-    static constexpr int kMaxIcons = 20;
-    Entity* fighter = nullptr;  // a fixed fighter, e.g. a monster's own panel
-    // In the battle panel: the side's current fighter instead.
-    enum class Side { fixed, battlePlayer, battleMonster } side = Side::fixed;
-    float maxIcon = 52;
-
-    void Awake() override;
-    void Update() override;
-    // Opens the popup of the icon at `index`.
-    void Show(int index);
-    int shownCount() const { return count_; }
-
-    void Reflect(FieldVisitor& v) override;
-
-  private:
-    Entity* currentFighter() const;
-    std::array<SkillBase*, kMaxIcons> skills_{};
-    std::array<int, kMaxIcons> levels_{};
-    int count_ = -1;
-    Entity* shownFighter_ = nullptr;
+  protected:
+    void List(const FightUnit& unit, std::vector<Entry>& out) const override;
+    void Open(Component* item) const override;
+    const char* Picture() const override { return "icons/skill_"; }
+    const char* SlotName() const override { return "技能图标_"; }
+    const char* Operation() const override { return "查看技能"; }
 };
 
-class Scene;
 // A row under `parent`, `w` wide and `h` high, centred at (x, y).
-SkillIconRow* MakeSkillIconRow(Scene& s, Entity* parent, const std::string& name, float x, float y,
-                               float w, float h);
+inline SkillIconRow* MakeSkillIconRow(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h) {
+    return MakeIconRow<SkillIconRow>(s, parent, name, x, y, w, h);
+}

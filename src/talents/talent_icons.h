@@ -1,40 +1,20 @@
 #pragma once
-#include <array>
+#include <string>
 
-#include "engine/component.h"
-#include "engine/ui.h"
+#include "ui/icon_row.h"
 
-class TalentBase;
-
-// A row of a fighter's talent icons; clicking one opens its info popup. The
-// icons are the row's children, made as the fighter first needs them and laid
-// out again only when the fighter's talents or their levels change.
-class TalentIconRow : public Component {
+// A row of a fighter's talent icons.
+class TalentIconRow : public IconRow {
     COMPONENT(TalentIconRow)
-  public:
-    static constexpr int kMaxIcons = 24;
-    Entity* fighter = nullptr;  // a fixed fighter, e.g. a monster's own panel
-    // In the battle panel: the side's current fighter instead.
-    enum class Side { fixed, battlePlayer, battleMonster } side = Side::fixed;
-    float maxIcon = 52;
-
-    void Awake() override;
-    void Update() override;
-    // Opens the popup of the icon at `index`.
-    void Show(int index);
-    int shownCount() const { return count_; }
-
-    void Reflect(FieldVisitor& v) override;
-
-  private:
-    Entity* currentFighter() const;
-    std::array<TalentBase*, kMaxIcons> talents_{};
-    std::array<int, kMaxIcons> levels_{};
-    int count_ = -1;
-    Entity* shownFighter_ = nullptr;
+  protected:
+    void List(const FightUnit& unit, std::vector<Entry>& out) const override;
+    void Open(Component* item) const override;
+    const char* Picture() const override { return "icons/talent_"; }
+    const char* SlotName() const override { return "天赋图标_"; }
+    const char* Operation() const override { return "查看天赋"; }
 };
 
-class Scene;
 // A row under `parent`, `w` wide and `h` high, centred at (x, y).
-TalentIconRow* MakeTalentIconRow(Scene& s, Entity* parent, const std::string& name, float x, float y,
-                               float w, float h);
+inline TalentIconRow* MakeTalentIconRow(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h) {
+    return MakeIconRow<TalentIconRow>(s, parent, name, x, y, w, h);
+}
