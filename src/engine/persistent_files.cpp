@@ -24,6 +24,8 @@ std::string& folder() {
 }
 bool crashBeforeRename = false;
 int failedWrites = 0;
+bool inBatch = false;
+int failedAtBatchStart = 0;
 
 bool validName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
@@ -183,3 +185,18 @@ bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
 
 int PersistentFiles::FailedWrites() { return failedWrites; }
 void PersistentFiles::ResetFailedWrites() { failedWrites = 0; }
+
+// First form: the batch's files are written one by one as they come; the
+// batch only tells whether every one of them landed.
+void PersistentFiles::BeginBatch() {
+    inBatch = true;
+    failedAtBatchStart = failedWrites;
+}
+bool PersistentFiles::CommitBatch(std::string* why) {
+    inBatch = false;
+    bool ok = failedWrites == failedAtBatchStart;
+    if (!ok && why) *why = "部分文件写入失败";
+    return ok;
+}
+void PersistentFiles::AbortBatch() { inBatch = false; }
+bool PersistentFiles::InBatch() { return inBatch; }

@@ -26,6 +26,14 @@ public:
     // Larger files are refused: no save or setting comes near this.
     static constexpr size_t kMaxFileBytes = 64u << 20;
 
+    // Save-all writes many files as one step. Between BeginBatch and
+    // CommitBatch, writes and deletes of the folder (the stored settings too)
+    // belong to the batch; CommitBatch lands them all or none and says which.
+    static void BeginBatch();
+    static bool CommitBatch(std::string* why = nullptr);
+    static void AbortBatch();
+    static bool InBatch();
+
     // Writes that failed since the last reset, so a front end can report them at exit.
     static int FailedWrites();
     static void ResetFailedWrites();
