@@ -263,3 +263,49 @@ struct DreamDataList : Reflectable {
     std::vector<Dream> dream_list;
     void Reflect(FieldVisitor& v) override { FIELD(dream_list); }
 };
+
+// "loucengdata.dat": the floor-reward bonuses of the running game.
+struct FloorRewardsData : Reflectable {
+    float 世界强化_5 = 0;
+    float 绯红之王强化_6 = 0;
+    int 水史莱姆之心_101 = 0;
+    int 迷城幽灵之心_102 = 0;
+    int 贪婪宝箱之心_103 = 0;
+    int 蓝沼蛙之心_104 = 0;
+    int 木乃伊之心_105 = 0;
+    int 迷城骷髅之心_106 = 0;
+    int 剧毒丧尸之心_107 = 0;
+    int 金刚猪之心_108 = 0;
+    int 牛头人之心_109 = 0;
+    int 血眼狼人之心_110 = 0;
+    int 蜥蜴战士之心_111 = 0;
+    int 鱼人之心_112 = 0;
+    int 触须蘑菇之心_113 = 0;
+    float 洞穴蜘蛛之心_114 = 0;
+    int 红尾蜂之心_115 = 0;
+    int 石巨人之心_116 = 0;
+    int 石像鬼之心_117 = 0;
+    int 魔王护卫之心_118 = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(世界强化_5);
+        FIELD(绯红之王强化_6);
+        FIELD(水史莱姆之心_101);
+        FIELD(迷城幽灵之心_102);
+        FIELD(贪婪宝箱之心_103);
+        FIELD(蓝沼蛙之心_104);
+        FIELD(木乃伊之心_105);
+        FIELD(迷城骷髅之心_106);
+        FIELD(剧毒丧尸之心_107);
+        FIELD(金刚猪之心_108);
+        FIELD(牛头人之心_109);
+        FIELD(血眼狼人之心_110);
+        FIELD(蜥蜴战士之心_111);
+        FIELD(鱼人之心_112);
+        FIELD(触须蘑菇之心_113);
+        FIELD(洞穴蜘蛛之心_114);
+        FIELD(红尾蜂之心_115);
+        FIELD(石巨人之心_116);
+        FIELD(石像鬼之心_117);
+        FIELD(魔王护卫之心_118);
+    }
+};

@@ -23,6 +23,7 @@
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
+#include "meta/floor_rewards_manager.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -360,7 +361,7 @@ void MapManager::CreateNextLayers() {
         }
     }
     创造迷雾区域();
-    // The floor rewards are offered here once they exist.
+    if (auto* rewards = FloorRewardsManager::instance) rewards->showFloorRerwards();
 }
 
 void MapManager::CreateEndlessNextLayers() {

@@ -5,8 +5,9 @@
 // reincarnation exist their contributions are 0.
 namespace relic_meta {
 inline float 魔眼徽章等级上限() { return 0; }
-inline float 世界强化_5() { return 0; }
-inline float 绯红之王强化_6() { return 0; }
+// The floor rewards' bonuses (floor_rewards_manager.cpp).
+float 世界强化_5();
+float 绯红之王强化_6();
 inline float 算出通关次数的经验值百分比() { return 0; }
 }  // namespace relic_meta
 

@@ -55,3 +55,5 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs);
 void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 // The mimic space around the talent manager's entries, and its button.
 void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
+// The floor reward manager and the template of its choice panel.
+void BuildFloorRewardPanels(Scene& s, MainSceneRefs& refs);

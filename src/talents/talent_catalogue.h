@@ -21,9 +21,9 @@ private:
     bool setUp_ = false;
 };
 
-// Floor-reward hearts raise the player's talents; they stay 0 until floor rewards exist.
+// Floor-reward hearts raise the player's talents (the floor reward manager's bonus of that id).
 namespace talent_hearts {
-inline float Of(int /*heartId*/) { return 0; }
+float Of(int heartId);
 }
 
 // The twenty-five talents, in id order (1 to 18, then 99 to 105).

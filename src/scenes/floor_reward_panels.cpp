@@ -1,0 +1,97 @@
+// The floor reward manager and its choice panel, offered after each descent.
+#include <algorithm>
+
+#include "meta/floor_rewards_manager.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_builder.h"
+
+using namespace layout;
+
+namespace {
+const Color kPanelColor = Color::Rgb(24, 22, 38);
+const Color kEntryColor = Color::Rgb(40, 36, 60);
+const Color kGold = Color::Rgb(255, 215, 110);
+const Color kButton = Color::Rgb(70, 90, 140);
+const Color kBonus = Color::Rgb(130, 230, 150);
+
+// A button whose handler its owner adds (copies of a template share none).
+Entity* bareButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+                   float w, float h, const std::string& operation, Color c = kButton) {
+    Image* img = Box(s, parent, name, x, y, w, h, c);
+    img->sprite = "button";
+    img->entity->AddComponent<Button>()->operation = operation;
+    auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
+    text->text = caption;
+    text->fontSize = h * 0.45f;
+    return img->entity;
+}
+
+// The open panel, for scripts' presses by name.
+楼层奖励面板* openPanel() {
+    return FloorRewardsManager::instance ? FloorRewardsManager::instance->OpenPanel() : nullptr;
+}
+std::vector<FloorChoose*> shownOffers(楼层奖励面板* p) {
+    std::vector<FloorChoose*> out;
+    if (p)
+        for (Entity* e : p->奖励选项列表)
+            if (auto* c = e && e->activeSelf ? e->GetComponent<FloorChoose>() : nullptr) out.push_back(c);
+    return out;
+}
+
+void buildTemplate(Scene& s, FloorRewardsManager& m) {
+    constexpr float W = 1400, H = 780;
+    Entity* t = s.CreateTemplate("楼层奖励面板");
+    auto* rt = t->AddComponent<RectTransform>();
+    rt->sizeDelta = {W, H};
+    t->AddComponent<Image>()->color = kPanelColor;
+    Fit(t);
+    Label(s, t, "标题", "楼层奖励", 0, H / 2 - 55, W - 300, 80, 50, TextAnchor::MiddleCenter, kGold);
+    Label(s, t, "说明", "新的区域出现了：选择一项奖励", 0, H / 2 - 120, W - 80, 44, 28);
+    Label(s, t, "待选次数", "", W / 2 - 170, H / 2 - 55, 300, 50, 28, TextAnchor::MiddleCenter, kBonus);
+    Entity* area = Node(s, t, "奖励区", 0, 0, W - 40, 540);
+    Entity* content = Node(s, area, "Content", 0, 0, W - 40, 540);
+    for (int id : FloorChoose::HandledIds()) {
+        Image* box = Box(s, content, "楼层奖励_" + std::to_string(id), 0, 0, 420, 520, kEntryColor);
+        Entity* e = box->entity;
+        e->AddComponent<FloorChoose>()->chooseID = id;
+        // Name, description and accumulated value are the first three children.
+        Label(s, e, "名字", "", 0, 60, 400, 56, 36, TextAnchor::MiddleCenter, kGold);
+        Label(s, e, "介绍", "", 0, -40, 380, 140, 26, TextAnchor::UpperCenter);
+        Label(s, e, "累计", "", 0, -140, 400, 40, 26, TextAnchor::MiddleCenter, kBonus);
+        Image* icon = Box(s, e, "图标", 0, 160, 130, 130, Color::White());
+        icon->sprite = "icons/reward_" + std::to_string(id);
+        icon->raycastTarget = false;
+        bareButton(s, e, "领取", "领取", 0, -210, 220, 64, "领取楼层奖励_" + std::to_string(id),
+                   Color::Rgb(70, 120, 80));
+        e->SetActive(false);
+    }
+    float y = -H / 2 + 55;
+    Label(s, t, "刷新次数说明", "剩余刷新次数：", -230, y, 280, 50, 30, TextAnchor::MiddleRight);
+    Label(s, t, "刷新次数", "", -50, y, 80, 50, 30, TextAnchor::MiddleLeft, kGold);
+    bareButton(s, t, "刷新", "刷新", 160, y, 220, 64, "刷新楼层奖励");
+    t->AddComponent<楼层奖励面板>();
+    m.楼层奖励选择面板 = t;
+
+    // Scripts press the open panel's buttons by name: by id, or the n-th offer shown.
+    s.BindOperation("刷新楼层奖励", [] {
+        if (auto* p = openPanel()) p->RefreshChoose();
+    });
+    for (int id : FloorChoose::HandledIds())
+        s.BindOperation("领取楼层奖励_" + std::to_string(id), [id] {
+            for (FloorChoose* c : shownOffers(openPanel()))
+                if (c->chooseID == id) return c->领取楼层奖励();
+        });
+    for (int n = 1; n <= 3; ++n)
+        s.BindOperation("领取第" + std::to_string(n) + "项楼层奖励", [n] {
+            auto offers = shownOffers(openPanel());
+            if (size_t(n) <= offers.size()) offers[size_t(n - 1)]->领取楼层奖励();
+        });
+}
+}  // namespace
+
+void BuildFloorRewardPanels(Scene& s, MainSceneRefs& refs) {
+    if (!refs.managers || !refs.canvas) return;
+    auto* m = refs.managers->AddComponent<FloorRewardsManager>();
+    m->canvas = refs.canvas;
+    buildTemplate(s, *m);
+}
