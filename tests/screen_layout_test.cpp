@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/physics2d.h"
 #include "map/map_manager.h"
+#include "meta/floor_rewards_manager.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "skills/skill_learning.h"
@@ -288,6 +289,16 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
          },
          [&](Entity* p) {
              p->GetComponent<技能选择面板>()->关闭技能选择();
+             Frames(1);
+         }},
+        {"floor rewards",
+         [&] {
+             FloorRewardsManager::instance->showFloorRerwards();
+             Frames(1);
+             return FloorRewardsManager::instance->OpenPanel()->entity;
+         },
+         [&](Entity* p) {
+             p->GetComponent<楼层奖励面板>()->领取完成();
              Frames(1);
          }},
         {"player details",

@@ -230,7 +230,7 @@ void 楼层奖励面板::showChoose() {
     std::vector<Entity*> shown;
     for (Entity* e : 奖励选项列表)
         if (e && e->activeSelf) shown.push_back(e);
-    constexpr float kStep = 440;
+    constexpr float kStep = 380;
     for (size_t i = 0; i < shown.size(); ++i)
         if (auto* rt = shown[i]->GetComponent<RectTransform>())
             rt->anchoredPosition = {(float(i) - float(shown.size() - 1) / 2) * kStep, 0};
@@ -265,8 +265,12 @@ void 楼层奖励面板::领取完成() {
 
 void 楼层奖励面板::自动领取() {
     for (Entity* e : 奖励选项列表)
-        if (auto* offer = e && e->activeSelf ? e->GetComponent<FloorChoose>() : nullptr)
+        if (auto* offer = e && e->activeSelf ? e->GetComponent<FloorChoose>() : nullptr) {
+            // Whoever comes back to the screen learns what was taken for them.
+            if (MesManager::instance && offer->name_text)
+                MesManager::instance->mes_box(Format("挂机自动领取了楼层奖励：{0}", offer->name_text->text));
             return offer->领取楼层奖励();
+        }
 }
 
 int 楼层奖励面板::ActiveCount() const {

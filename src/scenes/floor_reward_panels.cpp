@@ -39,25 +39,26 @@ std::vector<FloorChoose*> shownOffers(楼层奖励面板* p) {
 }
 
 void buildTemplate(Scene& s, FloorRewardsManager& m) {
-    constexpr float W = 1400, H = 780;
+    // Narrow enough to stay clear of the joystick on 16:9 and wider windows.
+    constexpr float W = 1180, H = 780;
     Entity* t = s.CreateTemplate("楼层奖励面板");
     auto* rt = t->AddComponent<RectTransform>();
     rt->sizeDelta = {W, H};
     t->AddComponent<Image>()->color = kPanelColor;
     Fit(t);
-    Label(s, t, "标题", "楼层奖励", 0, H / 2 - 55, W - 300, 80, 50, TextAnchor::MiddleCenter, kGold);
+    Label(s, t, "标题", "楼层奖励", 0, H / 2 - 55, W - 660, 80, 50, TextAnchor::MiddleCenter, kGold);
     Label(s, t, "说明", "新的区域出现了：选择一项奖励", 0, H / 2 - 120, W - 80, 44, 28);
-    Label(s, t, "待选次数", "", W / 2 - 170, H / 2 - 55, 300, 50, 28, TextAnchor::MiddleCenter, kBonus);
+    Label(s, t, "待选次数", "", W / 2 - 160, H / 2 - 55, 300, 50, 28, TextAnchor::MiddleCenter, kBonus);
     Entity* area = Node(s, t, "奖励区", 0, 0, W - 40, 540);
     Entity* content = Node(s, area, "Content", 0, 0, W - 40, 540);
     for (int id : FloorChoose::HandledIds()) {
-        Image* box = Box(s, content, "楼层奖励_" + std::to_string(id), 0, 0, 420, 520, kEntryColor);
+        Image* box = Box(s, content, "楼层奖励_" + std::to_string(id), 0, 0, 360, 520, kEntryColor);
         Entity* e = box->entity;
         e->AddComponent<FloorChoose>()->chooseID = id;
         // Name, description and accumulated value are the first three children.
-        Label(s, e, "名字", "", 0, 60, 400, 56, 36, TextAnchor::MiddleCenter, kGold);
-        Label(s, e, "介绍", "", 0, -40, 380, 140, 26, TextAnchor::UpperCenter);
-        Label(s, e, "累计", "", 0, -140, 400, 40, 26, TextAnchor::MiddleCenter, kBonus);
+        Label(s, e, "名字", "", 0, 60, 340, 56, 36, TextAnchor::MiddleCenter, kGold);
+        Label(s, e, "介绍", "", 0, -40, 330, 140, 26, TextAnchor::UpperCenter);
+        Label(s, e, "累计", "", 0, -140, 340, 40, 26, TextAnchor::MiddleCenter, kBonus);
         Image* icon = Box(s, e, "图标", 0, 160, 130, 130, Color::White());
         icon->sprite = "icons/reward_" + std::to_string(id);
         icon->raycastTarget = false;

@@ -8,6 +8,7 @@ glance when shown at 24-48 px:
   talent  a hexagon; the demon kings' ones dark red with a gold rim
   relic   the object itself, on a faint glow
   badge   a gold medal on a coloured ribbon
+  reward  a stone archway (the way down) glowing with the reward's colour
 
 Emblems are drawn in the full 128 box around (64, 64) and scaled into the
 frames, so one emblem (a flame, a shield...) serves several families.
@@ -973,6 +974,42 @@ def badge_frame(ribbon, ribbon_d, emblem, k=0.56):
     return doc(s, defs)
 
 
+ARCH = 'M14 122 L14 54 Q14 6 64 6 Q114 6 114 54 L114 122 Z'
+ARCH_IN = 'M26 114 L26 56 Q26 18 64 18 Q102 18 102 56 L102 114 Z'
+
+
+def reward_frame(color, dark, emblem, k=0.62):
+    defs0, body = emblem
+    defs = defs0 + radial('fr', [(0, '#ffffff', 0.7), (0.3, color, 1), (1, dark, 1)], 0.5, 0.55, 0.7)
+    s = shaded(ARCH, '#9a8eaa', '#5a4e6a', 64, 64, 0.94, -2, -3)
+    s += path(ARCH_IN, 'url(#fr)', sw=3)
+    for x, y in ((20, 64), (108, 64), (20, 96), (108, 96), (40, 12), (88, 12)):
+        s += circ(x, y, 2.5, '#3a2e4a', stroke=None)
+    s += g(body, k, 0, 8)
+    return doc(s, defs)
+
+
+def e_level_up():
+    s = g(e_arrow(64, 64, True, '#6aea5a'), 2.4, 0, -6)
+    s += sparkle(96, 30, 12) + sparkle(30, 92, 9)
+    return '', s
+
+
+def e_portal():
+    s = circ(64, 64, 50, '#2a1a5a')
+    s += spiral(64, 64, 44, 2.2, '#b08aff', 7)
+    s += circ(64, 64, 10, '#ffffff', stroke=None, extra=' fill-opacity="0.9"')
+    return '', s
+
+
+def e_monster_heart(talent_emblem):
+    """A heart with the talent's emblem on it: the heart of a monster kind."""
+    d, body = talent_emblem
+    s = shaded(HEART, '#ff5a8a', '#b01a4a', 64, 64, 0.88) + hl(36, 42, 5, 9, op=0.8, rot=30)
+    s += g(body, 0.46, 0, 2)
+    return d, s
+
+
 # ---- the icons ---------------------------------------------------------
 
 SKILLS = {
@@ -1036,6 +1073,15 @@ RELICS = {
     16: (e_glove, '#c8b0e0'), 17: (e_ring, '#ffe8a0'), 18: (e_bone, '#f0e8d0'), 19: (e_alchemy, '#b0ffa0'),
 }
 
+# the floor rewards; the hearts wear their monster's talent emblem
+REWARDS = {
+    0: ('#3ab86a', '#0a3a1e', e_level_up), 1: ('#e8b83a', '#6a4a0a', e_coins),
+    2: ('#b8a070', '#3a2e1a', e_broken_horn), 3: ('#c84a3a', '#4a0e0a', e_bone),
+    4: ('#8a5ae8', '#1e0a4a', e_portal), 5: ('#4aa6ff', '#0a2a5a', e_globe),
+    6: ('#e8243a', '#4a0610', lambda: e_crown('#e8243a', '#8a0a1a', '#ffd23a')),
+}
+HEART_TALENTS = {101: 1, 103: 3, 104: 4, 105: 5, 108: 8, 111: 11, 112: 12, 114: 14, 116: 16, 118: 18}
+
 
 def _register():
     for i, (c, d, fn) in SKILLS.items():
@@ -1052,6 +1098,11 @@ def _register():
     for i, fn in KING_EMBLEMS.items():
         r, rd = KING_RIBBONS[i]
         ICONS[f'badge_{i}'] = (lambda fn=fn, r=r, rd=rd: badge_frame(r, rd, fn()))
+    for i, (c, d, fn) in REWARDS.items():
+        ICONS[f'reward_{i}'] = (lambda c=c, d=d, fn=fn: reward_frame(c, d, fn()))
+    for i, t in HEART_TALENTS.items():
+        c, fn = TALENTS[t]
+        ICONS[f'reward_{i}'] = (lambda c=c, fn=fn: reward_frame(c, '#1e1a30', e_monster_heart(fn())))
     ICONS['badge_endless'] = lambda: badge_frame('#3a6ae8', '#1a2a8a', e_war_horn('#e8dcc0', '#a89060'))
 
 
