@@ -13,6 +13,7 @@
 #include "core/save_load_manager.h"
 #include "core/table_check.h"
 #include "engine/engine.h"
+#include "meta/floor_rewards_manager.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,25 @@ void table(const std::string& name, const std::string& bytes) {
     (void)ParseRecord(bytes, rows, &error);
 }
 
+// The bonuses read from "loucengdata.dat" stay in what a run can reach, and
+// taking a reward on top of them and saving again goes well.
+void floorRewards() {
+    auto* m = FloorRewardsManager::instance;
+    if (!m) return;
+    m->LoadFloorRewards();
+    auto within = [](float v, float hi) { return v >= 0 && v <= hi; };
+    bool ok = within(m->世界强化_5, 40) && within(m->绯红之王强化_6, 40) && within(m->洞穴蜘蛛之心_114, 1) &&
+              m->水史莱姆之心_101 >= 0 && m->水史莱姆之心_101 <= 100000 && m->魔王护卫之心_118 >= 0 &&
+              m->魔王护卫之心_118 <= 20000 && m->石像鬼之心_117 >= 0 && m->迷城幽灵之心_102 >= 0;
+    if (!ok) std::abort();
+    m->showFloorRerwards();
+    if (auto* panel = m->OpenPanel()) {
+        panel->RefreshChoose();
+        panel->自动领取();
+    }
+    m->SaveFloorRewards();
+}
+
 void save(const char* file, const std::string& bytes) {
     World& w = world();
     // Straight into the folder: the bytes are the file, whatever they hold.
@@ -76,6 +96,7 @@ void save(const char* file, const std::string& bytes) {
         (void)ParseRecordAs<TalentDataList>(bytes, nullptr, JsonReadMode::Strict);
     if (f == "skill_space.dat")
         (void)ParseRecordAs<SkillDataList>(bytes, nullptr, JsonReadMode::Strict);
+    if (f == FloorRewardsManager::LOUCENG_DATA) floorRewards();
     for (int i = 0; i < 3; ++i) s.Frame(0.02f);
     // Play on: the loaded values must survive level-ups, regeneration and saving again.
     if (player) {
@@ -110,7 +131,7 @@ const std::vector<std::string>& FuzzInputKinds() {
         "MonsterJson",     "PlayerLvJson",    "TalentJson",       "SkillJson",
         "BuffJson",        "RelicsJson",      "FloorJson",        "DreamJson",
         "playerDate.dat",  "liveMonster.dat", "talent_skill.dat", "talent_space.dat",
-        "skill_space.dat", "settings.json"};
+        "skill_space.dat", "settings.json",   "loucengdata.dat"};
     return kinds;
 }
 

@@ -230,6 +230,11 @@ TEST_F(FloorRewards, TheContradictionArmsThePlayerAndEveryMonsterAlive) {
     scene.Frame(0.02f);
     ASSERT_EQ(relicsOf(player, "骨棒").size(), 1u);
     EXPECT_EQ(relicsOf(player, "骨棒")[0]->relicsLv, 2);
+    // The copy in the row at the top shows the new level too.
+    int shownLv = 0;
+    for (Entity* e : RelicsManager::instance->屏幕上方遗物显示网格->children)
+        if (auto* r = e->GetComponent<RelicsBase>(); r && r->relicsName == "骨棒") shownLv = r->relicsLv;
+    EXPECT_EQ(shownLv, 2);
     for (Entity* m : monsters->live_mon_List) {
         auto clubs = relicsOf(m, "骨棒");
         EXPECT_EQ(clubs.size(), 2u);

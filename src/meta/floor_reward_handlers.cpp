@@ -23,6 +23,20 @@ FightUnit* playerUnit() {
     return p ? p->GetComponent<FightUnit>() : nullptr;
 }
 FloorRewardsManager* bonuses() { return FloorRewardsManager::instance; }
+// A level more for one of the player's relics, and for its copy in the row at the
+// top of the screen, which is a separate instance that would show the old level.
+void raiseLevel(RelicsBase* relic) {
+    int old = relic->relicsLv;
+    AddSaturating(relic->relicsLv, 1);
+    Entity* row = RelicsManager::instance ? RelicsManager::instance->屏幕上方遗物显示网格 : nullptr;
+    if (row)
+        for (Entity* e : row->children)
+            if (auto* shown = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr;
+                shown && shown->relicsName == relic->relicsName && shown->relicsLv == old) {
+                shown->relicsLv = relic->relicsLv;
+                return;
+            }
+}
 // A pick adds one step; a bonus at the int limit stays there.
 void raise(int FloorRewardsManager::*field, int step) {
     if (auto* m = bonuses()) AddSaturating(m->*field, step);
@@ -72,7 +86,7 @@ void FloorChoose::F1_意外之财() {
 }
 
 void FloorChoose::F2_战力增幅() {
-    if (auto* horn = RelicsManager::Held("断裂的兽角", playerUnit())) AddSaturating(horn->relicsLv, 1);
+    if (auto* horn = RelicsManager::Held("断裂的兽角", playerUnit())) raiseLevel(horn);
 }
 
 void FloorChoose::F3_矛盾选择() {
@@ -81,7 +95,7 @@ void FloorChoose::F3_矛盾选择() {
     if (!relics || !player) return;
     if (auto* club = RelicsManager::Held("骨棒", playerUnit())) {
         Log::Debug("有骨棒");
-        AddSaturating(club->relicsLv, 1);
+        raiseLevel(club);
     } else {
         Log::Debug("无骨棒");
         relics->AddRelicsAndLv(18, player, 1);
