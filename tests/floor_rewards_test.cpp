@@ -80,6 +80,7 @@ TEST_F(FloorRewards, EachDescentOffersThreeDifferentRewardsOutsideEndlessMode) {
         auto ids = shownIds(panels()[0]);
         EXPECT_EQ(ids.size(), 3u);
         EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 3u);
+        EXPECT_EQ(rewards->当前选项, ids) << "the dump shows what is offered";
         EXPECT_EQ(panels()[0]->奖励选项列表.size(), FloorChoose::HandledIds().size());
         // Each shown offer names itself from the floor table.
         for (Entity* e : panels()[0]->奖励选项列表) {
@@ -90,6 +91,7 @@ TEST_F(FloorRewards, EachDescentOffersThreeDifferentRewardsOutsideEndlessMode) {
         press("领取第1项楼层奖励");
         scene.Frame(0.02f);
         EXPECT_TRUE(panels().empty());
+        EXPECT_TRUE(rewards->当前选项.empty());
     }
     map->当前难度 = 6;
     descend();

@@ -181,6 +181,7 @@ void FloorRewardsManager::Reflect(FieldVisitor& v) {
     FIELD(石巨人之心_116);
     FIELD(石像鬼之心_117);
     FIELD(魔王护卫之心_118);
+    FIELD(当前选项);
     METHOD(showFloorRerwards);
     METHOD(SaveFloorRewards);
     METHOD(LoadFloorRewards);
@@ -234,6 +235,11 @@ void 楼层奖励面板::showChoose() {
     for (size_t i = 0; i < shown.size(); ++i)
         if (auto* rt = shown[i]->GetComponent<RectTransform>())
             rt->anchoredPosition = {(float(i) - float(shown.size() - 1) / 2) * kStep, 0};
+    if (auto* m = FloorRewardsManager::instance) {
+        m->当前选项.clear();
+        for (Entity* e : shown)
+            if (auto* offer = e->GetComponent<FloorChoose>()) m->当前选项.push_back(offer->chooseID);
+    }
 }
 
 void 楼层奖励面板::RefreshChoose() {
@@ -260,6 +266,7 @@ void 楼层奖励面板::领取完成() {
         return;
     }
     closing_ = true;
+    if (auto* m = FloorRewardsManager::instance) m->当前选项.clear();
     scene().Destroy(entity);
 }
 

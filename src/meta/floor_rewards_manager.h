@@ -37,6 +37,8 @@ public:
     int 石像鬼之心_117 = 0;
     int 魔王护卫之心_118 = 0;
     static constexpr const char* LOUCENG_DATA = "loucengdata.dat";
+    // The reward ids the open panel shows, for the state dump; empty without a panel.
+    std::vector<int> 当前选项;
 
     void Awake() override { RegisterSingleton(); }
 
