@@ -382,3 +382,26 @@ TEST(FloorRewardsHeadless, AScriptTakesTheOfferAfterADescentAndIdleHuntingTakesT
     EXPECT_TRUE(dump.contains("FloorRewardsManager"));
     EXPECT_TRUE(dump["FloorRewardsManager"].contains("洞穴蜘蛛之心_114"));
 }
+
+TEST_F(FloorRewards, IdleHuntingPassesOverAnOfferThatWouldDoNothing) {
+    struct Case {
+        bool horn;
+        int taken;
+    } cases[] = {{false, 5}, {true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horn);
+        if (c.horn) RelicsManager::instance->AddRelicsAndLv(10, player, 1);
+        map->map_layers = 2;
+        descend();
+        auto* p = rewards->OpenPanel();
+        ASSERT_NE(p, nullptr);
+        for (Entity* e : p->奖励选项列表) e->SetActive(false);
+        offer(2);
+        offer(5);
+        float before = rewards->世界强化_5;
+        p->自动领取();
+        scene.Frame(0.02f);
+        EXPECT_EQ(rewards->世界强化_5 > before, c.taken == 5);
+        EXPECT_EQ(posted.back(), std::string("挂机自动领取了楼层奖励：") + (c.taken == 5 ? "世界强化" : "战力增幅"));
+    }
+}

@@ -1,4 +1,6 @@
 // The floor rewards' handlers, one per reward id.
+#include <algorithm>
+
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
@@ -72,6 +74,11 @@ bool FloorChoose::RunHandler(int id) {
         case 118: F118_魔王护卫之心(); return true;
         default: return false;
     }
+}
+
+bool FloorChoose::DoesSomething() const {
+    if (chooseID == 2) return RelicsManager::Held("断裂的兽角", playerUnit()) != nullptr;
+    return std::find(HandledIds().begin(), HandledIds().end(), chooseID) != HandledIds().end();
 }
 
 void FloorChoose::F0_升级啦() {

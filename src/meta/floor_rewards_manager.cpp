@@ -271,13 +271,21 @@ void 楼层奖励面板::领取完成() {
 }
 
 void 楼层奖励面板::自动领取() {
+    // The first offer shown, passing over one that would do nothing (战力增幅 without the horn).
+    FloorChoose* pick = nullptr;
     for (Entity* e : 奖励选项列表)
         if (auto* offer = e && e->activeSelf ? e->GetComponent<FloorChoose>() : nullptr) {
-            // Whoever comes back to the screen learns what was taken for them.
-            if (MesManager::instance && offer->name_text)
-                MesManager::instance->mes_box(Format("挂机自动领取了楼层奖励：{0}", offer->name_text->text));
-            return offer->领取楼层奖励();
+            if (!pick) pick = offer;
+            if (offer->DoesSomething()) {
+                pick = offer;
+                break;
+            }
         }
+    if (!pick) return;
+    // Whoever comes back to the screen learns what was taken for them.
+    if (MesManager::instance && pick->name_text)
+        MesManager::instance->mes_box(Format("挂机自动领取了楼层奖励：{0}", pick->name_text->text));
+    pick->领取楼层奖励();
 }
 
 int 楼层奖励面板::ActiveCount() const {

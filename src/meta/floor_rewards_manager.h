@@ -130,6 +130,8 @@ public:
     void F116_石巨人之心();
     void F118_魔王护卫之心();
 
+    // False for a reward that would change nothing now.
+    bool DoesSomething() const;
     // Runs the handler of an id; false for an id without one.
     bool RunHandler(int id);
     // The reward ids that have a handler, in table order.
