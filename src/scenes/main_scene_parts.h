@@ -55,3 +55,5 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs);
 void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 // The mimic space around the talent manager's entries, and its button.
 void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
+// The settings panel's save and load buttons and the two confirmation panels (after the panel content).
+void BuildSavePanels(Scene& s, MainSceneRefs& refs);
