@@ -446,12 +446,21 @@ TEST_F(SavePanels, TheGameOverPanelLeadsToTheLastSave) {
     game->CloseStartPanels();
     Frames(2);
     ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
-    UIManager::instance->打开游戏结束界面();
+    game->player()->Hp = 0;
     Frames(1);
+    ASSERT_TRUE(UIManager::instance->游戏结束界面->activeSelf);
+    ASSERT_EQ(FightManager::instance->fightType, FightType::gameOver);
     ASSERT_TRUE(Click("打开确认读取游戏界面"));
     ASSERT_TRUE(Click("读取所有数据"));
+    Frames(2);
     EXPECT_FALSE(UIManager::instance->游戏结束界面->activeSelf);
     EXPECT_EQ(game->Count(SaveLoadManager::kLoadDone), 1);
+    EXPECT_GT(game->player()->Hp, 0);
+    // Alive again: idle hunting starts its fights.
+    EXPECT_EQ(FightManager::instance->fightType, FightType::fightEnd);
+    MonsterManager::instance->开始挂机();
+    Frames(2);
+    EXPECT_EQ(FightManager::instance->fightType, FightType::fighting);
 }
 
 // ---- the automation script and --load ----

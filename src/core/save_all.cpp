@@ -1,6 +1,7 @@
 // Save-all and load-all: every save file of a run, in one fixed order.
 #include <string>
 
+#include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
@@ -67,7 +68,7 @@ bool SaveLoadManager::保存所有数据() {
 
 void SaveLoadManager::读取所有数据() {
     // Each step that finds its file missing or damaged keeps its own state and says so.
-    if (auto* player = playerOf(Player)) player->load_Player_Data();
+    if (auto* p = playerOf(Player)) p->load_Player_Data();
     if (MonsterManager::instance) MonsterManager::instance->load_Monster_Data();
     if (MapManager::instance) MapManager::instance->LoadMapTile();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
@@ -77,6 +78,10 @@ void SaveLoadManager::读取所有数据() {
     // FloorRewardsManager.LoadFloorRewards(): with the floor rewards
     // DreamManager.load_Dream_Data(): with dream mode
     // ReincarnationManager.LoadReincarnation() once more: with reincarnation
+    // Loaded back to life after a defeat: battles (and idle hunting) may start again.
+    auto* fm = FightManager::instance;
+    auto* player = playerOf(Player);
+    if (fm && player && fm->fightType == FightType::gameOver && player->Hp > 0) fm->fightType = FightType::fightEnd;
     if (auto* ui = UIManager::instance) {
         ui->关闭确认读取游戏界面();
         ui->关闭游戏结束界面();

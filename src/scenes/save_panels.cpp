@@ -18,15 +18,19 @@ const Color kGold = Color::Rgb(255, 215, 110);
 const Color kConfirm = Color::Rgb(60, 130, 80);
 
 // Over everything else of the canvas: built last, so it draws on top of the
-// settings and game-over panels it is opened from.
+// settings and game-over panels it is opened from. The shade under it takes
+// the clicks meant for the panels behind, so the question is answered first.
 Entity* confirmPanel(Scene& s, Entity* canvas, const std::string& name, const std::string& title,
-                     const std::string& question) {
-    Image* p = Box(s, canvas, name, 0, -40, 860, 460, kPanelColor);
+                     const std::string& question, Entity*& box) {
+    Entity* shade = Stretch(s, canvas, name);
+    shade->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 150);
+    Image* p = Box(s, shade, "框", 0, -40, 860, 460, kPanelColor);
     Fit(p->entity);
     Label(s, p->entity, "标题", title, 0, 170, 820, 80, 52, TextAnchor::MiddleCenter, kGold);
     Label(s, p->entity, "说明", question, 0, 30, 780, 150, 34);
-    p->entity->SetActive(false);
-    return p->entity;
+    shade->SetActive(false);
+    box = p->entity;
+    return shade;
 }
 
 // Nothing to read: say so instead of "读取成功" over an unchanged game.
@@ -51,16 +55,16 @@ void BuildSavePanels(Scene& s, MainSceneRefs& refs) {
         Press(s, over, "读取存档", "读取存档", 0, -55, 300, 70, "打开确认读取游戏界面",
               [ui] { ui->打开确认读取游戏界面(); });
 
-    Entity* save = confirmPanel(s, refs.canvas, "确认保存游戏界面", "保存游戏",
-                                "确定保存当前进度吗？\n之前的存档将被覆盖。");
-    ui->确认保存游戏界面 = save;
+    Entity* save = nullptr;
+    ui->确认保存游戏界面 = confirmPanel(s, refs.canvas, "确认保存游戏界面", "保存游戏",
+                                        "确定保存当前进度吗？\n之前的存档将被覆盖。", save);
     Press(s, save, "确定", "确定保存", -170, -140, 280, 80, "保存所有数据", [slm] { slm->保存所有数据(); },
           kConfirm);
     Press(s, save, "取消", "取消", 170, -140, 280, 80, "关闭确认保存游戏界面", [ui] { ui->关闭确认保存游戏界面(); });
 
-    Entity* load = confirmPanel(s, refs.canvas, "确认读取游戏界面", "读取游戏",
-                                "确定读取上一次的存档吗？\n当前没有保存的进度将会丢失。");
-    ui->确认读取游戏界面 = load;
+    Entity* load = nullptr;
+    ui->确认读取游戏界面 = confirmPanel(s, refs.canvas, "确认读取游戏界面", "读取游戏",
+                                        "确定读取上一次的存档吗？\n当前没有保存的进度将会丢失。", load);
     Press(s, load, "确定", "确定读取", -170, -140, 280, 80, "读取所有数据",
           [slm, ui] {
               if (saveExists()) {
