@@ -13,6 +13,7 @@
 #include "app/desktop/input.h"
 #include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/login_state.h"
@@ -243,6 +244,24 @@ TEST_F(SaveAll, AFailedWriteSaysSoAndKeepsTheLastSave) {
     // The next save that lands says so again.
     EXPECT_TRUE(SaveLoadManager::instance->保存所有数据());
     EXPECT_EQ(g->Count(SaveLoadManager::kSaveDone), 1);
+}
+
+TEST_F(SaveAll, LoadingDuringABattleEndsItWithNoWinner) {
+    auto g = played();
+    ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+    float exp = g->player()->Exp;
+    Entity* m = MonsterManager::instance->live_mon_List.front();
+    m->GetComponent<MonsterUnit>()->StartFihgt();
+    g->Run(0.2f);
+    ASSERT_TRUE(FightManager::instance->BattleRuns());
+    SaveLoadManager::instance->读取所有数据();
+    EXPECT_FALSE(FightManager::instance->BattleRuns());
+    EXPECT_EQ(FightManager::instance->fightType, FightType::fightEnd);
+    g->Run(1);
+    EXPECT_FALSE(FightManager::instance->BattleRuns());
+    EXPECT_EQ(g->player()->Exp, exp);
+    EXPECT_EQ(MonsterManager::instance->live_mon_List.size(),
+              ParseRecordAs<LiveMon>(*PersistentFiles::ReadAllText(MonsterManager::LIVE_MONSTER))->live_mon.size());
 }
 
 // ---- map persistence ----
