@@ -378,6 +378,28 @@ TEST_F(SaveAll, IdleHuntingSavesBeforeEachFight) {
     EXPECT_EQ(saved->live_mon[0].monHp, monsters->live_mon_List[0]->GetComponent<FightUnit>()->MaxHp);
 }
 
+TEST_F(SaveAll, IdleHuntingThatCannotSaveSaysSoOnceUntilASaveLands) {
+    Random::Seed(7);
+    Game g("开始游戏");
+    g.CloseStartPanels();
+    PlayerUnit* p = g.player();
+    p->PhysicalAtk = 1e6f;  // every fight over at the first blow
+    p->MaxHp = p->Hp = 1e6f;
+    PersistentFiles::SimulateCrashBeforeRename(true);
+    MonsterManager::instance->开始挂机();
+    g.Run(20);
+    PersistentFiles::SimulateCrashBeforeRename(false);
+    // A save was tried before each fight: each logged its failed player file.
+    auto tried = std::count_if(log.errors.begin(), log.errors.end(), [](const std::string& e) {
+        return e.find(PlayerUnit::PLAYER_DATA) != std::string::npos;
+    });
+    ASSERT_GE(tried, 2);
+    EXPECT_EQ(g.Count(SaveLoadManager::kSaveFailed), 1);
+    EXPECT_EQ(g.Count(SaveLoadManager::kSaveDone), 0);
+    g.Run(4);
+    EXPECT_GE(g.Count(SaveLoadManager::kSaveDone), 1);
+}
+
 // ---- the panels, through the window's own input path ----
 
 class SavePanels : public SaveAll {

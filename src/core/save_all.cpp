@@ -58,7 +58,7 @@ bool SaveLoadManager::保存所有数据() {
     if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
     if (landed) {
         post(kSaveDone);
-        if (autoSaving) autoSaveFailing_ = false;
+        autoSaveFailing_ = false;
     } else if (!autoSaving || !autoSaveFailing_) {
         post(kSaveFailed);
         if (autoSaving) autoSaveFailing_ = true;
