@@ -12,6 +12,7 @@
 #include "core/login_state.h"
 #include "core/save_load_manager.h"
 #include "core/table_check.h"
+#include "map/map_manager.h"
 #include "engine/engine.h"
 #include "meta/floor_rewards_manager.h"
 #include "scenes/scenes.h"
@@ -92,6 +93,7 @@ void save(const char* file, const std::string& bytes) {
         MonsterManager::instance->load_Monster_Data();
     if (f == GameManager::TALENT_SKILL_DATE && GameManager::instance)
         GameManager::instance->LoadTalentSkill();
+    if (f == MapManager::MAP_TILE_DATE && MapManager::instance) MapManager::instance->LoadMapTile();
     if (f == "talent_space.dat")
         (void)ParseRecordAs<TalentDataList>(bytes, nullptr, JsonReadMode::Strict);
     if (f == "skill_space.dat")
@@ -106,6 +108,7 @@ void save(const char* file, const std::string& bytes) {
     }
     if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();
     if (GameManager::instance) GameManager::instance->SaveTalentSkill();
+    if (MapManager::instance) MapManager::instance->SaveMapTile();
 }
 
 void settings(const std::string& bytes) {
@@ -131,7 +134,7 @@ const std::vector<std::string>& FuzzInputKinds() {
         "MonsterJson",     "PlayerLvJson",    "TalentJson",       "SkillJson",
         "BuffJson",        "RelicsJson",      "FloorJson",        "DreamJson",
         "playerDate.dat",  "liveMonster.dat", "talent_skill.dat", "talent_space.dat",
-        "skill_space.dat", "settings.json",   "loucengdata.dat"};
+        "skill_space.dat", "settings.json",   "loucengdata.dat", "map_Tile.dat"};
     return kinds;
 }
 

@@ -4,6 +4,7 @@
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "core/game_manager.h"
+#include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "map/map_manager.h"
 #include "ui/mes_manager.h"
@@ -61,8 +62,13 @@ Routine MonsterManager::挂机逻辑() {
             }
         }
         if (is_begin && fm && fm->fightType == FightType::fightEnd && !live_mon_List.empty()) {
-            // Everything is saved here before each battle once the save-all operation exists
-            // (with SaveLoadManager::autoSaving set, so a damaged save found at loading is kept).
+            // Everything is saved before each battle; as an automatic save, so a damaged
+            // save found at loading is kept for the player to decide about.
+            if (auto* slm = SaveLoadManager::instance) {
+                slm->autoSaving = true;
+                slm->保存所有数据();
+                slm->autoSaving = false;
+            }
             Entity* next = live_mon_List.front();
             if (playerTransform) playerTransform->SetPosition(next->position());
             if (auto* unit = next->GetComponent<MonsterUnit>()) unit->StartFihgt();

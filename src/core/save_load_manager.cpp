@@ -72,6 +72,7 @@ void SaveLoadManager::SaveJson(const std::string& saveFileName, Reflectable& dat
         damagedSaves.erase(saveFileName);
         Log::Debug(path);
     } else {
+        ++failedSaves;
         Log::Error(Format("存档可能存在错误 +{0}.\n {1}", path, why));
     }
 }

@@ -43,14 +43,28 @@ public:
     }
     void deleteSaveFile(const std::string& saveFileName);
 
+    // The whole game as one all-or-nothing step, and back. Save-all is refused
+    // while a floor is built; it says whether the save landed.
+    bool 保存所有数据();
+    void 读取所有数据();
+    static constexpr const char* kSaveDone = "<color=red>保存成功！</color>";
+    static constexpr const char* kSaveFailed =
+        "<color=red>保存失败！存档没有写入，上一次的存档保持不变（请检查磁盘空间和存档文件夹）</color>";
+    static constexpr const char* kSaveRefused = "<color=red>保存失败！！！请等待地下城区域出现后保存</color>";
+    static constexpr const char* kLoadDone = "<color=red>读取成功！</color>";
+
     // Saves found damaged this game: reported once, and kept until the player
     // saves over them. Automatic saves (idle hunting) set `autoSaving` and leave
     // them alone.
     std::set<std::string> damagedSaves;
     bool autoSaving = false;
+    // Writes of SaveJson that did not land, counted for the whole game.
+    int failedSaves = 0;
 
     void Reflect(FieldVisitor& v) override;
 
 private:
+    // An automatic save that keeps failing says so once, not before every fight.
+    bool autoSaveFailing_ = false;
     bool loadInto(const std::string& saveFileName, Reflectable& record);
 };

@@ -94,11 +94,14 @@ void MapManager::NewGameSequence() {
 }
 
 void MapManager::LoadedGameSequence() {
-    // With a saved map, load-all restores everything; it joins here with map persistence.
+    // With a saved map, load-all restores everything.
     // The key alone is no saved map: without the map file, load-all would leave an
     // empty floor and the next save would overwrite the real saves with it.
     if (SettingsStore::HasKey("map_layers")) {
-        if (PersistentFiles::Exists(SaveLoadManager::MAP_TILE_DATE)) return;
+        if (PersistentFiles::Present(SaveLoadManager::MAP_TILE_DATE)) {
+            if (SaveLoadManager::instance) SaveLoadManager::instance->读取所有数据();
+            return;
+        }
         Log::Error(std::string("存档记录了楼层，但地图文件不存在，按没有保存地图读取: ") +
                    SaveLoadManager::MAP_TILE_DATE);
     }

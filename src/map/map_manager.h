@@ -14,6 +14,24 @@ struct lock_X_Y {
 
 enum class Can_Move { 可移动 = 0, 不可移动 = 1 };
 
+// One saved tile of "map_Tile.dat".
+struct TileDate : Reflectable {
+    int tileID = 0;
+    int mineTimes = 0;
+    Vec3 tilePostion;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(tileID);
+        FIELD(mineTimes);
+        FIELD(tilePostion);
+    }
+};
+
+// The saved floor: the tiles in the order of MapManager::tile_List.
+struct TileList : Reflectable {
+    std::vector<TileDate> tile_list;
+    void Reflect(FieldVisitor& v) override { FIELD(tile_list); }
+};
+
 // Builds the floors, keeps the floor's tiles and holds the floor number,
 // difficulty and demon king.
 class MapManager : public Manager<MapManager> {
@@ -60,6 +78,14 @@ public:
     Entity* findTilePrefabById(int tileID);
     Entity* findTileById(int tileId);
     void 自动挖矿和开启宝箱();
+
+    // Map persistence: the floor's tiles in "map_Tile.dat", floor, king and difficulty as settings.
+    TileList SaveTileDate();
+    void SaveMapTile();
+    void LoadMapTile();
+    void dateToTile(const TileList& tileList);
+    // A floor holds a few hundred tiles with its fog; a file may not ask for more.
+    static constexpr size_t kMaxSavedTiles = 2000;
 
     void Reflect(FieldVisitor& v) override;
 };

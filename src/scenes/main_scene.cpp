@@ -107,6 +107,7 @@ void BuildMainScene(Scene& s) {
     BuildSkillPanels(s, refs);
     BuildMimicPanels(s, refs);
     BuildFloorRewardPanels(s, refs);
+    BuildSavePanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {

@@ -57,3 +57,5 @@ void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
 // The floor reward manager and the template of its choice panel.
 void BuildFloorRewardPanels(Scene& s, MainSceneRefs& refs);
+// The settings panel's save and load buttons and the two confirmation panels (after the panel content).
+void BuildSavePanels(Scene& s, MainSceneRefs& refs);

@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "core/game_manager.h"
+#include "core/save_load_manager.h"
 #include "engine/json_record.h"
 #include "engine/state_probe.h"
 #include "engine/scene.h"
@@ -234,6 +235,20 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
             return false;
         }
         StartGame(app_, cmd == "load-game");
+        return true;
+    }
+    if (cmd == "save-all" || cmd == "load-all") {
+        if (!rest.empty()) {
+            error = cmd + " 不需要参数";
+            return false;
+        }
+        auto* slm = SaveLoadManager::instance;
+        if (!app_.scene() || !slm) {
+            error = "还没有开始游戏（先 new-game 或 load-game）";
+            return false;
+        }
+        if (cmd == "save-all") slm->保存所有数据();
+        else slm->读取所有数据();
         return true;
     }
     if (cmd == "press") {

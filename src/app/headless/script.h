@@ -9,6 +9,7 @@
 // The automation script: one command a line, '#' starts a comment.
 //   new-game | load-game          start as the title screen's two buttons do
 //   press NAME | press PATH.NAME  call a bound operation, or one object's operation
+//   save-all | load-all           save or load the whole game, as the confirmation panels do
 //   walk X Y                      move the player there through the movement code
 //   step SECONDS                  run that many seconds of frames
 //   set PATH VALUE                set a field (PATH starts with a manager's class or PlayerUnit)

@@ -1,0 +1,91 @@
+// Save-all and load-all: every save file of a run, in one fixed order.
+#include <string>
+
+#include "combat/fight_manager.h"
+#include "combat/monster_manager.h"
+#include "combat/player_unit.h"
+#include "core/game_manager.h"
+#include "core/save_load_manager.h"
+#include "engine/entity.h"
+#include "engine/log.h"
+#include "engine/persistent_files.h"
+#include "map/map_manager.h"
+#include "meta/floor_rewards_manager.h"
+#include "skills/skill_manager.h"
+#include "talents/talent_manager.h"
+#include "ui/mes_manager.h"
+#include "ui/ui_manager.h"
+
+namespace {
+void post(const std::string& text) {
+    if (MesManager::instance) MesManager::instance->mes_box(text);
+}
+
+PlayerUnit* playerOf(Entity* e) { return e ? e->GetComponent<PlayerUnit>() : nullptr; }
+}  // namespace
+
+bool SaveLoadManager::保存所有数据() {
+    // Half a floor is no floor to come back to.
+    if (MapManager::instance && MapManager::instance->is_begin) {
+        for (int i = 0; i < 3; ++i) post(kSaveRefused);
+        return false;
+    }
+    // One batch: the files and the settings land together or not at all, so a
+    // save cut short leaves the previous one whole.
+    bool ownBatch = !PersistentFiles::InBatch();
+    if (ownBatch) PersistentFiles::BeginBatch();
+    int failedBefore = failedSaves;
+    // A failing step does not stop the others: each is logged by SaveJson.
+    if (auto* player = playerOf(Player)) player->save_Player_Data();
+    if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();
+    if (MapManager::instance) MapManager::instance->SaveMapTile();
+    if (GameManager::instance) GameManager::instance->SaveTalentSkill();
+    if (TalentManager::instance) TalentManager::instance->SaveTalentSpace();
+    if (SkillManager::instance) SkillManager::instance->SaveSkillSpace();
+    // ReincarnationManager.SaveReincarnation(): with reincarnation
+    if (FloorRewardsManager::instance) FloorRewardsManager::instance->SaveFloorRewards();
+    // DreamManager.save_Dream_Data(): with dream mode
+    bool landed = failedSaves == failedBefore;
+    if (ownBatch) {
+        std::string why;
+        if (!landed) {
+            // Some file of the set could not be written: keep the old set whole.
+            PersistentFiles::AbortBatch();
+        } else if (!PersistentFiles::CommitBatch(&why)) {
+            landed = false;
+            Log::Error("存档没有全部写入: " + (why.empty() ? std::string("原因不明") : why));
+        }
+    }
+    if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
+    if (landed) {
+        post(kSaveDone);
+        autoSaveFailing_ = false;
+    } else if (!autoSaving || !autoSaveFailing_) {
+        post(kSaveFailed);
+        if (autoSaving) autoSaveFailing_ = true;
+    }
+    return landed;
+}
+
+void SaveLoadManager::读取所有数据() {
+    // Each step that finds its file missing or damaged keeps its own state and says so.
+    if (auto* p = playerOf(Player)) p->load_Player_Data();
+    if (MonsterManager::instance) MonsterManager::instance->load_Monster_Data();
+    if (MapManager::instance) MapManager::instance->LoadMapTile();
+    if (GameManager::instance) GameManager::instance->LoadTalentSkill();
+    if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
+    if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
+    // ReincarnationManager.LoadReincarnation(): with reincarnation
+    if (FloorRewardsManager::instance) FloorRewardsManager::instance->LoadFloorRewards();
+    // DreamManager.load_Dream_Data(): with dream mode
+    // ReincarnationManager.LoadReincarnation() once more: with reincarnation
+    // Loaded back to life after a defeat: battles (and idle hunting) may start again.
+    auto* fm = FightManager::instance;
+    auto* player = playerOf(Player);
+    if (fm && player && fm->fightType == FightType::gameOver && player->Hp > 0) fm->fightType = FightType::fightEnd;
+    if (auto* ui = UIManager::instance) {
+        ui->关闭确认读取游戏界面();
+        ui->关闭游戏结束界面();
+    }
+    post(kLoadDone);
+}

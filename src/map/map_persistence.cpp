@@ -1,0 +1,91 @@
+// The floor in "map_Tile.dat" and three stored settings; load-all rebuilds it from the tile pool.
+#include <algorithm>
+#include <string>
+
+#include "combat/player_unit.h"
+#include "core/save_load_manager.h"
+#include "engine/entity.h"
+#include "engine/log.h"
+#include "engine/saturate.h"
+#include "engine/settings_store.h"
+#include "map/map_manager.h"
+#include "map/object_pool.h"
+#include "map/tile.h"
+
+namespace {
+// Endless floors go on, but not so far that the kings' level arithmetic overflows.
+constexpr int kMaxSavedFloor = 10000;
+
+bool isOre(int id) { return id >= 10 && id <= 12; }
+
+// What a tile of that id can hold: an ore keeps at least one mine (at none it
+// could never be used up), at most what it starts with.
+int savedMines(int id, int mines) {
+    if (isOre(id)) return std::clamp(mines, 1, id - 8);
+    return std::clamp(mines, 0, 4);
+}
+}  // namespace
+
+TileList MapManager::SaveTileDate() {
+    TileList list;
+    list.tile_list.reserve(tile_List.size());
+    for (Entity* e : tile_List) {
+        auto* tile = e ? e->GetComponent<Tile>() : nullptr;
+        if (!tile) continue;
+        TileDate d;
+        d.tileID = tile->tileID;
+        d.mineTimes = tile->mineTimes;
+        d.tilePostion = e->position();
+        list.tile_list.push_back(d);
+        // EventManager.保存所有事件属性(tileID, tile): with the event tiles
+    }
+    return list;
+}
+
+void MapManager::SaveMapTile() {
+    SettingsStore::SetInt("map_layers", map_layers);
+    SettingsStore::SetInt("魔王ID", 魔王ID);
+    SettingsStore::SetInt("当前难度", 当前难度);
+    SettingsStore::Save();
+    TileList list = SaveTileDate();
+    if (SaveLoadManager::instance) SaveLoadManager::instance->SaveJson(MAP_TILE_DATE, list);
+}
+
+void MapManager::LoadMapTile() {
+    // Settings can be edited by hand: each comes back within what play reaches.
+    current_pos_x_y = SettingsStore::GetInt("current_pos_x_y");
+    map_layers = std::clamp(SettingsStore::GetInt("map_layers"), 1, kMaxSavedFloor);
+    魔王ID = std::clamp(SettingsStore::GetInt("魔王ID"), 99, 105);
+    当前难度 = std::clamp(SettingsStore::GetInt("当前难度"), 0, 6);
+    if (!SaveLoadManager::instance) return;
+    // Missing or damaged: the tiles on screen stay as they are.
+    if (auto list = SaveLoadManager::instance->LoadFromJson<TileList>(MAP_TILE_DATE)) dateToTile(*list);
+}
+
+void MapManager::dateToTile(const TileList& tileList) {
+    auto* pools = ObjectPoolManager::instance;
+    for (Entity* e : tile_List)
+        if (auto* tile = e ? e->GetComponent<Tile>() : nullptr; tile && pools)
+            pools->tilePool.KillTile(tile->tileID, e);
+    tile_List.clear();
+    迷雾列表.clear();
+    nearTiles.Forget();  // the boxes it switched belong to released tiles
+    if (!pools) return;
+    size_t n = 0;
+    for (const TileDate& d : tileList.tile_list) {
+        if (++n > kMaxSavedTiles) {
+            Log::Error("地图存档超过 " + std::to_string(kMaxSavedTiles) + " 块地砖，多余的没有读取");
+            break;
+        }
+        // An id without a pool, or a pool handed out in full, is reported by the pool.
+        Entity* e = pools->tilePool.SpawnTile(d.tileID);
+        auto* tile = e ? e->GetComponent<Tile>() : nullptr;
+        if (!tile) continue;
+        tile->tileID = d.tileID;
+        tile->mineTimes = savedMines(d.tileID, d.mineTimes);
+        auto coord = [](float v) { return ClampFinite(v, -kMaxSavedCoord, kMaxSavedCoord); };
+        e->SetPosition({coord(d.tilePostion.x), coord(d.tilePostion.y), coord(d.tilePostion.z)});
+        tile_List.push_back(e);
+        // EventManager.读取所有事件属性(tileID, tile): with the event tiles
+    }
+}
