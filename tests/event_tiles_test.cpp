@@ -7,6 +7,7 @@
 #include "map/event_manager.h"
 #include "map/event_tiles.h"
 #include "map/tiles.h"
+#include "engine/state_probe.h"
 #include "map_support.h"
 #include "relics/relics_manager.h"
 
@@ -508,4 +509,14 @@ TEST(EventProgress, TheShopsAndAbsentKeysKeepNothing) {
     EXPECT_EQ(game.event<事件问号20>(20)->robot_Lv, 0);
     for (int id : {17, 18, 21, 22}) EventManager::instance->保存所有事件属性(id, MapManager::instance->findTileById(id));
     EXPECT_FALSE(SettingsStore::HasKey("addUpHp"));
+}
+
+TEST_F(NewGameEvents, TheDumpShowsTheEventsProgress) {
+    auto* t = map->findTileById(14)->GetComponent<事件问号14>();
+    t->addUpHp = 4000;
+    OrderedJson j = probe::DumpComponent(EventManager::instance);
+    EXPECT_EQ(j["事件问号16"], false);
+    EXPECT_EQ(j["事件地砖14"]["addUpHp"], 4000.0);
+    EXPECT_EQ(j["事件地砖20"]["robot_Lv"], 0);
+    EXPECT_EQ(j["事件地砖16"]["eventState_9"], "未开始");
 }

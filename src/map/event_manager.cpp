@@ -70,7 +70,11 @@ void EventManager::Reflect(FieldVisitor& v) {
     FIELD(事件问号16);
     FIELD(事件问号19);
     // Read only when the state is dumped: the events on the floor and their progress.
+    // Keyed apart from the two flags, which share the classes' names.
+    static constexpr const char* kKeys[] = {"事件地砖14", "事件地砖15", "事件地砖16", "事件地砖17", "事件地砖18",
+                                            "事件地砖19", "事件地砖20", "事件地砖21", "事件地砖22"};
     if (auto* map = MapManager::instance)
         for (Entity* e : map->tile_List)
-            if (auto* t = eventOf<EventTile>(e)) v.ComponentLink(t->TypeName(), t);
+            if (auto* t = eventOf<EventTile>(e); t && t->tileID >= 14 && t->tileID <= 22)
+                v.ComponentLink(kKeys[t->tileID - 14], t);
 }

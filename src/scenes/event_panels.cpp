@@ -1,4 +1,5 @@
 // The nine event tiles: their templates and pools, and one page per event.
+#include <algorithm>
 #include <string>
 
 #include "map/event_manager.h"
@@ -67,9 +68,15 @@ template <class T>
 Button* act(Scene& s, Entity* parent, const Page& p, const std::string& caption, float x, const std::string& operation,
             void (T::*op)(), Color c = Color::Rgb(70, 90, 140)) {
     地砖面板* owner = p.owner;
-    return Press(s, parent, caption, caption, x, kButtonY, kButtonW, kButtonH, operation, [owner, op] {
+    Button* b = Press(s, parent, caption, caption, x, kButtonY, kButtonW, kButtonH, operation, [owner, op] {
         if (auto* t = dynamic_cast<T*>(owner->当前地砖)) (t->*op)();
     }, c);
+    // Long captions get a smaller type, so they stay whole inside the button.
+    int chars = 0;
+    for (unsigned char ch : caption) chars += (ch & 0xC0) != 0x80;
+    if (auto* text = b->entity->GetComponentInChildren<Text>(true))
+        text->fontSize = std::min(text->fontSize, (kButtonW - 30) / float(std::max(chars, 1)));
+    return b;
 }
 
 void leave(Scene& s, const Page& p, float x) {
