@@ -373,7 +373,7 @@ TEST_F(MapFloor, TileLookups) {
             break;
         }
     EXPECT_EQ(map->findTileById(0), first);
-    EXPECT_EQ(map->findTileById(14), nullptr);
+    EXPECT_EQ(map->findTileById(8), nullptr);  // ids 6 to 8 are never placed
 
     EXPECT_EQ(map->CreateTileById(7, {0, 0}), nullptr);
     EXPECT_NE(std::find(log.debug.begin(), log.debug.end(), "***************错误无相关地砖对象池预制体"),

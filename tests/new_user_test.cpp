@@ -105,14 +105,18 @@ protected:
     }
     // Stands one cell to the left of the target, then walks into it.
     void WalkInto(Entity* target, std::function<bool()> done) {
-        Vec3 p = target->position();
-        player->entity->SetPosition({p.x - 1.4f, p.y, 0});
-        Frames(2);
-        // Standing there may have touched a neighbour: close what it opened.
-        for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板"})
-            while (TryClick(close)) {
-            }
-        ASSERT_TRUE(Hold(InputRouter::Key::Right, 2, done)) << "walked into " << target->name;
+        // A second try: the way may cross an event tile, whose page opens first.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            Vec3 p = target->position();
+            player->entity->SetPosition({p.x - 1.4f, p.y, 0});
+            Frames(2);
+            // Standing there may have touched a neighbour: close what it opened.
+            for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板", "关闭事件页面"})
+                while (TryClick(close)) {
+                }
+            if (Hold(InputRouter::Key::Right, 2, done)) return;
+        }
+        FAIL() << "walked into " << target->name;
     }
 };
 

@@ -15,6 +15,7 @@
 #include "core/game_manager.h"
 #include "engine/engine.h"
 #include "engine/physics2d.h"
+#include "map/event_tiles.h"
 #include "map/map_manager.h"
 #include "meta/floor_rewards_manager.h"
 #include "scenes/scenes.h"
@@ -365,6 +366,28 @@ TEST_F(ScreenLayout, APutAwayDetailsPanelRestsWhollyOffScreen) {
         float canvasW = ui::CanvasWidth(size.w, size.h);
         Rect r = ui::RectOf(details, canvasW);
         EXPECT_LE(r.x + r.w, 0) << sizeName(size);
+    }
+}
+
+TEST_F(ScreenLayout, EveryEventPageFitsEveryWindow) {
+    CloseNewGamePanels();
+    Collider2D* body = FightManager::instance->Player->GetComponent<Collider2D>();
+    for (int id = 14; id <= 22; ++id) {
+        SCOPED_TRACE(id);
+        Entity* tile = MapManager::instance->findTileById(id);
+        ASSERT_NE(tile, nullptr);
+        auto* event = tile->GetComponent<EventTile>();
+        event->OnTriggerEnter2D(body);
+        Frames(1);
+        ASSERT_TRUE(event->事件页面->activeInHierarchy());
+        ExpectAtEverySize(event->事件页面);
+        if (auto* quest = tile->GetComponent<事件问号16>()) {
+            quest->一刀一个牛头人();  // the accepted view has its own controls
+            Frames(1);
+            ExpectAtEverySize(event->事件页面);
+        }
+        event->关闭事件页面();
+        Frames(1);
     }
 }
 

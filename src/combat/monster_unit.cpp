@@ -15,6 +15,7 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "map/event_manager.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "relics/relics_catalogue.h"
@@ -249,7 +250,7 @@ void MonsterUnit::die() {
     if (player) player->ClearBuff();
     // A demon king gets the panel without an offer; it closes itself.
     if (difficulty() != 6) OpenSkillChoice(entity, ID);
-    // Event kill targets: with the event manager.
+    if (auto* em = EventManager::instance) em->判断怪物ID是否为事件目标(ID);
     if (auto* tm = TalentManager::instance) tm->GetTalentPieceById(ID, LV);
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;
     if (ID >= 99 && difficulty() != 6) winRun();

@@ -20,6 +20,7 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
+#include "map/event_manager.h"
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
@@ -82,6 +83,7 @@ void MapManager::Start() {
 void MapManager::NewGameSequence() {
     map_layers = 1;
     CreateMapMonster(9, 9);
+    if (EventManager::instance) EventManager::instance->放置事件地砖();
     // The panels open together; the player closes each.
     if (auto* ui = UIManager::instance) {
         ui->打开新手指引界面();
@@ -113,6 +115,7 @@ void MapManager::LoadedGameSequence() {
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     map_layers = 1;
     CreateMapMonster(9, 9);
+    if (EventManager::instance) EventManager::instance->放置事件地砖();
 }
 
 // ---- per frame ----
@@ -404,7 +407,8 @@ void MapManager::CreateEndlessNextLayers() {
 
 void MapManager::清理所有地砖() {
     // Event tiles travel with the player, parked on the row above the floor.
-    static constexpr int parkX[] = {-4, -3, -2, -1, 0, 1, 2, 3, 3};  // ids 14 … 22
+    // 22 takes the cell after 21: on one cell only the first page would ever open.
+    static constexpr int parkX[] = {-4, -3, -2, -1, 0, 1, 2, 3, 4};  // ids 14 … 22
     std::vector<Entity*> kept;
     for (Entity* t : tile_List) {
         auto* tile = tileOf(t);

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/saturate.h"
 #include "engine/settings_store.h"
+#include "map/event_manager.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "map/tile.h"
@@ -37,7 +38,7 @@ TileList MapManager::SaveTileDate() {
         d.mineTimes = tile->mineTimes;
         d.tilePostion = e->position();
         list.tile_list.push_back(d);
-        // EventManager.保存所有事件属性(tileID, tile): with the event tiles
+        if (EventManager::instance) EventManager::instance->保存所有事件属性(tile->tileID, e);
     }
     return list;
 }
@@ -86,6 +87,6 @@ void MapManager::dateToTile(const TileList& tileList) {
         auto coord = [](float v) { return ClampFinite(v, -kMaxSavedCoord, kMaxSavedCoord); };
         e->SetPosition({coord(d.tilePostion.x), coord(d.tilePostion.y), coord(d.tilePostion.z)});
         tile_List.push_back(e);
-        // EventManager.读取所有事件属性(tileID, tile): with the event tiles
+        if (EventManager::instance) EventManager::instance->读取所有事件属性(d.tileID, e);
     }
 }

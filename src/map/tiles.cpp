@@ -10,6 +10,7 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "map/event_tiles.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "relics/relics_manager.h"
@@ -77,6 +78,7 @@ void ReleaseTilePanel(Tile* tile) {
     if (auto* ore = dynamic_cast<矿石*>(tile)) panel = ore->矿石面板;
     else if (auto* chest = dynamic_cast<宝箱*>(tile)) panel = chest->宝箱面板;
     else if (auto* fountain = dynamic_cast<祝福之泉*>(tile)) panel = fountain->祝福之泉面板;
+    else if (auto* event = dynamic_cast<EventTile*>(tile)) panel = event->事件页面;
     auto* p = panel ? panel->GetComponent<地砖面板>() : nullptr;
     if (!p || p->当前地砖 != tile) return;
     hidePanel(panel, tile);

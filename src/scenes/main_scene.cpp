@@ -102,6 +102,7 @@ void BuildMainScene(Scene& s) {
     BuildTalentTemplates(s, *talents, refs.managers);
     BuildRelicTemplates(s, *relics, refs.canvas);
     BuildMapContent(s, refs);
+    BuildEventContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);
     BuildSkillPanels(s, refs);

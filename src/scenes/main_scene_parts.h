@@ -47,6 +47,8 @@ void BuildRelicTemplates(Scene& s, RelicsManager& relics, Entity* canvas);
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm);
 // Tile and monster templates, pools, the map manager's links, the difficulty panel.
 void BuildMapContent(Scene& s, MainSceneRefs& refs);
+// The nine event tiles (templates, pools, pages) and the event manager; after the map content.
+void BuildEventContent(Scene& s, MainSceneRefs& refs);
 // Idle-hunting buttons and the fighters' own parts.
 void BuildUnitContent(Scene& s, MainSceneRefs& refs);
 // Panels of the panel manager, the status bar, info panels, movement, camera.

@@ -129,10 +129,7 @@ void buildTileTemplates(Scene& s, MainSceneRefs& refs, MapManager& map, ObjectPo
     nameText->text = "<color='#02F635'>祝福之泉</color>";
     nameText->fontSize = 20;
 
-    // The future machine's tile; its page comes with the event tiles.
-    auto* machine = tileTemplate<Tile>(s, map, pools, "事件问号20", 20,
-                                       {"event", Color::Rgb(60, 120, 200), "？", 1, {0.8f, 0.8f}, SpriteShape::Diamond});
-    machine->tileType = TileType::事件;
+    // The event tiles (14 to 22) come with their pages, in the event content.
     tileTemplate<Tile>(s, map, pools, "地洞", 99,
                        {"hole", Color::Rgb(6, 6, 8), "洞", 1, {0.85f, 0.85f}, SpriteShape::Circle});
 }
