@@ -20,7 +20,10 @@
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/state_probe.h"
+#include "map/event_manager.h"
+#include "map/event_tiles.h"
 #include "map/map_manager.h"
+#include "meta/floor_rewards_manager.h"
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
@@ -149,6 +152,11 @@ protected:
         gm->studySkillTimes = 4;
         gm->forgetTalentTimes = 2;
         gm->refreshChooseTimes = 5;
+        FloorRewardsManager::instance->世界强化_5 = 2.5f;
+        FloorRewardsManager::instance->牛头人之心_109 = 3;
+        // Event progress rides with the map's tiles.
+        map->findTileById(14)->GetComponent<事件问号14>()->addUpHp = 3000;
+        map->findTileById(20)->GetComponent<事件问号20>()->robot_Lv = 12;
         auto* space = SkillManager::instance->skill_Space_List.at(2)->GetComponent<SkillBase>();
         space->skillLV = 9;
         space->skillExp = 5;
