@@ -55,3 +55,6 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs);
 void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 // The mimic space around the talent manager's entries, and its button.
 void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
+// The audio manager, the sound panel and its settings button; the rewarded
+// video's buttons and its stand-in (after the panels it adds buttons to).
+void BuildAudioVideo(Scene& s, MainSceneRefs& refs);
