@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <set>
@@ -211,4 +213,31 @@ TEST_F(AudioTest, DamagedStoredVolumesNeverReachTheDeviceOutOfRange) {
     EXPECT_EQ(audio.musicVolume, 1.0f);
     am->playEffectByIndex(0);
     EXPECT_EQ(effects().back().volume, 0.0f);
+}
+
+// The sounds ship with the game: mono 16-bit clips, short and small.
+TEST(ShippedSounds, AreSmallMonoClips) {
+    struct Case {
+        const char* file;
+        size_t maxBytes;
+    };
+    const Case cases[] = {{"BGM/bgm.wav", 400 << 10},         {"Effect/world.wav", 64 << 10},
+                          {"Effect/crimson_king.wav", 64 << 10}, {"Effect/new_floor.wav", 64 << 10},
+                          {"Effect/chest.wav", 64 << 10},       {"Effect/level_up.wav", 64 << 10},
+                          {"Effect/ore.wav", 64 << 10},         {"Effect/fountain.wav", 64 << 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ifstream in(std::string(SLIME_SOURCE_DATA) + "/Sounds/" + c.file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 44u);
+        EXPECT_LE(bytes.size(), c.maxBytes);
+        EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+        EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+        auto u16 = [&](size_t at) { return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8; };
+        EXPECT_EQ(u16(20), 1u) << "PCM";
+        EXPECT_EQ(u16(22), 1u) << "mono";
+        EXPECT_EQ(u16(34), 16u) << "16-bit";
+        unsigned rate = u16(24) | u16(26) << 16;
+        EXPECT_LE(rate, 16000u);
+    }
 }
