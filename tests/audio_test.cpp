@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,7 +28,7 @@
 
 namespace {
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     GameFolders folders;
     LogCapture log;
     NullAudio audio;
@@ -104,7 +104,8 @@ TEST_F(AudioTest, EachEffectPlaysWhereTheGameSaysItDoes) {
          }},
         {2, "a new floor is built",
          [&] {
-             for (Entity* m : MonsterManager::instance->live_mon_List) m->GetComponent<FightUnit>()->isLock = "no";
+             for (Entity* m : MonsterManager::instance->live_mon_List)
+                 m->GetComponent<FightUnit>()->isLock = "no";
              MapManager::instance->GoToNextLayers();
              ASSERT_EQ(MapManager::instance->map_layers, 2);
          }},
@@ -132,7 +133,8 @@ TEST_F(AudioTest, EachEffectPlaysWhereTheGameSaysItDoes) {
     // Seven different clips, each a shipped file.
     std::set<std::string> clips(am->音效列表.begin(), am->音效列表.end());
     EXPECT_EQ(clips.size(), 7u);
-    for (auto& clip : clips) EXPECT_TRUE(std::filesystem::exists(std::string(SLIME_SOURCE_DATA) + "/" + clip + ".wav"));
+    for (auto& clip : clips)
+        EXPECT_TRUE(std::filesystem::exists(std::string(SLIME_SOURCE_DATA) + "/" + clip + ".wav"));
 }
 
 TEST_F(AudioTest, TheMusicLoopsFromTheStartAndStopsWithTheScene) {
@@ -196,7 +198,8 @@ TEST_F(AudioTest, ClosingTheSettingsPanelStoresTheVolumesUnlessANewGameIsBeingCo
     ui->打开确认开始新游戏界面();
     ui->关闭设置页面();
     EXPECT_TRUE(ui->设置页面->activeSelf);
-    EXPECT_FALSE(SettingsStore::HasKey("背景音乐大小")) << "nothing saved while the new game is being confirmed";
+    EXPECT_FALSE(SettingsStore::HasKey("背景音乐大小"))
+        << "nothing saved while the new game is being confirmed";
     ui->关闭确认开始新游戏界面();
     ui->关闭设置页面();
     EXPECT_FALSE(ui->设置页面->activeSelf);
@@ -221,10 +224,14 @@ TEST(ShippedSounds, AreSmallMonoClips) {
         const char* file;
         size_t maxBytes;
     };
-    const Case cases[] = {{"BGM/bgm.wav", 400 << 10},         {"Effect/world.wav", 64 << 10},
-                          {"Effect/crimson_king.wav", 64 << 10}, {"Effect/new_floor.wav", 64 << 10},
-                          {"Effect/chest.wav", 64 << 10},       {"Effect/level_up.wav", 64 << 10},
-                          {"Effect/ore.wav", 64 << 10},         {"Effect/fountain.wav", 64 << 10}};
+    const Case cases[] = {{"BGM/bgm.wav", 400 << 10},
+                          {"Effect/world.wav", 64 << 10},
+                          {"Effect/crimson_king.wav", 64 << 10},
+                          {"Effect/new_floor.wav", 64 << 10},
+                          {"Effect/chest.wav", 64 << 10},
+                          {"Effect/level_up.wav", 64 << 10},
+                          {"Effect/ore.wav", 64 << 10},
+                          {"Effect/fountain.wav", 64 << 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::ifstream in(std::string(SLIME_SOURCE_DATA) + "/Sounds/" + c.file, std::ios::binary);
@@ -233,7 +240,9 @@ TEST(ShippedSounds, AreSmallMonoClips) {
         EXPECT_LE(bytes.size(), c.maxBytes);
         EXPECT_EQ(bytes.substr(0, 4), "RIFF");
         EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-        auto u16 = [&](size_t at) { return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8; };
+        auto u16 = [&](size_t at) {
+            return unsigned(uint8_t(bytes[at])) | unsigned(uint8_t(bytes[at + 1])) << 8;
+        };
         EXPECT_EQ(u16(20), 1u) << "PCM";
         EXPECT_EQ(u16(22), 1u) << "mono";
         EXPECT_EQ(u16(34), 16u) << "16-bit";

@@ -10,14 +10,14 @@
 
 namespace {
 class AudioVideoScreens : public FloorScreen {
-protected:
+  protected:
     std::string DataRoot() const override { return SLIME_SOURCE_DATA; }
     // Pixels inside a control's window box that pass `pass`.
     template <class F>
     int inBox(const std::vector<uint8_t>& px, const Entity* e, F pass) const {
         Rect r = screenOf(e);
-        return count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)), std::min(W, int(r.x + r.w)),
-                     std::min(H, int(r.y + r.h)), pass);
+        return count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)),
+                     std::min(W, int(r.x + r.w)), std::min(H, int(r.y + r.h)), pass);
     }
     static bool bright(Px p) { return p.r + p.g + p.b > 450; }
 };
@@ -30,7 +30,8 @@ TEST_P(AudioVideoScreens, TheSoundPanelShowsBothSlidersAndTheirVolumes) {
     Step(0.1f);
     auto px = Shot("sound_panel");
     Entity* panel = UIManager::instance->音效设置界面;
-    for (const char* part : {"背景音乐名", "游戏音效名", "背景音乐数值", "游戏音效数值", "关闭/文字", "试听音效/文字"}) {
+    for (const char* part : {"背景音乐名", "游戏音效名", "背景音乐数值", "游戏音效数值",
+                             "关闭/文字", "试听音效/文字"}) {
         SCOPED_TRACE(part);
         Entity* e = panel->Find(part);
         ASSERT_NE(e, nullptr);
@@ -58,7 +59,8 @@ TEST_P(AudioVideoScreens, TheStandInVideoCoversTheGameAndCountsDown) {
     // Outside the box the game is shaded: far darker than it was.
     auto sum = [&](const std::vector<uint8_t>& p) {
         long total = 0;
-        for (int y = 0; y < H; y += 4) total += at(p, W, 4, y).r + at(p, W, 4, y).g + at(p, W, 4, y).b;
+        for (int y = 0; y < H; y += 4)
+            total += at(p, W, 4, y).r + at(p, W, 4, y).g + at(p, W, 4, y).b;
         return total;
     };
     EXPECT_LT(sum(px) * 2, sum(before) + 1);
@@ -79,5 +81,6 @@ TEST_P(AudioVideoScreens, TheGameOverPanelOffersTheRevivalVideo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, AudioVideoScreens,
-                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}, ScreenSize{2560, 1080}),
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720},
+                                           ScreenSize{2560, 1080}),
                          ScreenSizeName);

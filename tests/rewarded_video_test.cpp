@@ -1,6 +1,8 @@
 // The rewarded videos: the gem video pays 300 gems, the revival video brings
 // the player back after a game over. Without an ad plug-in the game's own
 // stand-in plays; with one, the plug-in gets the calls and answers.
+#include "ui/rewarded_video.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,13 +17,12 @@
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
-#include "ui/rewarded_video.h"
 #include "ui/ui_manager.h"
 
 namespace {
 // A plug-in that remembers what it was asked.
 class RecordingPlugin final : public IAdBridge {
-public:
+  public:
     std::vector<std::pair<std::string, std::vector<std::string>>> calls;
     void Call(const std::string& method, const std::vector<std::string>& args) override {
         calls.push_back({method, args});
@@ -29,7 +30,7 @@ public:
 };
 
 class RewardedVideo : public ::testing::Test {
-protected:
+  protected:
     GameFolders folders;
     LogCapture log;
     NullAudio audio;
@@ -50,7 +51,8 @@ protected:
         s = std::make_unique<Scene>(1, &services);
         BuildMainScene(*s);
         s->Start();
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) s->operations[op]();
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"})
+            s->operations[op]();
         Step(0.1f);
         video = s->FindComponent<test>();
         standIn = s->FindComponent<视频替身>();
@@ -155,7 +157,8 @@ TEST_F(RewardedVideo, ThePluginIsStartedOnceAndShowsEachVideoAtItsPlacement) {
     Press("观看视频获得宝石");
     EXPECT_FALSE(standIn->播放中) << "the plug-in plays it, not the stand-in";
     ASSERT_EQ(plugin.calls.size(), 2u);
-    EXPECT_EQ(plugin.calls[1], (std::pair<std::string, std::vector<std::string>>{"Show", {test::GemPlacement()}}));
+    EXPECT_EQ(plugin.calls[1],
+              (std::pair<std::string, std::vector<std::string>>{"Show", {test::GemPlacement()}}));
     plugin.OnReward();
     EXPECT_EQ(gems(), before + 300);
     // A callback with no new choice pays the last kind again.
@@ -164,8 +167,8 @@ TEST_F(RewardedVideo, ThePluginIsStartedOnceAndShowsEachVideoAtItsPlacement) {
 
     Die();
     video->观看视频复活->Click();
-    EXPECT_EQ(plugin.calls.back(),
-              (std::pair<std::string, std::vector<std::string>>{"Show", {test::RevivePlacement()}}));
+    EXPECT_EQ(plugin.calls.back(), (std::pair<std::string, std::vector<std::string>>{
+                                       "Show", {test::RevivePlacement()}}));
     EXPECT_NE(std::string(test::GemPlacement()), test::RevivePlacement());
     plugin.OnReward();
     EXPECT_EQ(FightManager::instance->fightType, FightType::fightEnd);

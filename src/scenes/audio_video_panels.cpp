@@ -20,7 +20,7 @@ const Color kVideoColor = Color::Rgb(150, 70, 160);
 // The volume as a percentage beside its slider; rewritten only when it moves.
 class 音量显示 : public Component {
     COMPONENT(音量显示)
-public:
+  public:
     Slider* slider = nullptr;
     Text* text = nullptr;
     void Update() override {
@@ -29,7 +29,7 @@ public:
         text->text = std::to_string(int(shown_ * 100 + 0.5f)) + "%";
     }
 
-private:
+  private:
     float shown_ = -1;
 };
 
@@ -42,11 +42,13 @@ Slider* volumeRow(Scene& s, Entity* panel, const std::string& name, float y, flo
     slider->onValueChanged.push_back(std::move(onChange));
     auto* shown = e->AddComponent<音量显示>();
     shown->slider = slider;
-    shown->text = Label(s, panel, name + "数值", "", 400, y, 120, 60, 32, TextAnchor::MiddleLeft, kGold);
+    shown->text =
+        Label(s, panel, name + "数值", "", 400, y, 120, 60, 32, TextAnchor::MiddleLeft, kGold);
     return slider;
 }
 
-void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager* audio, AudioSource* music) {
+void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager* audio,
+                     AudioSource* music) {
     Image* p = Box(s, refs.canvas, "音效设置界面", 0, -50, 1000, 620, kPanelColor);
     Fit(p->entity);
     Entity* e = p->entity;
@@ -60,10 +62,12 @@ void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager*
     audio->游戏音效 = volumeRow(s, e, "游戏音效", 10, 1, [audio](float v) {
         if (audio->bgmSource) audio->bgmSource->SetVolume(v);
     });
-    Press(s, e, "试听音效", "试听音效", -170, -110, 280, 74, "试听音效", [audio] { audio->playEffectByIndex(4); });
-    Press(s, e, "关闭", "关闭", 170, -110, 280, 74, "关闭音效设置界面", [ui] { ui->关闭音效设置界面(); });
-    Label(s, e, "说明", "关闭时保存音量，下次启动照旧。", 0, -220, 900, 50, 28, TextAnchor::MiddleCenter,
-          Color::Rgb(170, 170, 190));
+    Press(s, e, "试听音效", "试听音效", -170, -110, 280, 74, "试听音效",
+          [audio] { audio->playEffectByIndex(4); });
+    Press(s, e, "关闭", "关闭", 170, -110, 280, 74, "关闭音效设置界面",
+          [ui] { ui->关闭音效设置界面(); });
+    Label(s, e, "说明", "关闭时保存音量，下次启动照旧。", 0, -220, 900, 50, 28,
+          TextAnchor::MiddleCenter, Color::Rgb(170, 170, 190));
     e->SetActive(false);
     s.BindOperation("打开音效设置界面", [ui] { ui->打开音效设置界面(); });
     // Reached from the settings panel, at its top right.
@@ -85,15 +89,16 @@ void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager*
     Label(s, e, "标题", "激励视频", 0, 260, 1000, 70, 48, TextAnchor::MiddleCenter, kGold);
     Image* screen = Box(s, e, "画面", 0, 70, 900, 260, Color::Rgb(10, 10, 16));
     screen->raycastTarget = false;
-    Label(s, screen->entity, "说明", "这里没有广告插件：这是游戏内的替身视频。\n看完即可领取奖励。", 0, 30, 860,
-          120, 32);
-    standIn->广告位文字 = Label(s, screen->entity, "广告位", "", 0, -80, 860, 50, 26, TextAnchor::MiddleCenter,
-                                Color::Rgb(150, 150, 170));
+    Label(s, screen->entity, "说明", "这里没有广告插件：这是游戏内的替身视频。\n看完即可领取奖励。",
+          0, 30, 860, 120, 32);
+    standIn->广告位文字 = Label(s, screen->entity, "广告位", "", 0, -80, 860, 50, 26,
+                                TextAnchor::MiddleCenter, Color::Rgb(150, 150, 170));
     Bar bar = MakeBar(s, e, "进度", 0, -100, 900, 28, kVideoColor);
     bar.trailing->fillAmount = 0;
     standIn->进度 = bar.actual;
     standIn->倒计时 = Label(s, e, "倒计时", "", 0, -150, 1000, 56, 34);
-    Button* close = Press(s, e, "关闭视频", "", 0, -245, 420, 80, "关闭视频", [standIn] { standIn->关闭视频(); });
+    Button* close = Press(s, e, "关闭视频", "", 0, -245, 420, 80, "关闭视频",
+                          [standIn] { standIn->关闭视频(); });
     standIn->关闭文字 = Label(s, close->entity, "文字", "", 0, 0, 420, 80, 34);
     root->SetActive(false);
     return standIn;
@@ -111,12 +116,14 @@ void buildVideo(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 
     // The gem video sits beside the gems on the status bar.
     if (Entity* bar = s.FindEntity("Canvas/玩家状态栏/内容")) {
-        video->观看视频获得宝石 = Press(s, bar, "观看视频获得宝石", "看视频 +300宝石", 635, 26, 220, 50,
-                                      "观看视频获得宝石", [video] { video->宝石视频ID_0(); }, kVideoColor);
+        video->观看视频获得宝石 = Press(
+            s, bar, "观看视频获得宝石", "看视频 +300宝石", 635, 26, 220, 50, "观看视频获得宝石",
+            [video] { video->宝石视频ID_0(); }, kVideoColor);
     }
     if (ui && ui->游戏结束界面) {
-        video->观看视频复活 = Press(s, ui->游戏结束界面, "观看视频复活", "观看视频复活", 0, -45, 360, 76,
-                                  "观看视频复活", [video] { video->复活视频ID_1(); }, kVideoColor);
+        video->观看视频复活 = Press(
+            s, ui->游戏结束界面, "观看视频复活", "观看视频复活", 0, -45, 360, 76, "观看视频复活",
+            [video] { video->复活视频ID_1(); }, kVideoColor);
     }
     // Scripts press the buttons themselves: the choice and then the video.
     for (Button* b : {video->观看视频获得宝石, video->观看视频复活})
@@ -127,7 +134,8 @@ void buildVideo(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 void BuildAudioVideo(Scene& s, MainSceneRefs& refs) {
     Entity* holder = s.CreateEntity("AudioManager");
     auto* audio = holder->AddComponent<AudioManager>();
-    for (const char* name : {"world", "crimson_king", "new_floor", "chest", "level_up", "ore", "fountain"})
+    for (const char* name :
+         {"world", "crimson_king", "new_floor", "chest", "level_up", "ore", "fountain"})
         audio->音效列表.push_back(std::string("Sounds/Effect/") + name);
     // The game manager's source plays the music through the whole scene.
     AudioSource* music = refs.managers ? refs.managers->GetComponent<AudioSource>() : nullptr;

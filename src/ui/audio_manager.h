@@ -10,8 +10,8 @@
 // panel. The music itself plays on the game manager's audio source.
 class AudioManager : public Manager<AudioManager> {
     COMPONENT(AudioManager)
-public:
-    AudioSource* bgmSource = nullptr;  // the effects player, despite its name
+  public:
+    AudioSource* bgmSource = nullptr;   // the effects player, despite its name
     std::vector<std::string> 音效列表;  // clip resources, by effect index
     Slider* 背景音乐 = nullptr;
     Slider* 游戏音效 = nullptr;

@@ -27,16 +27,24 @@
 #define SLIME_AD_REVIVE_PLACEMENT ""
 #endif
 
-const char* test::AppId() { return SLIME_AD_APP_ID; }
-const char* test::GemPlacement() { return SLIME_AD_GEM_PLACEMENT; }
-const char* test::RevivePlacement() { return SLIME_AD_REVIVE_PLACEMENT; }
+const char* test::AppId() {
+    return SLIME_AD_APP_ID;
+}
+const char* test::GemPlacement() {
+    return SLIME_AD_GEM_PLACEMENT;
+}
+const char* test::RevivePlacement() {
+    return SLIME_AD_REVIVE_PLACEMENT;
+}
 
 // ---- the stand-in video ----
 
 // Sixty steps of 1/60 s add up to a hair under a second.
 constexpr float kSlack = 1e-3f;
 
-bool 视频替身::已看完() const { return 已播放 >= 时长 - kSlack; }
+bool 视频替身::已看完() const {
+    return 已播放 >= 时长 - kSlack;
+}
 
 void 视频替身::Call(const std::string& method, const std::vector<std::string>& args) {
     std::string joined;
@@ -55,7 +63,8 @@ void 视频替身::show(const std::string& placement) {
     shownLeft_ = -1;
     pausedScale_ = time().timeScale;
     time().timeScale = 0;
-    if (广告位文字) 广告位文字->text = "广告位：" + (placement.empty() ? std::string("（未设置）") : placement);
+    if (广告位文字)
+        广告位文字->text = "广告位：" + (placement.empty() ? std::string("（未设置）") : placement);
     画面->SetActive(true);
     refresh();
 }
@@ -72,7 +81,8 @@ void 视频替身::refresh() {
     if (left == shownLeft_) return;
     shownLeft_ = left;
     if (倒计时)
-        倒计时->text = left > 0 ? Format("视频播放中……还剩 {0} 秒", left) : "视频已看完，关闭即可领取奖励！";
+        倒计时->text =
+            left > 0 ? Format("视频播放中……还剩 {0} 秒", left) : "视频已看完，关闭即可领取奖励！";
     if (关闭文字) 关闭文字->text = left > 0 ? "跳过（没有奖励）" : "关闭并领取奖励";
 }
 
@@ -100,7 +110,8 @@ void test::Awake() {
     if (!ao) return;
     ao->OnReward = [this] { OnReward(); };
     if (initBtn) initBtn->AddListener([this] { ao->Call("Init", {"xiaomi", AppId()}); });
-    if (观看视频获得宝石) 观看视频获得宝石->AddListener([this] { ao->Call("Show", {GemPlacement()}); });
+    if (观看视频获得宝石)
+        观看视频获得宝石->AddListener([this] { ao->Call("Show", {GemPlacement()}); });
     if (观看视频复活) 观看视频复活->AddListener([this] { ao->Call("Show", {RevivePlacement()}); });
 }
 
@@ -135,7 +146,8 @@ void test::OnReward() {
     } else if (VideoEvent_ID == 0) {
         if (GameManager::instance) AddSaturating(GameManager::instance->gemstone, 300);
         PlayEffect(4);
-        if (MesManager::instance) MesManager::instance->mes_box("恭喜获得<color=purple> 300宝石 </color> !");
+        if (MesManager::instance)
+            MesManager::instance->mes_box("恭喜获得<color=purple> 300宝石 </color> !");
     }
 }
 

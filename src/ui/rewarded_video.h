@@ -13,13 +13,13 @@
 // still while it plays, as it does behind a real advertisement.
 class 视频替身 : public Component, public IAdBridge {
     COMPONENT(视频替身)
-public:
-    Entity* 画面 = nullptr;      // the overlay, shown while a video plays
+  public:
+    Entity* 画面 = nullptr;  // the overlay, shown while a video plays
     Text* 倒计时 = nullptr;
     Image* 进度 = nullptr;
     Text* 关闭文字 = nullptr;
     Text* 广告位文字 = nullptr;
-    float 时长 = 5;              // seconds of real time
+    float 时长 = 5;  // seconds of real time
     float 已播放 = 0;
     bool 播放中 = false;
 
@@ -31,7 +31,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     void show(const std::string& placement);
     void refresh();
     int shownLeft_ = -1;
@@ -42,7 +42,7 @@ private:
 // plug-in's completion callback pays the chosen reward.
 class test : public Component {
     COMPONENT(test)
-public:
+  public:
     Button* initBtn = nullptr;
     int VideoEvent_ID = 0;
     Button* 观看视频获得宝石 = nullptr;

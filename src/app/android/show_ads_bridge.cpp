@@ -19,7 +19,8 @@ ShowAdsBridge::ShowAdsBridge(JavaVM* vm, jobject activityLoader) : vm_(vm) {
     JNIEnv* e = env();
     if (!e || !activityLoader) return;
     jclass loaderClass = e->GetObjectClass(activityLoader);
-    jmethodID loadClass = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID loadClass =
+        e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     jstring name = e->NewStringUTF("com.tarnby.wolq.ShowAds");
     auto* found = static_cast<jclass>(e->CallObjectMethod(activityLoader, loadClass, name));
     e->DeleteLocalRef(name);
@@ -71,7 +72,8 @@ void ShowAdsBridge::DeliverRewards() {
         if (OnReward) OnReward();
 }
 
-// The Java class declares `native void OnReward();` and calls it when a video has been watched to the end.
+// The Java class declares `native void OnReward();` and calls it when a video has been watched to
+// the end.
 extern "C" JNIEXPORT void JNICALL Java_com_tarnby_wolq_ShowAds_OnReward(JNIEnv*, jobject) {
     ShowAdsBridge::pendingRewards.fetch_add(1);
 }

@@ -13,7 +13,7 @@
 #include "engine/services.h"
 
 class ShowAdsBridge final : public IAdBridge {
-public:
+  public:
     static constexpr const char* kClass = "com/tarnby/wolq/ShowAds";
 
     // Constructs the Java bridge object; `activityLoader` is a class loader
@@ -33,10 +33,10 @@ public:
     // Counted by the native OnReward of the Java class.
     static std::atomic<int> pendingRewards;
 
-private:
+  private:
     JNIEnv* env() const;
     JavaVM* vm_ = nullptr;
-    jclass class_ = nullptr;   // global reference
-    jobject ao_ = nullptr;     // global reference to the bridge object
+    jclass class_ = nullptr;  // global reference
+    jobject ao_ = nullptr;    // global reference to the bridge object
 };
 #endif
