@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/desktop/sdl_services.h"
+#include "engine/resources.h"
+#include "test_support.h"
 
 namespace {
 std::string readAll(const std::filesystem::path& p) {
@@ -54,4 +56,20 @@ TEST(DesktopAudio, MusicAskedForBeforeTheDeviceOpensWaitsForIt) {
     audio.PlayMusic("Sounds/BGM/bgm", 0.5f, true);
     audio.Open();  // the dummy driver in tests, or nothing on a machine without sound
     EXPECT_TRUE(audio.waitingMusic().empty()) << "handed to the device (or dropped with none)";
+}
+
+// Every clip the game plays is a file the mixer can decode.
+TEST(DesktopAudio, EveryShippedClipDecodes) {
+    Resources::SetRoot(SLIME_SOURCE_DATA);
+    LogCapture log;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a silent device that decodes all the same
+    SdlAudio audio;
+    audio.Open();
+    if (!audio.open()) GTEST_SKIP() << "SDL has no dummy sound driver here";
+    audio.PlayMusic("Sounds/BGM/bgm", 0.5f, true);
+    for (const char* clip : {"world", "crimson_king", "new_floor", "chest", "level_up", "ore", "fountain"})
+        audio.PlayEffect(std::string("Sounds/Effect/") + clip, 1);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    audio.PlayEffect("Sounds/Effect/no_such_clip", 1);
+    EXPECT_TRUE(log.HasError("无法播放声音 Sounds/Effect/no_such_clip"));
 }

@@ -24,6 +24,7 @@
 #include "skills/skill_manager.h"
 #include "talents/talent_space.h"
 #include "ui/mes_manager.h"
+#include "ui/rewarded_video.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -236,6 +237,24 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
              return ui->新王加冕界面;
          },
          [&](Entity*) { ui->关闭新王加冕界面(); }},
+        {"sound settings",
+         [&] {
+             ui->打开设置页面();
+             ui->打开音效设置界面();
+             Frames(1);
+             return ui->音效设置界面;
+         },
+         [&](Entity*) {
+             ui->关闭音效设置界面();
+             ui->关闭设置页面();
+         }},
+        {"rewarded video",
+         [&] {
+             s.operations["观看视频获得宝石"]();
+             Frames(1);
+             return s.FindComponent<视频替身>()->画面;
+         },
+         [&](Entity*) { s.FindComponent<视频替身>()->关闭视频(); }},
         {"ore", [&] { return shown(s.FindEntity("Canvas/矿石面板")); }, hide},
         {"chest", [&] { return shown(s.FindEntity("Canvas/宝箱面板")); }, hide},
         {"fountain", [&] { return shown(s.FindEntity("Canvas/祝福之泉面板")); }, hide},

@@ -21,6 +21,7 @@
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
 #include "talents/talent_rows.h"
+#include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -141,7 +142,7 @@ void PlayerUnit::lvUp() {
     if (LV >= 2) {
         message("<color=purple>恭喜！升级啦！</color>");
         BattleFeedback::LevelUp(LV);
-        // Sound effect 4 plays here with the audio manager.
+        PlayEffect(4);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What the front end provides. Each has a silent stand-in so tests and the
 // headless runner need nothing.
@@ -20,21 +22,62 @@ public:
     virtual std::string GetText() = 0;
 };
 
-// The rewarded-video plug-in: calls by name ("Init", "Show"); the plug-in
-// answers a finished video through the callback.
+// The rewarded-video plug-in: calls by name with string arguments ("Init",
+// "Show"); the plug-in answers a finished video through the callback, on the
+// main thread between frames.
 class IAdBridge {
 public:
     virtual ~IAdBridge() = default;
-    virtual void Call(const std::string& method) = 0;
+    virtual void Call(const std::string& method, const std::vector<std::string>& args) = 0;
+    // False for the stand-in of a platform without a plug-in: the game then
+    // shows its own stand-in video.
+    virtual bool IsPlugin() const { return true; }
     std::function<void()> OnReward;
 };
 
+// Plays nothing, and keeps the most recent calls, so tests and the headless
+// state dump see what would have sounded.
 class NullAudio final : public IAudio {
 public:
-    void PlayMusic(const std::string&, float, bool) override {}
-    void SetMusicVolume(float) override {}
-    void StopMusic() override {}
-    void PlayEffect(const std::string&, float) override {}
+    struct Call {
+        std::string what;  // "music", "music volume", "stop music", "effect"
+        std::string clip;
+        float volume = 0;
+        bool loop = false;
+    };
+    static constexpr size_t kKeptCalls = 64;
+    void PlayMusic(const std::string& clip, float volume, bool loop) override {
+        music = clip;
+        musicVolume = volume;
+        record({"music", clip, volume, loop});
+    }
+    void SetMusicVolume(float volume) override {
+        musicVolume = volume;
+        record({"music volume", music, volume, false});
+    }
+    void StopMusic() override {
+        record({"stop music", music, musicVolume, false});
+        music.clear();
+    }
+    void PlayEffect(const std::string& clip, float volume) override {
+        ++effectsPlayed;
+        record({"effect", clip, volume, false});
+    }
+    const std::deque<Call>& calls() const { return calls_; }
+    void Clear() {
+        calls_.clear();
+        effectsPlayed = 0;
+    }
+    std::string music;  // what plays now, empty when stopped
+    float musicVolume = 0;
+    long effectsPlayed = 0;
+
+private:
+    void record(Call c) {
+        calls_.push_back(std::move(c));
+        if (calls_.size() > kKeptCalls) calls_.pop_front();
+    }
+    std::deque<Call> calls_;
 };
 
 class MemoryClipboard final : public IClipboard {
@@ -46,7 +89,8 @@ public:
 
 class NullAdBridge final : public IAdBridge {
 public:
-    void Call(const std::string&) override {}
+    void Call(const std::string&, const std::vector<std::string>&) override {}
+    bool IsPlugin() const override { return false; }
 };
 
 // Scene loading and quitting go through the application that owns the scene.

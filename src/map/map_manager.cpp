@@ -28,6 +28,7 @@
 #include "relics/relics_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
+#include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -362,7 +363,7 @@ void MapManager::CreateNextLayers() {
         if (L <= kLastFloor - 1) {
             map_layers = L + 1;
             post("新的地下城区域出现了！");
-            // Effect 2 plays here once audio exists.
+            PlayEffect(2);
             is_begin = false;
         }
     }
@@ -399,7 +400,7 @@ void MapManager::CreateEndlessNextLayers() {
             }
         map_layers = L + 1;
         post("新的地下城区域出现了！");
-        // Effect 2 plays here once audio exists.
+        PlayEffect(2);
         is_begin = false;
     }
     创造迷雾区域();

@@ -14,6 +14,7 @@
 #include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "relics/relics_manager.h"
+#include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -98,7 +99,7 @@ void 矿石::显示矿石面板() { showPanel(矿石面板, this); }
 void 矿石::开采矿石() {
     int g = Random::Range(2, 5);
     int b = holdsRelic("黄金矿镐") ? 1 : 0;
-    // Effect 5 plays here once audio exists.
+    PlayEffect(5);
     if (mineTimes <= 0) return;
     mineTimes -= 1;
     if (GameManager::instance) AddSaturating(GameManager::instance->gemstone, SaturatingAdd(g, b));
@@ -129,7 +130,7 @@ void 宝箱::OnTriggerEnter2D(Collider2D* other) {
 void 宝箱::显示宝箱面板() { showPanel(宝箱面板, this); }
 
 void 宝箱::解锁宝箱() {
-    // Effect 3 plays here once audio exists.
+    PlayEffect(3);
     float r = Random::Range(1.0f, 101.0f);
     auto* gm = GameManager::instance;
     auto add = [gm](int GameManager::*counter, int n) {
@@ -209,7 +210,7 @@ void 祝福之泉::OnTriggerEnter2D(Collider2D* other) {
 
 void 祝福之泉::饮用祝福之泉() {
     if (泉水计时器 >= kRefillSeconds) {
-        // Effect 6 plays here once audio exists.
+        PlayEffect(6);
         泉水计时器 = 0;
         post("~咕咕咕，饮用了泉水，神清气爽！");
         // No clamping here: the player's own per-frame step does it.

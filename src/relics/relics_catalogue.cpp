@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/text_format.h"
 #include "relics/relics_manager.h"
+#include "ui/audio_manager.h"
 
 namespace {
 FightUnit* fighterOf(Entity* e) { return e && !e->destroyed ? e->GetComponent<FightUnit>() : nullptr; }
@@ -31,7 +32,7 @@ void R0_世界::释放遗物_世界(Entity* haveRelicsMonster, Entity* damageMon
     if (isPlayer(haveRelicsMonster)) t += 0.05f * relic_meta::魔眼徽章等级上限() + relic_meta::世界强化_5();
     addBuff("时间暂停", damageMonster, t);
     sayInfo();
-    // Sound effect 0 plays here once audio exists.
+    PlayEffect(0);
 }
 
 void R1_绯红之王::释放遗物_绯红之王(Entity* haveRelicsMonster, Entity* damageMonster) {
@@ -58,7 +59,7 @@ void R1_绯红之王::aaaa() {
     o->Hp = startHp;
     o->MaxHp = startMaxHp;
     sayInfo();
-    // Sound effect 1 plays here once audio exists.
+    PlayEffect(1);
 }
 
 void R1_绯红之王::Reflect(FieldVisitor& v) {

@@ -109,6 +109,7 @@ void BuildMainScene(Scene& s) {
     BuildMimicPanels(s, refs);
     BuildFloorRewardPanels(s, refs);
     BuildSavePanels(s, refs);
+    BuildAudioVideo(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {

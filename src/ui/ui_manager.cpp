@@ -3,12 +3,14 @@
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
+#include "core/game_manager.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "map/map_manager.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "engine/text_format.h"
+#include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -18,12 +20,19 @@ void show(Entity* p) {
 void hide(Entity* p) {
     if (p) p->SetActive(false);
 }
+// The sliders' volumes are stored, then both players take them from the store.
+// (Saving a second time, as the sound panel once did, would write the same file again.)
+void applyVolumes() {
+    if (AudioManager::instance) AudioManager::instance->SaveVolume();
+    if (GameManager::instance) GameManager::instance->读取背景音乐大小();
+    if (AudioManager::instance) AudioManager::instance->读取游戏音效大小();
+}
 }  // namespace
 
 void UIManager::打开设置页面() { show(设置页面); }
 void UIManager::关闭设置页面() {
     if (确认开始新游戏界面 && 确认开始新游戏界面->activeSelf) return;
-    // Saving the volumes and re-reading them joins here with the audio settings.
+    applyVolumes();
     hide(设置页面);
 }
 void UIManager::打开拟态空间() { show(拟态空间); }
@@ -50,7 +59,7 @@ void UIManager::打开口令兑换界面() { show(口令兑换界面); }
 void UIManager::关闭口令兑换界面() { hide(口令兑换界面); }
 void UIManager::打开音效设置界面() { show(音效设置界面); }
 void UIManager::关闭音效设置界面() {
-    // Saving the volumes and re-reading them joins here with the audio settings.
+    applyVolumes();
     hide(音效设置界面);
 }
 void UIManager::打开地城石柱界面() { show(地城石柱界面); }

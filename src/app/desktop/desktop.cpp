@@ -133,11 +133,10 @@ int play(const Options& options, Window& window) {
     if (stampFrames) stamp("first-present");
     SdlAudio audio;
     SdlClipboard clipboard;
-    DesktopAdBridge ads;
+    // No ad plug-in on the desktop: the game shows its own stand-in video.
     Services services;
     services.audio = &audio;
     services.clipboard = &clipboard;
-    services.ads = &ads;
     Application app(services);
 
     FontCache fonts(

@@ -113,8 +113,9 @@ void SdlAudio::PlayMusic(const std::string& clip, float volume, bool loop) {
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
+    volume = volume > 0 ? std::min(volume, 1.f) : 0;  // NaN too
     if (!tried_) waitingVolume_ = volume;
-    if (open_) Mix_VolumeMusic(int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (open_) Mix_VolumeMusic(int(volume * MIX_MAX_VOLUME));
 }
 
 void SdlAudio::StopMusic() {
@@ -140,7 +141,7 @@ void SdlAudio::PlayEffect(const std::string& clip, float volume) {
     if (channel < 0) channel = Mix_GroupOldest(-1);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, int(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    Mix_Volume(channel, int((volume > 0 ? std::min(volume, 1.f) : 0) * MIX_MAX_VOLUME));
     Mix_PlayChannel(channel, it->second, 0);
 }
 
@@ -154,10 +155,4 @@ std::string SdlClipboard::GetText() {
     std::string text = raw ? raw : "";
     SDL_free(raw);
     return text;
-}
-
-void DesktopAdBridge::Call(const std::string& method) {
-    if (method != "Show") return;
-    Log::Debug("桌面版没有激励视频，直接发放奖励");
-    if (OnReward) OnReward();
 }

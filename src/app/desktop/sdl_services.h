@@ -50,9 +50,3 @@ class SdlClipboard final : public IClipboard {
     void SetText(const std::string& text) override;
     std::string GetText() override;
 };
-
-// There are no rewarded videos on the desktop: every video counts as watched.
-class DesktopAdBridge final : public IAdBridge {
-  public:
-    void Call(const std::string& method) override;
-};

@@ -44,7 +44,19 @@ bool runEnded(Application& app) {
 // The most recent messages a dump shows: a run of hours must not grow without end.
 constexpr size_t kKeptMessages = 1000;
 
-OrderedJson dumpState(Application& app, const std::deque<std::string>& messages) {
+// What would have sounded: the music and the last few effects.
+OrderedJson dumpAudio(const NullAudio& audio) {
+    constexpr size_t kShownEffects = 8;
+    OrderedJson effects = OrderedJson::array();
+    for (auto it = audio.calls().rbegin(); it != audio.calls().rend() && effects.size() < kShownEffects; ++it)
+        if (it->what == "effect") effects.insert(effects.begin(), OrderedJson{{"clip", it->clip}, {"volume", it->volume}});
+    return {{"music", audio.music},
+            {"musicVolume", audio.musicVolume},
+            {"effectsPlayed", audio.effectsPlayed},
+            {"recentEffects", effects}};
+}
+
+OrderedJson dumpState(Application& app, const std::deque<std::string>& messages, const NullAudio& audio) {
     OrderedJson j = OrderedJson::object();
     Scene* s = app.scene();
     if (!s) return j;
@@ -56,6 +68,7 @@ OrderedJson dumpState(Application& app, const std::deque<std::string>& messages)
     j["MesManager"]["messages"] = messages;
     for (auto* c : s->components())
         if (!c->removed && std::string(c->TypeName()) == "PlayerUnit") j["PlayerUnit"] = probe::DumpComponent(c);
+    j["audio"] = dumpAudio(audio);
     j["time"] = {{"gameSeconds", s->time.time}, {"frames", s->time.frameCount}};
     return j;
 }
@@ -115,7 +128,7 @@ int RunHeadless(const Options& options) {
         }
         std::stringstream text(std::move(body));
         ScriptRunner runner(app, {[](const std::string& s) { std::printf("%s\n", s.c_str()); },
-                                  [&] { return dumpState(app, messages); }, step});
+                                  [&] { return dumpState(app, messages, audio); }, step});
         std::string error;
         if (!runner.Run(text.str(), error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
