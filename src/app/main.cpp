@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[错误] %s\n游戏数据已损坏，无法开始。\n", why.c_str());
         return kExitDamagedData;
     }
+    // Two games on one folder would overwrite each other's saves.
+    if (std::string why; PersistentFiles::LockFolder(&why) == PersistentFiles::Lock::busy) {
+        if (!options.headless) return RefuseSharedFolderDesktop(why);
+        std::fprintf(stderr, "[错误] %s\n", why.c_str());
+        return kExitFolderInUse;
+    }
     if (!options.headless) return RunDesktop(options);
     int code = RunHeadless(options);
     if (int failed = PersistentFiles::FailedWrites(); failed > 0 && code == 0) {

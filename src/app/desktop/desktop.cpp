@@ -204,6 +204,12 @@ int RefuseToStartDesktop(const std::string& why) {
     return kExitDamagedData;
 }
 
+int RefuseSharedFolderDesktop(const std::string& why) {
+    std::fprintf(stderr, "[错误] %s\n", why.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, why.c_str(), nullptr);
+    return kExitFolderInUse;
+}
+
 int RunDesktop(const Options& options) {
     LogFile logFile;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
