@@ -5,8 +5,19 @@
 #include <random>
 #include <string>
 
+#include "combat/fight_manager.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "combat/player_unit.h"
+#include "core/game_manager.h"
+#include "core/save_load_manager.h"
 #include "engine/engine.h"
 #include "kill_save_support.h"
+#include "scenes/scenes.h"
+#include "skills/skill_base.h"
+#include "skills/skill_manager.h"
+#include "talents/talent_base.h"
+#include "talents/talent_manager.h"
 #include "test_support.h"
 
 namespace {
@@ -130,6 +141,76 @@ TEST(SaveKill, TheCheckSeesAMixedOrCutOffSet) {
     ASSERT_TRUE(PersistentFiles::WriteAllText("map_Tile.dat", content(3, "map_Tile.dat").substr(0, 40)));
     EXPECT_EQ(loadGeneration(&why), -1);
     EXPECT_NE(why.find("damaged"), std::string::npos) << why;
+}
+
+// The game's own records, saved from a live main scene: each save marks its
+// generation in every record, the child's copy of the scene saving them.
+struct SceneSaves {
+    Scene scene;
+    SceneSaves() {
+        Resources::SetRoot(SLIME_SOURCE_DATA);
+        Random::Seed(5);
+        BuildMainScene(scene);
+        scene.Start();
+        scene.Frame(0.02f);
+    }
+    static PlayerUnit* player() { return FightManager::instance->Player->GetComponent<PlayerUnit>(); }
+    bool save(int g) {
+        player()->Exp = float(g);
+        for (Entity* m : MonsterManager::instance->live_mon_List) m->GetComponent<MonsterUnit>()->Exp = float(g);
+        GameManager::instance->gemstone = g;
+        for (Entity* e : TalentManager::instance->talent_Space_List)
+            if (auto* t = e ? e->GetComponent<TalentBase>() : nullptr) t->talentPiece = g;
+        for (Entity* e : SkillManager::instance->skill_Space_List)
+            if (auto* sk = e ? e->GetComponent<SkillBase>() : nullptr) sk->skillExp = float(g);
+        PersistentFiles::BeginBatch();
+        player()->save_Player_Data();
+        MonsterManager::instance->save_Monster_Data();
+        GameManager::instance->SaveTalentSkill();
+        TalentManager::instance->SaveTalentSpace();
+        SkillManager::instance->SaveSkillSpace();
+        SettingsStore::SetInt("map_layers", g);
+        SettingsStore::Save();
+        return PersistentFiles::CommitBatch();
+    }
+    static int load(std::string* why) {
+        auto* slm = SaveLoadManager::instance;
+        std::vector<std::pair<std::string, int>> seen;
+        if (auto p = slm->LoadFromJson<MonData>(PlayerUnit::PLAYER_DATA)) seen.emplace_back("player", int(p->Exp));
+        if (auto l = slm->LoadFromJson<LiveMon>(MonsterManager::LIVE_MONSTER))
+            for (const auto& m : l->live_mon) seen.emplace_back("monster", int(m.Exp));
+        if (auto d = slm->LoadFromJson<GameDate>(GameManager::TALENT_SKILL_DATE)) seen.emplace_back("counters", d->GemStone);
+        if (auto t = slm->LoadFromJson<TalentDataList>(TalentManager::TALENT_SPACE_DATE))
+            for (const auto& row : t->talent_list) seen.emplace_back("mimic space", row.talentPiece);
+        if (auto k = slm->LoadFromJson<SkillDataList>(SkillManager::SKILL_SPACE_DATE))
+            for (const auto& row : k->skill_list) seen.emplace_back("skill space", int(row.skillExp));
+        seen.emplace_back("settings", SettingsStore::GetInt("map_layers", -1));
+        if (seen.size() < 6) {
+            *why = "a record is missing or damaged";
+            return -1;
+        }
+        for (const auto& [what, g] : seen)
+            if (g != seen.front().second) {
+                *why = what + " is of generation " + std::to_string(g) + ", the player of " +
+                       std::to_string(seen.front().second);
+                return -1;
+            }
+        return seen.front().second;
+    }
+};
+
+TEST(SaveKill, TheGameRecordsOfALiveSceneSurviveKillsToo) {
+    KillFolder folder;
+    SceneSaves saves;
+    ASSERT_TRUE(saves.save(1));
+    KillDuringSaves run;
+    run.save = [&](int g) { return saves.save(g); };
+    run.load = SceneSaves::load;
+    run.kills = std::max(1, KillRounds(200) / 4);
+    run.seed = 41;
+    KillDuringSavesResult r = RunKillDuringSaves(run);
+    for (const auto& f : r.failures) ADD_FAILURE() << f;
+    EXPECT_EQ(r.kills, run.kills);
 }
 
 }  // namespace
