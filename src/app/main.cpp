@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
     }
     // Two games on one folder would overwrite each other's saves.
     if (std::string why; PersistentFiles::LockFolder(&why) == PersistentFiles::Lock::busy) {
-        if (!options.headless) return RefuseSharedFolderDesktop(why);
-        std::fprintf(stderr, "[错误] %s\n", why.c_str());
-        return kExitFolderInUse;
+        // The log line has already said why on stderr.
+        return options.headless ? kExitFolderInUse : RefuseSharedFolderDesktop(why);
     }
     if (!options.headless) return RunDesktop(options);
     int code = RunHeadless(options);

@@ -205,7 +205,6 @@ int RefuseToStartDesktop(const std::string& why) {
 }
 
 int RefuseSharedFolderDesktop(const std::string& why) {
-    std::fprintf(stderr, "[错误] %s\n", why.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, why.c_str(), nullptr);
     return kExitFolderInUse;
 }

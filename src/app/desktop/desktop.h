@@ -8,6 +8,6 @@ int RunDesktop(const Options& options);
 // in the log, and opens no game. Returns the exit code.
 int RefuseToStartDesktop(const std::string& why);
 
-// Another game holds the data folder: says so in a message box and on stderr,
-// without touching the other game's log. Returns the exit code.
+// Another game holds the data folder: says so in a message box (stderr has the
+// log line already), without touching the other game's log. Returns the exit code.
 int RefuseSharedFolderDesktop(const std::string& why);
