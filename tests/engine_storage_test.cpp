@@ -436,6 +436,15 @@ TEST_F(EngineStorage, ADamagedBatchRecordRollsBack) {
     restart();
     EXPECT_EQ(listing(), std::set<std::string>{"a.dat"});
     EXPECT_EQ(readRaw("a.dat"), "old");
+    // A folder in the record's place is no record either, and does not block saving.
+    PersistentFiles::ReleaseFolder();
+    fs::create_directories(fs::path(dir) / PersistentFiles::kBatchRecordName / "x");
+    restart();
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("a.dat", "new");
+    EXPECT_TRUE(PersistentFiles::CommitBatch());
+    EXPECT_EQ(listing(), std::set<std::string>{"a.dat"});
+    EXPECT_EQ(readRaw("a.dat"), "new");
     EXPECT_EQ(PersistentFiles::ParseBatchRecord(
                   "{\"batch\":[{\"write\":\"a.dat\",\"from\":\".a.dat.tmp-abcdefghij\"},{\"delete\":\"b\"}],\"files\":2}"),
               2);

@@ -241,8 +241,13 @@ std::optional<std::string> readRecordFile() {
 
 bool removeRecord(std::string& why) {
     if (::unlinkat(held.dirFd, PersistentFiles::kBatchRecordName, 0) != 0 && errno != ENOENT) {
-        why = "无法删除保存记录: " + errnoText(errno);
-        return false;
+        // A folder of that name would block every save: it is no record, and ours to clear.
+        std::error_code ec;
+        if ((errno != EISDIR && errno != EPERM) ||
+            (fs::remove_all(PersistentFiles::PathOf(PersistentFiles::kBatchRecordName), ec), ec)) {
+            why = "无法删除保存记录: " + (ec ? ec.message() : errnoText(errno));
+            return false;
+        }
     }
     // Durable, so a finished delete can never be replayed over a later write.
     return syncFolder(why);
