@@ -171,12 +171,15 @@ struct ReadState {
 
 class Reader final : public FieldVisitor {
 public:
-    Reader(const OrderedJson& j, ReadState& st, std::string prefix) : in(j), state(st), prefix_(std::move(prefix)) {}
+    Reader(const OrderedJson& j, ReadState& st, std::string prefix, bool element = false)
+        : in(j), state(st), element_(element), prefix_(std::move(prefix)) {}
     const OrderedJson& in;
     ReadState& state;
 
     const OrderedJson* find(const char* n) {
-        if (!state.error.empty() || !in.is_object()) return nullptr;
+        if (!state.error.empty()) return nullptr;
+        if (element_) return &in;  // a list element is its value, whatever its name
+        if (!in.is_object()) return nullptr;
         auto it = in.find(n);
         return it == in.end() ? nullptr : &*it;
     }
@@ -242,16 +245,15 @@ public:
             return;
         }
         l.Resize(j->size());
+        std::string prefix = prefix_ + n + ".";
         for (size_t i = 0; i < j->size() && state.error.empty(); ++i) {
-            // Each element is read as the single key of a wrapper object.
-            OrderedJson wrap = OrderedJson::object();
-            wrap[std::to_string(i)] = (*j)[i];
-            Reader r(wrap, state, prefix_ + n + ".");
+            Reader r((*j)[i], state, prefix, true);
             l.Element(i, r);
         }
     }
 
 private:
+    bool element_;
     std::string prefix_;
 };
 }  // namespace
