@@ -333,6 +333,11 @@ bool ensureOpen(bool forWrite, std::string* why = nullptr) {
     int r;
     while ((r = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
+    if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) {
+        // A file system without locks (some network shares): saving unguarded beats never saving.
+        Log::Error("数据文件夹不支持加锁，无法防止两个游戏同时使用它: " + folder() + "（" + errnoText(errno) + "）");
+        r = 0;
+    }
     if (r != 0) {
         int err = errno;
         ::close(lockFd);
