@@ -8,7 +8,9 @@
 // something by which `load` can tell its generation. After the kill the parent
 // takes the folder (which finishes or rolls back a cut-off save, as a start
 // would) and calls `load`, which says which generation the folder holds, or
-// -1 (and why) when it holds a mix or a damaged file.
+// -1 (and why) when it holds a mix or a damaged file. Now and then the parent
+// leaves a killed child's folder as it is, so the next child does the
+// recovery and may be killed in the middle of it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,10 +36,12 @@ struct KillDuringSaves {
     int kills = 200;
     unsigned seed = 1;
     int maxDelayMicros = 4000;                          // after the child is ready
+    int uncheckedEvery = 3;                             // an unchecked kill before every third checked one
 };
 
 struct KillDuringSavesResult {
-    int kills = 0;
+    int kills = 0;       // kills followed by a check
+    int unchecked = 0;   // kills whose folder the next child recovered
     int newer = 0;       // kills after which the save in flight had landed
     int cutOff = 0;      // kills that left a record or temporary files behind
     std::vector<std::string> failures;
@@ -57,14 +62,17 @@ inline KillDuringSavesResult RunKillDuringSaves(const KillDuringSaves& run) {
         result.failures.push_back("before the first kill: " + why);
         return result;
     }
-    for (int k = 0; k < run.kills; ++k) {
+    // The generations the folder may hold now.
+    std::set<int> allowed = {onDisk};
+    for (int k = 0; result.kills < run.kills; ++k) {
+        bool check = run.uncheckedEvery <= 0 || k % (run.uncheckedEvery + 1) != 0;
         PersistentFiles::ReleaseFolder();  // the child takes it, as the game it is
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) {
             result.failures.push_back("pipe failed");
             break;
         }
-        int first = onDisk + 1;
+        int first = *allowed.rbegin() + 1;
         pid_t pid = ::fork();
         if (pid < 0) {
             result.failures.push_back("fork failed");
@@ -87,7 +95,7 @@ inline KillDuringSavesResult RunKillDuringSaves(const KillDuringSaves& run) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        int landed = first - 1, g = 0;
+        int landed = -1, g = 0;
         while (::read(pipeFds[0], &g, sizeof g) == sizeof g) landed = g;
         ::close(pipeFds[0]);
         if (!started || !WIFSIGNALED(status)) {
@@ -95,6 +103,9 @@ inline KillDuringSavesResult RunKillDuringSaves(const KillDuringSaves& run) {
                                       std::to_string(status) + ")");
             break;
         }
+        // What the child landed replaces what was there; the save in flight may have landed too.
+        if (landed >= 0) allowed = {landed};
+        allowed.insert(landed >= 0 ? landed + 1 : first);
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(PersistentFiles::Folder(), ec)) {
             std::string n = e.path().filename().string();
@@ -103,20 +114,25 @@ inline KillDuringSavesResult RunKillDuringSaves(const KillDuringSaves& run) {
                 break;
             }
         }
+        if (!check) {
+            ++result.unchecked;
+            continue;
+        }
         // The next start: the folder recovered, the settings read again.
         PersistentFiles::LockFolder();
         SettingsStore::Reload();
         why.clear();
         int loaded = run.load(&why);
         ++result.kills;
-        if (loaded != landed && loaded != landed + 1) {
-            result.failures.push_back("kill " + std::to_string(k) + ": the last landed save was " +
-                                      std::to_string(landed) + ", the folder holds " + std::to_string(loaded) +
-                                      (why.empty() ? "" : " (" + why + ")"));
+        if (!allowed.count(loaded)) {
+            std::string may;
+            for (int a : allowed) may += (may.empty() ? "" : " or ") + std::to_string(a);
+            result.failures.push_back("kill " + std::to_string(k) + ": the folder may hold generation " + may +
+                                      ", it holds " + std::to_string(loaded) + (why.empty() ? "" : " (" + why + ")"));
             if (loaded < 0 || result.failures.size() > 5) break;
         }
-        if (loaded == landed + 1) ++result.newer;
-        onDisk = std::max(loaded, 0);
+        if (loaded == *allowed.rbegin() && allowed.size() > 1) ++result.newer;
+        allowed = {std::max(loaded, 0)};
     }
     return result;
 }

@@ -125,8 +125,10 @@ TEST(SaveKill, EveryKillDuringSaveAllLeavesTheOldSaveOrTheNewOneWhole) {
     KillDuringSavesResult r = RunKillDuringSaves(run);
     for (const auto& f : r.failures) ADD_FAILURE() << f;
     EXPECT_EQ(r.kills, run.kills);
-    std::printf("%d kills: %d after the save in flight had landed, %d cut a save off half way\n", r.kills, r.newer,
-                r.cutOff);
+    EXPECT_GT(r.unchecked, 0);
+    std::printf("%d checked kills and %d whose folder the next game recovered: %d after the save in flight had "
+                "landed, %d cut a save off half way\n",
+                r.kills, r.unchecked, r.newer, r.cutOff);
 }
 
 TEST(SaveKill, TheCheckSeesAMixedOrCutOffSet) {
