@@ -302,19 +302,24 @@ TEST_F(EngineStorage, ASecondGameOnTheFolderIsRefusedAndWritesNothing) {
 TEST_F(EngineStorage, ASecondProcessOfTheGameSaysSoAndStops) {
     ASSERT_EQ(PersistentFiles::LockFolder(), PersistentFiles::Lock::held);
     writeRaw("game.log", "the first game's log");
-    std::string cmd = std::string(SLIME_EXE) + " --headless --plain --seconds 1 --resources " + SLIME_SOURCE_DATA +
-                      " --data-dir " + dir + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = ::pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 5);
-    EXPECT_NE(out.find("数据文件夹正被另一个游戏使用"), std::string::npos) << out;
-    EXPECT_EQ(listing(), std::set<std::string>{"game.log"});
-    EXPECT_EQ(readRaw("game.log"), "the first game's log");
+    TempDir shots;
+    // Headless, and a window (whose message box has no display here and returns at once).
+    for (std::string front : {"--headless --plain --seconds 1"s, "--frames 2 --screenshot " + shots.str() + "/x.png"}) {
+        SCOPED_TRACE(front);
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(SLIME_EXE) + " " + front +
+                          " --resources " + SLIME_SOURCE_DATA + " --data-dir " + dir + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int status = ::pclose(p);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 5);
+        EXPECT_NE(out.find("数据文件夹正被另一个游戏使用"), std::string::npos) << out;
+        EXPECT_EQ(listing(), std::set<std::string>{"game.log"});
+        EXPECT_EQ(readRaw("game.log"), "the first game's log");
+    }
 }
 
 TEST_F(EngineStorage, ReadsInsideABatchSeeWhatItWillWrite) {
