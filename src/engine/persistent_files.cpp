@@ -585,12 +585,13 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
         stage(name, std::nullopt);
         return there;
     }
+    std::error_code ec;
+    if (held.state != Held::open && !fs::is_directory(folder(), ec)) return false;  // nothing there to delete
     if (!ensureOpen(true, why)) return false;
     if (::unlinkat(held.dirFd, name.c_str(), 0) != 0) {
         int err = errno;
         if (err == EISDIR || err == EPERM) {
             // A folder in the way goes the way the old code removed it.
-            std::error_code ec;
             bool removed = fs::remove(PathOf(name), ec);
             if (ec && why) *why = ec.message();
             return removed;
