@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,8 +34,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+// SLIME_SAVE_BENCH_DIR=/some/disk measures a real disk instead.
 fs::path benchFolder(const char* what) {
-    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const char* env = std::getenv("SLIME_SAVE_BENCH_DIR");
+    fs::path base = env && *env                       ? fs::path(env)
+                    : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
+                                                   : fs::temp_directory_path();
     return base / ("slime-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
 }
 
