@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "combat/fight_manager.h"
@@ -111,6 +112,20 @@ void save(const char* file, const std::string& bytes) {
     if (MapManager::instance) MapManager::instance->SaveMapTile();
 }
 
+// The record of a save-all cut off half way, as the next start finds it: beside
+// the temporary files it names (when they are there) and the files they replace.
+void batchRecord(const std::string& bytes) {
+    World& w = world();
+    (void)PersistentFiles::ParseBatchRecord(bytes);
+    PersistentFiles::ReleaseFolder();
+    fs::create_directories(w.folder);
+    std::ofstream(w.folder / PersistentFiles::kBatchRecordName, std::ios::binary) << bytes;
+    if (++w.inputs % 2) std::ofstream(w.folder / ".playerDate.dat.tmp-0123456789", std::ios::binary) << "{}";
+    PersistentFiles::LockFolder();  // finishes or rolls back, then removes the leftovers
+    SettingsStore::Reload();
+    (void)PersistentFiles::ReadAllText(PlayerUnit::PLAYER_DATA);
+}
+
 void settings(const std::string& bytes) {
     World& w = world();
     PersistentFiles::WriteAllText(SettingsStore::kFileName, bytes);
@@ -134,7 +149,8 @@ const std::vector<std::string>& FuzzInputKinds() {
         "MonsterJson",     "PlayerLvJson",    "TalentJson",       "SkillJson",
         "BuffJson",        "RelicsJson",      "FloorJson",        "DreamJson",
         "playerDate.dat",  "liveMonster.dat", "talent_skill.dat", "talent_space.dat",
-        "skill_space.dat", "settings.json",   "loucengdata.dat", "map_Tile.dat"};
+        "skill_space.dat", "settings.json",   "loucengdata.dat", "map_Tile.dat",
+        PersistentFiles::kBatchRecordName};
     return kinds;
 }
 
@@ -175,6 +191,8 @@ bool FuzzOneInput(const std::string& kind, const std::string& bytes) {
         table<DreamDataList>(kind, bytes);
     else if (kind == "settings.json")
         settings(bytes);
+    else if (kind == PersistentFiles::kBatchRecordName)
+        batchRecord(bytes);
     else if (kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".dat") == 0)
         save(kind.c_str(), bytes);
     else

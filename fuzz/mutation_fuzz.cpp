@@ -4,6 +4,7 @@
 // failure is found again with the same command line.
 //
 //   slime_fuzz --seeds fuzz/seeds --resources data [--rounds N] [--seed S] [--kind NAME]
+//   slime_fuzz --replay fuzz/crashes --resources data   (every kept crash input, once)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,7 +133,7 @@ std::string readFile(const fs::path& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string seeds = "fuzz/seeds", resources = "data", only;
+    std::string seeds = "fuzz/seeds", resources = "data", only, replay;
     long rounds = 200;
     uint64_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -147,12 +148,36 @@ int main(int argc, char** argv) {
             seed = std::strtoull(v.c_str(), nullptr, 10);
         else if (a == "--kind")
             only = v;
+        else if (a == "--replay")
+            replay = v;
         else {
             std::fprintf(stderr, "未知选项: %s\n", a.c_str());
             return 2;
         }
     }
     FuzzSetUp(resources);
+    if (!replay.empty()) {
+        // fuzz/crashes/<kind>/<input>: a folder of a kind nobody reads is a mistake.
+        long fed = 0;
+        std::error_code ec;
+        for (const auto& dir : fs::directory_iterator(replay, ec)) {
+            if (!dir.is_directory()) continue;
+            std::string kind = dir.path().filename().string();
+            std::printf("%s …\n", kind.c_str());
+            std::fflush(stdout);
+            for (const auto& entry : fs::directory_iterator(dir.path(), ec)) {
+                if (!entry.is_regular_file()) continue;
+                if (!FuzzOneInput(kind, readFile(entry.path()))) {
+                    std::fprintf(stderr, "未知的输入种类: %s\n", kind.c_str());
+                    return 1;
+                }
+                ++fed;
+            }
+        }
+        std::printf("重放了 %ld 个曾经出错的输入，没有崩溃\n", fed);
+        FuzzTearDown();
+        return 0;
+    }
     long total = 0;
     for (const auto& kind : FuzzInputKinds()) {
         if (!only.empty() && kind != only) continue;

@@ -1,6 +1,8 @@
 // JSON records built from the one field list of each record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -189,4 +191,49 @@ TEST(EngineJson, NonFiniteFloatsAreWrittenAsZero) {
     EXPECT_EQ(back->pos.x, 0);
 }
 
+}  // namespace
+
+namespace {
+// Lists of lists and links that write nothing, as fighters and tiles hold them.
+struct Nest : Reflectable {
+    std::vector<std::vector<Item>> rows;
+    std::vector<std::string> names;
+    std::vector<float> values;
+    Entity* link = nullptr;
+    std::vector<Entity*> links;
+    Vec2 at;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(rows);
+        FIELD(names);
+        FIELD(link);
+        FIELD(links);
+        FIELD(values);
+        FIELD(at);
+    }
+};
+
+TEST(EngineJson, SaveTextIsTheTextOfTheJsonTree) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<std::string> texts = {"",         "史莱姆",     "a\"b",      "back\\slash", "tab\tnew\nline",
+                                      "\x01\x1f", "\x7f",       "\xff\xfe",  "\xe5\x8f",    "\xed\xa0\x80",
+                                      "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80", "\xc0\xaf", "</color>"};
+    std::vector<float> floats = {0, -0.0f, 2.5f, 0.1f, 1e-45f, 3.4e38f, -7, 1e20f, 123456.789f, inf, -inf,
+                                 std::nanf("")};
+    Hero h = sample();
+    EXPECT_EQ(RecordToText(h), RecordToJson(h).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t);
+        h.title = t;
+        h.best.name = t + t;
+        EXPECT_EQ(RecordToText(h), RecordToJson(h).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    }
+    Nest n;
+    EXPECT_EQ(RecordToText(n), RecordToJson(n).dump());
+    n.rows = {{}, {Item{}, sample().best}, {}};
+    n.names = texts;
+    n.values = floats;
+    n.links = {nullptr, nullptr};
+    n.at = {0.3f, -1e10f};
+    EXPECT_EQ(RecordToText(n), RecordToJson(n).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+}
 }  // namespace

@@ -4,9 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/engine.h"
+#include "test_support.h"
 
 namespace {
 
@@ -34,6 +41,8 @@ protected:
     }
     void TearDown() override {
         PersistentFiles::SimulateCrashBeforeRename(false);
+        PersistentFiles::SimulateCrash(PersistentFiles::CrashPoint::none);
+        PersistentFiles::AbortBatch();
         Log::SetSink(oldSink);
         PersistentFiles::SetFolder(oldFolder);
         SettingsStore::Reload();
@@ -42,6 +51,38 @@ protected:
     }
     void writeRaw(const std::string& name, const std::string& text) {
         std::ofstream(fs::path(dir) / name, std::ios::binary) << text;
+    }
+    std::string readRaw(const std::string& name) {
+        std::ifstream in(fs::path(dir) / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Everything in the folder but the lock.
+    std::set<std::string> listing() {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename() != PersistentFiles::kLockName) names.insert(e.path().filename().string());
+        return names;
+    }
+    // As if the game ended and started again on the same folder.
+    void restart() {
+        PersistentFiles::ReleaseFolder();
+        SettingsStore::Reload();
+        ASSERT_EQ(PersistentFiles::LockFolder(), PersistentFiles::Lock::held);
+    }
+};
+
+// Another game holding the folder: its own open of the lock file.
+struct OtherGame {
+    int fd = -1;
+    explicit OtherGame(const std::string& dir) {
+        fd = ::open((fs::path(dir) / PersistentFiles::kLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~OtherGame() {
+        if (fd >= 0) ::close(fd);
     }
 };
 
@@ -185,6 +226,233 @@ TEST_F(EngineStorage, NamesWithPathsAreRefused) {
     // Plain names with dots are fine.
     EXPECT_TRUE(PersistentFiles::WriteAllText("cdk_0.cs", "ok"));
     EXPECT_TRUE(PersistentFiles::WriteAllText(".hidden", "ok"));
+}
+
+TEST_F(EngineStorage, StaleSymlinkedTemporaryFileIsNeverWrittenThrough) {
+    TempDir victim;
+    std::string target = (fs::path(victim.path) / "victim.txt").string();
+    std::ofstream(target) << "keep";
+    fs::create_symlink(target, fs::path(dir) / "playerDate.dat.tmp");
+    fs::create_symlink(target, fs::path(dir) / ".playerDate.dat.tmp-0000000000");
+    PersistentFiles::ReleaseFolder();  // as they were when the game started
+    ASSERT_TRUE(PersistentFiles::WriteAllText("playerDate.dat", "new"));
+    EXPECT_EQ(readRaw("playerDate.dat"), "new");
+    EXPECT_FALSE(fs::is_symlink(fs::path(dir) / "playerDate.dat"));
+    std::ifstream in(target);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+    // The stale links were leftovers: gone, and only the links.
+    EXPECT_EQ(listing(), std::set<std::string>{"playerDate.dat"});
+    EXPECT_TRUE(fs::exists(target));
+}
+
+TEST_F(EngineStorage, LeftoversOfKilledWritesAreRemovedAtStart) {
+    ASSERT_TRUE(PersistentFiles::WriteAllText("map_Tile.dat", "old"));
+    PersistentFiles::SimulateCrashBeforeRename(true);
+    EXPECT_FALSE(PersistentFiles::WriteAllText("map_Tile.dat", "new"));
+    EXPECT_FALSE(PersistentFiles::WriteAllText("fresh.dat", "new"));
+    PersistentFiles::SimulateCrashBeforeRename(false);
+    writeRaw("skill_space.dat.tmp", "from an older build");
+    fs::create_directory(fs::path(dir) / "keep.d");
+    EXPECT_EQ(listing().size(), 5u);  // two temporary files, the old one, the file and the folder
+
+    restart();
+    EXPECT_EQ(listing(), (std::set<std::string>{"map_Tile.dat", "keep.d"}));
+    EXPECT_EQ(PersistentFiles::ReadAllText("map_Tile.dat"), "old");
+    // The folder's own names are no file of the game's.
+    for (const char* name : {PersistentFiles::kLockName, PersistentFiles::kBatchRecordName, ".a.tmp-0123456789"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(PersistentFiles::WriteAllText(name, "x"));
+        EXPECT_FALSE(PersistentFiles::Delete(name));
+    }
+}
+
+TEST_F(EngineStorage, ASecondGameOnTheFolderIsRefusedAndWritesNothing) {
+    ASSERT_TRUE(PersistentFiles::WriteAllText("playerDate.dat", "mine"));
+    PersistentFiles::ReleaseFolder();
+    {
+        OtherGame other(dir);
+        ASSERT_GE(other.fd, 0);
+        std::string why;
+        EXPECT_EQ(PersistentFiles::LockFolder(&why), PersistentFiles::Lock::busy);
+        EXPECT_NE(why.find("另一个游戏"), std::string::npos) << why;
+        EXPECT_FALSE(PersistentFiles::FolderLocked());
+        // Reads still work; no write of any kind lands.
+        EXPECT_EQ(PersistentFiles::ReadAllText("playerDate.dat"), "mine");
+        EXPECT_FALSE(PersistentFiles::WriteAllText("playerDate.dat", "theirs", &why));
+        EXPECT_NE(why.find("另一个游戏"), std::string::npos);
+        EXPECT_FALSE(PersistentFiles::Delete("playerDate.dat"));
+        SettingsStore::SetInt("map_layers", 3);
+        SettingsStore::Save();
+        PersistentFiles::BeginBatch();
+        PersistentFiles::WriteAllText("liveMonster.dat", "x");
+        EXPECT_FALSE(PersistentFiles::CommitBatch(&why));
+        EXPECT_EQ(listing(), std::set<std::string>{"playerDate.dat"});
+        EXPECT_EQ(readRaw("playerDate.dat"), "mine");
+        size_t said = 0;
+        for (const auto& e : errors) said += e.find("另一个游戏") != std::string::npos;
+        EXPECT_EQ(said, 1u + 3u) << "the refusal once, then each failed write";
+    }
+    // Once the other game has gone, the folder is ours.
+    EXPECT_EQ(PersistentFiles::LockFolder(), PersistentFiles::Lock::held);
+    EXPECT_TRUE(PersistentFiles::WriteAllText("playerDate.dat", "mine again"));
+}
+
+TEST_F(EngineStorage, ASecondProcessOfTheGameSaysSoAndStops) {
+    ASSERT_EQ(PersistentFiles::LockFolder(), PersistentFiles::Lock::held);
+    writeRaw("game.log", "the first game's log");
+    TempDir shots;
+    // Headless, and a window (whose message box has no display here and returns at once).
+    for (std::string front : {"--headless --plain --seconds 1"s, "--frames 2 --screenshot " + shots.str() + "/x.png"}) {
+        SCOPED_TRACE(front);
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(SLIME_EXE) + " " + front +
+                          " --resources " + SLIME_SOURCE_DATA + " --data-dir " + dir + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[4096];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int status = ::pclose(p);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 5);
+        EXPECT_NE(out.find("数据文件夹正被另一个游戏使用"), std::string::npos) << out;
+        EXPECT_EQ(listing(), std::set<std::string>{"game.log"});
+        EXPECT_EQ(readRaw("game.log"), "the first game's log");
+    }
+}
+
+TEST_F(EngineStorage, ReadsInsideABatchSeeWhatItWillWrite) {
+    ASSERT_TRUE(PersistentFiles::WriteAllText("a.dat", "old a"));
+    ASSERT_TRUE(PersistentFiles::WriteAllText("b.dat", "old b"));
+    SettingsStore::SetInt("map_layers", 1);
+    SettingsStore::Save();
+    PersistentFiles::BeginBatch();
+    EXPECT_TRUE(PersistentFiles::InBatch());
+    EXPECT_TRUE(PersistentFiles::WriteAllText("a.dat", "new a"));
+    EXPECT_TRUE(PersistentFiles::WriteAllText("c.dat", "new c"));
+    EXPECT_TRUE(PersistentFiles::Delete("b.dat"));
+    EXPECT_FALSE(PersistentFiles::Delete("never.dat"));
+    SettingsStore::SetInt("map_layers", 2);
+    SettingsStore::Save();
+    EXPECT_EQ(PersistentFiles::ReadAllText("a.dat"), "new a");
+    EXPECT_EQ(PersistentFiles::ReadAllText("c.dat"), "new c");
+    EXPECT_EQ(PersistentFiles::ReadAllText("b.dat"), std::nullopt);
+    EXPECT_TRUE(PersistentFiles::Exists("c.dat"));
+    EXPECT_TRUE(PersistentFiles::Present("c.dat"));
+    EXPECT_FALSE(PersistentFiles::Exists("b.dat"));
+    EXPECT_FALSE(PersistentFiles::Present("b.dat"));
+    // Nothing has reached the disk yet.
+    EXPECT_EQ(readRaw("a.dat"), "old a");
+    EXPECT_EQ(readRaw("b.dat"), "old b");
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "c.dat"));
+    EXPECT_NE(readRaw(SettingsStore::kFileName).find("1"), std::string::npos);
+
+    ASSERT_TRUE(PersistentFiles::CommitBatch());
+    EXPECT_FALSE(PersistentFiles::InBatch());
+    EXPECT_EQ(listing(), (std::set<std::string>{"a.dat", "c.dat", SettingsStore::kFileName}));
+    EXPECT_EQ(readRaw("a.dat"), "new a");
+    EXPECT_EQ(readRaw("c.dat"), "new c");
+    restart();
+    EXPECT_EQ(SettingsStore::GetInt("map_layers"), 2);
+
+    // An aborted batch leaves the disk as it was; a nested one lands with the outer.
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("a.dat", "dropped");
+    PersistentFiles::AbortBatch();
+    EXPECT_EQ(PersistentFiles::ReadAllText("a.dat"), "new a");
+    PersistentFiles::BeginBatch();
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("a.dat", "inner");
+    EXPECT_TRUE(PersistentFiles::CommitBatch());
+    EXPECT_EQ(readRaw("a.dat"), "new a");
+    EXPECT_TRUE(PersistentFiles::CommitBatch());
+    EXPECT_EQ(readRaw("a.dat"), "inner");
+    EXPECT_FALSE(PersistentFiles::CommitBatch());  // none open
+}
+
+TEST_F(EngineStorage, ABatchWithAFailedWriteLeavesTheOldSetWhole) {
+    for (const char* name : {"playerDate.dat", "liveMonster.dat", "skill_space.dat"})
+        ASSERT_TRUE(PersistentFiles::WriteAllText(name, std::string("old ") + name));
+    fs::create_directory(fs::path(dir) / "talent_space.dat");  // no file can land there
+    PersistentFiles::ResetFailedWrites();
+    PersistentFiles::BeginBatch();
+    for (const char* name : {"playerDate.dat", "liveMonster.dat", "talent_space.dat", "new.dat"})
+        PersistentFiles::WriteAllText(name, std::string("new ") + name);
+    PersistentFiles::Delete("skill_space.dat");
+    std::string why;
+    EXPECT_FALSE(PersistentFiles::CommitBatch(&why));
+    EXPECT_NE(why.find("talent_space.dat"), std::string::npos) << why;
+    EXPECT_EQ(PersistentFiles::FailedWrites(), 1);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("原来的存档保持不变"), std::string::npos) << errors.back();
+    EXPECT_EQ(listing(), (std::set<std::string>{"playerDate.dat", "liveMonster.dat", "skill_space.dat",
+                                                "talent_space.dat"}));
+    for (const char* name : {"playerDate.dat", "liveMonster.dat", "skill_space.dat"})
+        EXPECT_EQ(readRaw(name), std::string("old ") + name);
+}
+
+TEST_F(EngineStorage, ABatchCutOffIsFinishedOrRolledBackAtTheNextStart) {
+    using CP = PersistentFiles::CrashPoint;
+    struct Case {
+        CP point;
+        bool newSet;
+    };
+    for (Case c : {Case{CP::beforeRecord, false}, Case{CP::afterRecord, true}, Case{CP::afterFirstRename, true}}) {
+        SCOPED_TRACE(int(c.point));
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        restart();
+        ASSERT_TRUE(PersistentFiles::WriteAllText("a.dat", "old a"));
+        ASSERT_TRUE(PersistentFiles::WriteAllText("b.dat", "old b"));
+        ASSERT_TRUE(PersistentFiles::WriteAllText("gone.dat", "old"));
+        PersistentFiles::SimulateCrash(c.point);
+        PersistentFiles::BeginBatch();
+        PersistentFiles::WriteAllText("a.dat", "new a");
+        PersistentFiles::WriteAllText("b.dat", "new b");
+        PersistentFiles::Delete("gone.dat");
+        EXPECT_FALSE(PersistentFiles::CommitBatch());
+        PersistentFiles::SimulateCrash(CP::none);
+
+        restart();
+        if (c.newSet) {
+            EXPECT_EQ(listing(), (std::set<std::string>{"a.dat", "b.dat"}));
+            EXPECT_EQ(readRaw("a.dat"), "new a");
+            EXPECT_EQ(readRaw("b.dat"), "new b");
+        } else {
+            EXPECT_EQ(listing(), (std::set<std::string>{"a.dat", "b.dat", "gone.dat"}));
+            EXPECT_EQ(readRaw("a.dat"), "old a");
+            EXPECT_EQ(readRaw("b.dat"), "old b");
+        }
+    }
+}
+
+TEST_F(EngineStorage, ADamagedBatchRecordRollsBack) {
+    ASSERT_TRUE(PersistentFiles::WriteAllText("a.dat", "old"));
+    PersistentFiles::ReleaseFolder();
+    writeRaw(".a.dat.tmp-abcdefghij", "new");
+    for (std::string record : {"{\"batch\":[{\"write\":\"a.dat\",\"from\":\".a.dat.tmp-abcdefghij\"}],\"fi"s,
+                               "{\"batch\":[{\"write\":\"a.dat\",\"from\":\".a.dat.tmp-abcdefghij\"}],\"files\":2}"s,
+                               "{\"batch\":[{\"write\":\"../a.dat\",\"from\":\".a.dat.tmp-abcdefghij\"}],\"files\":1}"s,
+                               "{\"batch\":[{\"write\":\"a.dat\",\"from\":\"b.dat\"}],\"files\":1}"s, ""s}) {
+        SCOPED_TRACE(record);
+        EXPECT_EQ(PersistentFiles::ParseBatchRecord(record), std::nullopt);
+    }
+    writeRaw(PersistentFiles::kBatchRecordName, "{\"batch\":[{\"write\":\"a.dat\",\"from\":\".a.dat.tmp-abcdefghij\"}],\"fi");
+    restart();
+    EXPECT_EQ(listing(), std::set<std::string>{"a.dat"});
+    EXPECT_EQ(readRaw("a.dat"), "old");
+    // A folder in the record's place is no record either, and does not block saving.
+    PersistentFiles::ReleaseFolder();
+    fs::create_directories(fs::path(dir) / PersistentFiles::kBatchRecordName / "x");
+    restart();
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("a.dat", "new");
+    EXPECT_TRUE(PersistentFiles::CommitBatch());
+    EXPECT_EQ(listing(), std::set<std::string>{"a.dat"});
+    EXPECT_EQ(readRaw("a.dat"), "new");
+    EXPECT_EQ(PersistentFiles::ParseBatchRecord(
+                  "{\"batch\":[{\"write\":\"a.dat\",\"from\":\".a.dat.tmp-abcdefghij\"},{\"delete\":\"b\"}],\"files\":2}"),
+              2);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[错误] %s\n游戏数据已损坏，无法开始。\n", why.c_str());
         return kExitDamagedData;
     }
+    // Two games on one folder would overwrite each other's saves.
+    if (std::string why; PersistentFiles::LockFolder(&why) == PersistentFiles::Lock::busy) {
+        // The log line has already said why on stderr.
+        return options.headless ? kExitFolderInUse : RefuseSharedFolderDesktop(why);
+    }
     if (!options.headless) return RunDesktop(options);
     int code = RunHeadless(options);
     if (int failed = PersistentFiles::FailedWrites(); failed > 0 && code == 0) {

@@ -11,6 +11,7 @@ constexpr int kMaxWindowSide = 16384;
 // Exit codes: 0 a normal end, 1 a script error, 2 a bad command line.
 constexpr int kExitDamagedData = 3;  // a shipped table is missing or damaged: nothing was started
 constexpr int kExitWriteFailed = 4;  // a save or the settings could not be written (disk full...)
+constexpr int kExitFolderInUse = 5;  // another game holds the data folder: nothing was started
 
 // Command-line options of slime-dungeon.
 struct Options {

@@ -54,6 +54,112 @@ public:
     }
 };
 
+// The same text as RecordToJson(...).dump(), written straight out: save-all
+// writes every fighter and tile, and building the tree first cost most of it.
+class TextWriter final : public FieldVisitor {
+public:
+    explicit TextWriter(std::string& out) : out_(out) {}
+    std::string& out_;
+    bool single = false;   // a list element: its value alone, without a key
+    bool wrote = false;
+    bool first = true;
+
+    void Int(const char* n, int& x) override {
+        if (!key(n)) return;
+        char buf[16];
+        auto r = std::to_chars(buf, buf + sizeof buf, x);
+        out_.append(buf, r.ptr);
+    }
+    void Float(const char* n, float& x) override {
+        if (!key(n)) return;
+        double d = std::isfinite(x) ? FloatForJson(x) : 0.0;  // JSON has no NaN or infinity
+        char buf[64];
+        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+        out_.append(buf, end);
+    }
+    void Bool(const char* n, bool& x) override {
+        if (key(n)) out_ += x ? "true" : "false";
+    }
+    void String(const char* n, std::string& x) override {
+        if (key(n)) quoted(x);
+    }
+    void Object(const char* n, Reflectable& r) override {
+        if (!key(n)) return;
+        out_ += '{';
+        TextWriter w(out_);
+        r.Reflect(w);
+        out_ += '}';
+    }
+    void List(const char* n, ListRef& l) override {
+        if (!key(n)) return;
+        out_ += '[';
+        bool any = false;
+        for (size_t i = 0; i < l.Size(); ++i) {
+            size_t mark = out_.size();
+            if (any) out_ += ',';
+            TextWriter w(out_);
+            w.single = true;
+            l.Element(i, w);
+            if (w.wrote) any = true;
+            else out_.resize(mark);
+        }
+        out_ += ']';
+    }
+
+private:
+    // Starts a value: its key in an object, nothing more in a list element.
+    bool key(const char* n) {
+        if (single) {
+            if (wrote) return false;
+            wrote = true;
+            return true;
+        }
+        if (!first) out_ += ',';
+        first = false;
+        quoted(n);
+        out_ += ':';
+        return true;
+    }
+    // Plain UTF-8 without quotes, backslashes or control characters goes as
+    // it is; anything else is escaped (and broken UTF-8 replaced) by the library.
+    void quoted(std::string_view s) {
+        if (plain(s)) {
+            out_ += '"';
+            out_ += s;
+            out_ += '"';
+        } else {
+            out_ += OrderedJson(std::string(s)).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+        }
+    }
+    static bool plain(std::string_view s) {
+        auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+        auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return i < s.size() && at(i) >= lo && at(i) <= hi;
+        };
+        for (size_t i = 0; i < s.size();) {
+            unsigned c = at(i);
+            if (c < 0x80) {
+                if (c < 0x20 || c == '"' || c == '\\') return false;
+                ++i;
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                if (!cont(i + 1)) return false;
+                i += 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+                if (!cont(i + 1, lo, hi) || !cont(i + 2)) return false;
+                i += 3;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+                if (!cont(i + 1, lo, hi) || !cont(i + 2) || !cont(i + 3)) return false;
+                i += 4;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 // Reads fields from one object. The first fault (in strict mode a value of the
 // wrong type; in both modes an oversized list) is kept with its path, and
 // reading stops making changes.
@@ -65,12 +171,15 @@ struct ReadState {
 
 class Reader final : public FieldVisitor {
 public:
-    Reader(const OrderedJson& j, ReadState& st, std::string prefix) : in(j), state(st), prefix_(std::move(prefix)) {}
+    Reader(const OrderedJson& j, ReadState& st, std::string prefix, bool element = false)
+        : in(j), state(st), element_(element), prefix_(std::move(prefix)) {}
     const OrderedJson& in;
     ReadState& state;
 
     const OrderedJson* find(const char* n) {
-        if (!state.error.empty() || !in.is_object()) return nullptr;
+        if (!state.error.empty()) return nullptr;
+        if (element_) return &in;  // a list element is its value, whatever its name
+        if (!in.is_object()) return nullptr;
         auto it = in.find(n);
         return it == in.end() ? nullptr : &*it;
     }
@@ -136,16 +245,15 @@ public:
             return;
         }
         l.Resize(j->size());
+        std::string prefix = prefix_ + n + ".";
         for (size_t i = 0; i < j->size() && state.error.empty(); ++i) {
-            // Each element is read as the single key of a wrapper object.
-            OrderedJson wrap = OrderedJson::object();
-            wrap[std::to_string(i)] = (*j)[i];
-            Reader r(wrap, state, prefix_ + n + ".");
+            Reader r((*j)[i], state, prefix, true);
             l.Element(i, r);
         }
     }
 
 private:
+    bool element_;
     std::string prefix_;
 };
 }  // namespace
@@ -216,8 +324,12 @@ std::string CutText(const std::string& s, size_t max) {
 }
 
 std::string RecordToText(Reflectable& record) {
-    // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
-    return RecordToJson(record).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+    // Broken UTF-8 in a string is written as U+FFFD, as dump's replace does.
+    std::string out = "{";
+    TextWriter w(out);
+    record.Reflect(w);
+    out += '}';
+    return out;
 }
 
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {

@@ -1,41 +1,440 @@
 #include "engine/persistent_files.h"
 
-#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <unordered_map>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/json_record.h"
 #include "engine/log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+constexpr size_t kMaxRecordBytes = 1u << 20;
+constexpr const char* kTempMark = ".tmp-";
+constexpr size_t kTempSuffix = 10;
+
 std::string& folder() {
     static std::string f = PersistentFiles::DefaultFolder();
     return f;
 }
-bool crashBeforeRename = false;
-int failedWrites = 0;
-bool inBatch = false;
-int failedAtBatchStart = 0;
 
-bool validName(const std::string& name) {
+// The folder as this process holds it.
+struct Held {
+    enum State { unopened, open, busy } state = unopened;
+    int dirFd = -1;
+    int lockFd = -1;
+    bool pending = false;  // a landed batch record whose renames are not all done
+    bool busyLogged = false;
+};
+Held held;
+
+// One staged change of a batch: a write (text) or a delete (no text).
+struct Step {
+    std::string name;
+    std::optional<std::string> text;
+    std::string temp;
+};
+struct Batch {
+    int depth = 0;
+    std::vector<Step> steps;
+    std::unordered_map<std::string, size_t> index;
+};
+Batch batch;
+
+bool crashBeforeRename = false;
+PersistentFiles::CrashPoint crashPoint = PersistentFiles::CrashPoint::none;
+int failedWrites = 0;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+bool isTempName(const std::string& name) {
+    if (name.size() < 2 + std::strlen(kTempMark) + kTempSuffix || name[0] != '.') return false;
+    size_t mark = name.size() - kTempSuffix - std::strlen(kTempMark);
+    if (name.compare(mark, std::strlen(kTempMark), kTempMark) != 0) return false;
+    for (size_t i = name.size() - kTempSuffix; i < name.size(); ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z'))) return false;
+    return true;
+}
+
+bool plainName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-    if (name.find('\0') != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// A name the game may use: plain, and none of the folder's own.
+bool validName(const std::string& name) {
+    return plainName(name) && name != PersistentFiles::kLockName && name != PersistentFiles::kBatchRecordName &&
+           !isTempName(name);
+}
+
+// Names written by an older build ("NAME.tmp") are leftovers as well.
+bool isLeftover(const std::string& name) {
+    if (isTempName(name)) return true;
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0 && plainName(name);
+}
+
+std::string randomSuffix() {
+    // Not the game's Random: a save must not change the seeded run.
+    static uint64_t state = uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                            uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    std::string s;
+    for (size_t i = 0; i < kTempSuffix; ++i, z /= 36) s += "0123456789abcdefghijklmnopqrstuvwxyz"[z % 36];
+    return s;
+}
+
+bool syncFolder(std::string& why) {
+    if (::fsync(held.dirFd) == 0) return true;
+    why = "无法同步文件夹: " + errnoText(errno);
+    return false;
+}
+
+bool writeAll(int fd, const std::string& text, std::string& why) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = n < 0 ? errnoText(errno) : "写入中断";
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The text in a fresh temporary file beside `name`, flushed to disk. Never
+// follows a link and never reuses a file that is already there.
+bool writeTemp(const std::string& name, const std::string& text, std::string& temp, std::string& why) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
+        temp = "." + name + kTempMark + randomSuffix();
+        fd = ::openat(held.dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+    }
+    if (fd < 0) {
+        why = errnoText(errno);
+        temp.clear();
+        return false;
+    }
+    bool ok = writeAll(fd, text, why);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (!ok) {
+        ::unlinkat(held.dirFd, temp.c_str(), 0);
+        temp.clear();
+    }
+    return ok;
+}
+
+// A folder where the file should be cannot be replaced by a rename.
+bool targetWritable(const std::string& name, std::string& why) {
+    struct stat st {};
+    if (::fstatat(held.dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+        why = "是一个文件夹，不是普通文件";
+        return false;
+    }
+    return true;
+}
+
+// The record: the renames and deletes of one batch, in order.
+std::string recordText(const std::vector<Step>& steps) {
+    OrderedJson list = OrderedJson::array();
+    for (const Step& s : steps) {
+        if (s.text)
+            list.push_back(OrderedJson{{"write", s.name}, {"from", s.temp}});
+        else
+            list.push_back(OrderedJson{{"delete", s.name}});
+    }
+    OrderedJson j{{"batch", std::move(list)}, {"files", steps.size()}};
+    return j.dump();
+}
+
+std::optional<std::vector<Step>> parseRecord(const std::string& text) {
+    auto j = ParseJsonText(text);
+    if (!j || !j->is_object()) return std::nullopt;
+    auto list = j->find("batch");
+    auto files = j->find("files");
+    if (list == j->end() || !list->is_array() || files == j->end() || !files->is_number_unsigned() ||
+        files->get<unsigned long long>() != list->size())
+        return std::nullopt;
+    std::vector<Step> steps;
+    for (const auto& item : *list) {
+        if (!item.is_object()) return std::nullopt;
+        Step s;
+        auto w = item.find("write"), from = item.find("from"), d = item.find("delete");
+        if (w != item.end() && from != item.end() && w->is_string() && from->is_string() && item.size() == 2) {
+            s.name = w->get<std::string>();
+            s.temp = from->get<std::string>();
+            s.text = std::string();
+            if (!isTempName(s.temp)) return std::nullopt;
+        } else if (d != item.end() && d->is_string() && item.size() == 1) {
+            s.name = d->get<std::string>();
+        } else {
+            return std::nullopt;
+        }
+        if (!validName(s.name)) return std::nullopt;
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+// Renames and deletes of a landed record. Safe to run again after a crash half
+// way: a temporary file already renamed is simply no longer there.
+bool applySteps(const std::vector<Step>& steps, std::string& why, bool stopAfterFirst = false) {
+    for (const Step& s : steps) {
+        if (s.text) {
+            if (::renameat(held.dirFd, s.temp.c_str(), held.dirFd, s.name.c_str()) != 0 && errno != ENOENT) {
+                why = "无法替换文件 " + s.name + ": " + errnoText(errno);
+                return false;
+            }
+        } else if (::unlinkat(held.dirFd, s.name.c_str(), 0) != 0 && errno != ENOENT) {
+            why = "无法删除文件 " + s.name + ": " + errnoText(errno);
+            return false;
+        }
+        if (stopAfterFirst) {
+            why = "模拟崩溃";
+            return false;
+        }
+    }
+    return syncFolder(why);
+}
+
+std::optional<std::string> readRecordFile() {
+    int fd = ::openat(held.dirFd, PersistentFiles::kBatchRecordName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= kMaxRecordBytes) {
+        char buf[8192];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0) text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+bool removeRecord(std::string& why) {
+    if (::unlinkat(held.dirFd, PersistentFiles::kBatchRecordName, 0) != 0 && errno != ENOENT) {
+        // A folder of that name would block every save: it is no record, and ours to clear.
+        std::error_code ec;
+        if ((errno != EISDIR && errno != EPERM) ||
+            (fs::remove_all(PersistentFiles::PathOf(PersistentFiles::kBatchRecordName), ec), ec)) {
+            why = "无法删除保存记录: " + (ec ? ec.message() : errnoText(errno));
+            return false;
+        }
+    }
+    // Durable, so a finished delete can never be replayed over a later write.
+    return syncFolder(why);
+}
+
+// A landed record is finished; anything else of a cut-off save is undone.
+bool finishRecord(std::string& why) {
+    auto text = readRecordFile();
+    struct stat st {};
+    bool present = text || ::fstatat(held.dirFd, PersistentFiles::kBatchRecordName, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!present) {
+        held.pending = false;
+        return true;
+    }
+    auto steps = text ? parseRecord(*text) : std::nullopt;
+    if (steps) {
+        if (!applySteps(*steps, why)) {
+            held.pending = true;
+            return false;
+        }
+        Log::Debug("上次保存在中途停下，已把它完成（" + std::to_string(steps->size()) + " 个文件）");
+    } else {
+        Log::Error("上次保存没有完成，已回到它之前的存档: " + PersistentFiles::PathOf(PersistentFiles::kBatchRecordName));
+    }
+    if (!removeRecord(why)) {
+        held.pending = true;
+        return false;
+    }
+    held.pending = false;
+    return true;
+}
+
+void removeLeftovers() {
+    int fd = ::dup(held.dirFd);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    ::rewinddir(d);
+    std::vector<std::string> found;
+    while (dirent* e = ::readdir(d))
+        if (isLeftover(e->d_name)) found.push_back(e->d_name);
+    ::closedir(d);
+    for (const auto& name : found)
+        if (::unlinkat(held.dirFd, name.c_str(), 0) == 0) Log::Debug("已删除中断的写入留下的临时文件: " + name);
+    std::string why;
+    if (!found.empty()) syncFolder(why);
+}
+
+void recover() {
+    std::string why;
+    if (!finishRecord(why)) Log::Error("无法完成上次中断的保存: " + why);
+    removeLeftovers();
+}
+
+std::string busyText() {
+    return "数据文件夹正被另一个游戏使用: " + folder() + "。请先关闭另一个游戏，或用 --data-dir 指定另一个文件夹。";
+}
+
+// Takes the folder for this process. Reads of a folder that is not there need
+// nothing; writes create it.
+bool ensureOpen(bool forWrite, std::string* why = nullptr) {
+    if (held.state == Held::open) return true;
+    if (held.state == Held::busy && !forWrite) return false;
+    std::error_code ec;
+    if (forWrite)
+        fs::create_directories(folder(), ec);
+    else if (!fs::is_directory(folder(), ec))
+        return false;
+    int dirFd = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        if (why) *why = errnoText(errno);
+        return false;
+    }
+    int lockFd = ::openat(dirFd, PersistentFiles::kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (lockFd < 0) {
+        if (why) *why = "无法创建锁文件: " + errnoText(errno);
+        ::close(dirFd);
+        return false;
+    }
+    int r;
+    while ((r = ::flock(lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0 && (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)) {
+        // A file system without locks (some network shares): saving unguarded beats never saving.
+        Log::Error("数据文件夹不支持加锁，无法防止两个游戏同时使用它: " + folder() + "（" + errnoText(errno) + "）");
+        r = 0;
+    }
+    if (r != 0) {
+        int err = errno;
+        ::close(lockFd);
+        ::close(dirFd);
+        if (err == EWOULDBLOCK) {
+            held.state = Held::busy;
+            if (!held.busyLogged) Log::Error(busyText());
+            held.busyLogged = true;
+            if (why) *why = busyText();
+        } else if (why) {
+            *why = "无法锁定数据文件夹: " + errnoText(err);
+        }
+        return false;
+    }
+    held.state = Held::open;
+    held.dirFd = dirFd;
+    held.lockFd = lockFd;
+    recover();
+    return true;
+}
+
+bool failWrite(std::string* why, const std::string& reason) {
+    ++failedWrites;
+    if (why) *why = reason;
+    return false;
+}
+
+const Step* staged(const std::string& name) {
+    if (batch.depth == 0) return nullptr;
+    auto it = batch.index.find(name);
+    return it == batch.index.end() ? nullptr : &batch.steps[it->second];
+}
+
+void stage(const std::string& name, std::optional<std::string> text) {
+    auto [it, added] = batch.index.try_emplace(name, batch.steps.size());
+    if (added)
+        batch.steps.push_back(Step{name, std::move(text), {}});
+    else
+        batch.steps[it->second].text = std::move(text);
+}
+
+void dropBatch() {
+    batch.depth = 0;
+    batch.steps.clear();
+    batch.index.clear();
+}
+
+void unlinkTemps(const std::vector<Step>& steps) {
+    for (const Step& s : steps)
+        if (!s.temp.empty()) ::unlinkat(held.dirFd, s.temp.c_str(), 0);
+}
+
+// Lands a set of changes: temporary files, the record, the renames.
+bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoint crashAt) {
+    if (!ensureOpen(true, &why)) return false;
+    if (held.pending && !finishRecord(why)) return false;
+    for (Step& s : steps) {
+        if (!s.text) continue;
+        std::string reason;
+        if (!targetWritable(s.name, reason) || !writeTemp(s.name, *s.text, s.temp, reason)) {
+            unlinkTemps(steps);
+            why = s.name + ": " + reason;
+            return false;
+        }
+    }
+    if (crashAt == PersistentFiles::CrashPoint::beforeRecord) {
+        why = "模拟崩溃";
+        return false;
+    }
+    std::string recordTemp;
+    if (!writeTemp(PersistentFiles::kBatchRecordName, recordText(steps), recordTemp, why) ||
+        ::renameat(held.dirFd, recordTemp.c_str(), held.dirFd, PersistentFiles::kBatchRecordName) != 0) {
+        if (why.empty()) why = errnoText(errno);
+        if (!recordTemp.empty()) ::unlinkat(held.dirFd, recordTemp.c_str(), 0);
+        unlinkTemps(steps);
+        why = "无法写入保存记录: " + why;
+        return false;
+    }
+    // From here the new set is the saved one: a crash is finished at the next start.
+    held.pending = true;
+    if (!syncFolder(why)) return false;
+    if (crashAt == PersistentFiles::CrashPoint::afterRecord) {
+        why = "模拟崩溃";
+        return false;
+    }
+    if (!applySteps(steps, why, crashAt == PersistentFiles::CrashPoint::afterFirstRename)) return false;
+    if (!removeRecord(why)) return false;
+    held.pending = false;
     return true;
 }
 }  // namespace
 
-void PersistentFiles::SetFolder(const std::string& f) { folder() = f; }
+void PersistentFiles::SetFolder(const std::string& f) {
+    if (f == folder()) return;
+    ReleaseFolder();
+    folder() = f;
+}
 const std::string& PersistentFiles::Folder() { return folder(); }
 
 std::string PersistentFiles::DefaultFolder() {
@@ -46,7 +445,25 @@ std::string PersistentFiles::DefaultFolder() {
     return "slime-dungeon-data";
 }
 
+PersistentFiles::Lock PersistentFiles::LockFolder(std::string* why) {
+    if (ensureOpen(true, why)) return Lock::held;
+    return held.state == Held::busy ? Lock::busy : Lock::failed;
+}
+
+void PersistentFiles::ReleaseFolder() {
+    if (batch.depth > 0) {
+        Log::Error("数据文件夹已更换，未提交的保存被放弃");
+        dropBatch();
+    }
+    if (held.lockFd >= 0) ::close(held.lockFd);
+    if (held.dirFd >= 0) ::close(held.dirFd);
+    held = Held{};
+}
+
+bool PersistentFiles::FolderLocked() { return held.state == Held::open; }
+
 void PersistentFiles::SimulateCrashBeforeRename(bool on) { crashBeforeRename = on; }
+void PersistentFiles::SimulateCrash(CrashPoint point) { crashPoint = point; }
 
 std::string PersistentFiles::PathOf(const std::string& name) {
     return (fs::path(folder()) / name).string();
@@ -54,12 +471,16 @@ std::string PersistentFiles::PathOf(const std::string& name) {
 
 bool PersistentFiles::Present(const std::string& name) {
     if (!validName(name)) return false;
+    if (const Step* s = staged(name)) return bool(s->text);
+    ensureOpen(false);
     std::error_code ec;
     return fs::exists(fs::symlink_status(PathOf(name), ec));
 }
 
 bool PersistentFiles::Exists(const std::string& name) {
     if (!validName(name)) return false;
+    if (const Step* s = staged(name)) return bool(s->text);
+    ensureOpen(false);
     std::error_code ec;
     return fs::is_regular_file(PathOf(name), ec);
 }
@@ -72,6 +493,11 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
         return std::nullopt;
     };
     if (!validName(name)) return fail("非法文件名");
+    if (const Step* s = staged(name)) {
+        if (s->text) return s->text;
+        return fail("文件不存在");
+    }
+    ensureOpen(false);
     // Non-blocking open, so a FIFO put in place of a save cannot hang the game.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return fail(errno == ENOENT ? "文件不存在" : std::strerror(errno));
@@ -90,6 +516,7 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
         return fail("文件过大");
     }
     std::string text;
+    text.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -111,55 +538,39 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
 }
 
 bool PersistentFiles::WriteAllText(const std::string& name, const std::string& text, std::string* why) {
-    auto fail = [&](const std::string& reason) {
-        ++failedWrites;
-        if (why) *why = reason;
-        return false;
-    };
     if (!validName(name)) {
         Log::Error("拒绝写入非法文件名: " + name);
-        return fail("非法文件名");
+        return failWrite(why, "非法文件名");
     }
-    std::error_code ec;
-    fs::create_directories(folder(), ec);
+    if (batch.depth > 0) {
+        stage(name, text);
+        return true;
+    }
     std::string target = PathOf(name);
-    std::string tmp = target + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::string reason = std::strerror(errno);
+    std::string reason;
+    if (!ensureOpen(true, &reason)) {
         Log::Error("无法写入文件: " + target + "（" + reason + "）");
-        return fail(reason);
+        return failWrite(why, reason);
     }
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            std::string reason = n < 0 ? std::strerror(errno) : "写入中断";
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            Log::Error("写入文件失败: " + target + "（" + reason + "）");
-            return fail(reason);
-        }
-        done += size_t(n);
+    if (held.pending && !finishRecord(reason)) {
+        Log::Error("无法写入文件: " + target + "（" + reason + "）");
+        return failWrite(why, reason);
     }
-    bool synced = ::fsync(fd) == 0;
-    std::string reason = synced ? "" : std::strerror(errno);
-    if (::close(fd) != 0 && synced) {
-        synced = false;
-        reason = std::strerror(errno);
-    }
-    if (!synced) {
-        ::unlink(tmp.c_str());
+    std::string temp;
+    if (!targetWritable(name, reason) || !writeTemp(name, text, temp, reason)) {
         Log::Error("写入文件失败: " + target + "（" + reason + "）");
-        return fail(reason);
+        return failWrite(why, reason);
     }
-    if (crashBeforeRename) return fail("模拟崩溃");  // the temporary file stays, as after a crash
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        std::string why2 = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        Log::Error("无法替换文件: " + target + "（" + why2 + "）");
-        return fail(why2);
+    if (crashBeforeRename) return failWrite(why, "模拟崩溃");  // the temporary file stays, as after a crash
+    if (::renameat(held.dirFd, temp.c_str(), held.dirFd, name.c_str()) != 0) {
+        reason = errnoText(errno);
+        ::unlinkat(held.dirFd, temp.c_str(), 0);
+        Log::Error("无法替换文件: " + target + "（" + reason + "）");
+        return failWrite(why, reason);
+    }
+    if (!syncFolder(reason)) {
+        Log::Error("写入文件失败: " + target + "（" + reason + "）");
+        return failWrite(why, reason);
     }
     return true;
 }
@@ -169,34 +580,69 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
         if (why) *why = "非法文件名";
         return false;
     }
+    if (batch.depth > 0) {
+        bool there = Present(name);
+        stage(name, std::nullopt);
+        return there;
+    }
     std::error_code ec;
-    bool removed = fs::remove(PathOf(name), ec);
-    if (ec && why) *why = ec.message();
-    return removed;
+    if (held.state != Held::open && !fs::is_directory(folder(), ec)) return false;  // nothing there to delete
+    if (!ensureOpen(true, why)) return false;
+    if (::unlinkat(held.dirFd, name.c_str(), 0) != 0) {
+        int err = errno;
+        if (err == EISDIR || err == EPERM) {
+            // A folder in the way goes the way the old code removed it.
+            bool removed = fs::remove(PathOf(name), ec);
+            if (ec && why) *why = ec.message();
+            return removed;
+        }
+        if (err != ENOENT && why) *why = errnoText(err);
+        return false;
+    }
+    std::string reason;
+    syncFolder(reason);
+    return true;
 }
 
 bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
-    if (!validName(from) || !validName(to)) return false;
+    if (!validName(from) || !validName(to) || staged(from) || staged(to)) return false;
+    if (!ensureOpen(true)) return false;
     std::error_code ec;
     fs::remove_all(PathOf(to), ec);
-    fs::rename(PathOf(from), PathOf(to), ec);
-    return !ec;
+    if (::renameat(held.dirFd, from.c_str(), held.dirFd, to.c_str()) != 0) return false;
+    std::string reason;
+    return syncFolder(reason);
 }
 
 int PersistentFiles::FailedWrites() { return failedWrites; }
 void PersistentFiles::ResetFailedWrites() { failedWrites = 0; }
 
-// First form: the batch's files are written one by one as they come; the
-// batch only tells whether every one of them landed.
-void PersistentFiles::BeginBatch() {
-    inBatch = true;
-    failedAtBatchStart = failedWrites;
+std::optional<int> PersistentFiles::ParseBatchRecord(const std::string& text) {
+    auto steps = parseRecord(text);
+    if (!steps) return std::nullopt;
+    return int(steps->size());
 }
+
+void PersistentFiles::BeginBatch() { ++batch.depth; }
+
 bool PersistentFiles::CommitBatch(std::string* why) {
-    inBatch = false;
-    bool ok = failedWrites == failedAtBatchStart;
-    if (!ok && why) *why = "部分文件写入失败";
-    return ok;
+    if (batch.depth == 0) {
+        if (why) *why = "没有进行中的保存";
+        return false;
+    }
+    if (--batch.depth > 0) return true;
+    std::vector<Step> steps = std::move(batch.steps);
+    dropBatch();
+    if (steps.empty()) return true;
+    std::string reason;
+    CrashPoint crashAt = crashPoint == CrashPoint::none && crashBeforeRename ? CrashPoint::beforeRecord : crashPoint;
+    if (land(steps, reason, crashAt)) return true;
+    if (held.pending)
+        Log::Error("保存没有全部完成，新的存档已记下，下次使用数据文件夹时完成: " + folder() + "（" + reason + "）");
+    else
+        Log::Error("保存失败，原来的存档保持不变: " + folder() + "（" + reason + "）");
+    return failWrite(why, reason);
 }
-void PersistentFiles::AbortBatch() { inBatch = false; }
-bool PersistentFiles::InBatch() { return inBatch; }
+
+void PersistentFiles::AbortBatch() { dropBatch(); }
+bool PersistentFiles::InBatch() { return batch.depth > 0; }

@@ -3,7 +3,16 @@
 #include <string>
 
 // Files in the game's one data folder. Names are plain file names: anything
-// with a path separator or ".." is refused. Writes replace the file atomically.
+// with a path separator, ".." or a control character is refused, and so are
+// the folder's own bookkeeping names (the lock, the batch record, temporary
+// files). Every write lands whole or not at all: a fresh temporary file that
+// never follows a link, flushed to disk, renamed over the old one, then the
+// folder flushed too.
+//
+// The folder belongs to one game at a time: the first use takes a lock on it
+// (held until the folder changes or the process ends), finishes or rolls back
+// a save-all that was cut off, and removes leftover temporary files. While
+// another game holds the lock, reads still work but every write is refused.
 class PersistentFiles {
 public:
     // The folder used by every instance; created on first write.
@@ -11,6 +20,15 @@ public:
     static const std::string& Folder();
     // --data-dir, else $XDG_DATA_HOME/slime-dungeon, else ~/.local/share/slime-dungeon.
     static std::string DefaultFolder();
+
+    // Takes the folder for this game now (creating it), so a front end can
+    // refuse to start when another game has it. `busy`: another game holds it.
+    enum class Lock { held, busy, failed };
+    static Lock LockFolder(std::string* why = nullptr);
+    // Lets the folder go (the lock and any open batch); the next use takes it
+    // again and recovers it, as a new start would.
+    static void ReleaseFolder();
+    static bool FolderLocked();
 
     // A regular file of that name.
     static bool Exists(const std::string& name);
@@ -21,14 +39,16 @@ public:
     static std::optional<std::string> ReadAllText(const std::string& name, std::string* why = nullptr);
     static bool WriteAllText(const std::string& name, const std::string& text, std::string* why = nullptr);
     static bool Delete(const std::string& name, std::string* why = nullptr);
-    // Renames within the folder, replacing `to` (a folder in the way is removed first).
+    // Renames within the folder, replacing `to` (a folder in the way is removed
+    // first). Not part of a batch: it happens at once.
     static bool Rename(const std::string& from, const std::string& to);
     // Larger files are refused: no save or setting comes near this.
     static constexpr size_t kMaxFileBytes = 64u << 20;
 
     // Save-all writes many files as one step. Between BeginBatch and
     // CommitBatch, writes and deletes of the folder (the stored settings too)
-    // belong to the batch; CommitBatch lands them all or none and says which.
+    // are kept in memory, and reads see them; CommitBatch lands them all or
+    // none and says why when it fails. Nested batches land with the outermost.
     static void BeginBatch();
     static bool CommitBatch(std::string* why = nullptr);
     static void AbortBatch();
@@ -39,6 +59,16 @@ public:
     static void ResetFailedWrites();
     static std::string PathOf(const std::string& name);
 
-    // Test hook: fail after writing the temporary file, before the rename.
+    // The folder's own files.
+    static constexpr const char* kLockName = "slime-dungeon.lock";
+    static constexpr const char* kBatchRecordName = "save-batch.journal";
+    // The batch record's bytes as recovery reads them: the files it would
+    // finish, or nothing when the record is incomplete or damaged.
+    static std::optional<int> ParseBatchRecord(const std::string& text);
+
+    // Test hooks: stop a write as a crash would, leaving the disk as it is.
+    // A single write stops after its temporary file; a batch at `point`.
+    enum class CrashPoint { none, beforeRecord, afterRecord, afterFirstRename };
     static void SimulateCrashBeforeRename(bool on);
+    static void SimulateCrash(CrashPoint point);
 };

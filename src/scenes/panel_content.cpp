@@ -315,8 +315,8 @@ void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm
 void buildGameOver(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
     Image* p = panel(s, refs.canvas, "游戏结束界面", 0, -50, 800, 480, "游戏结束", Color::Rgb(255, 90, 90));
     ui->游戏结束界面 = p->entity;
-    Label(s, p->entity, "说明", "你的史莱姆倒下了……", 0, 30, 700, 60, 34);
-    Press(s, p->entity, "返回主界面", "返回主界面", 0, -140, 300, 80, "返回主界面", [gm] { gm->返回主界面(); });
+    Label(s, p->entity, "说明", "你的史莱姆倒下了……", 0, 60, 700, 60, 34);
+    Press(s, p->entity, "返回主界面", "返回主界面", 170, -150, 300, 80, "返回主界面", [gm] { gm->返回主界面(); });
 }
 
 void buildVictory(Scene& s, MainSceneRefs& refs, UIManager* ui) {

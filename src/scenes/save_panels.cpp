@@ -52,7 +52,7 @@ void BuildSavePanels(Scene& s, MainSceneRefs& refs) {
     }
     // After a defeat the last save is the way back.
     if (Entity* over = ui->游戏结束界面)
-        Press(s, over, "读取存档", "读取存档", 0, -55, 300, 70, "打开确认读取游戏界面",
+        Press(s, over, "读取存档", "读取存档", -170, -150, 300, 80, "打开确认读取游戏界面",
               [ui] { ui->打开确认读取游戏界面(); });
 
     Entity* save = nullptr;

@@ -203,6 +203,11 @@ int RefuseToStartDesktop(const std::string& why) {
     return kExitDamagedData;
 }
 
+int RefuseSharedFolderDesktop(const std::string& why) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, why.c_str(), nullptr);
+    return kExitFolderInUse;
+}
+
 int RunDesktop(const Options& options) {
     LogFile logFile;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers

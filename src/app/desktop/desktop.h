@@ -7,3 +7,7 @@ int RunDesktop(const Options& options);
 // The game cannot start (its data is damaged): says why in a message box and
 // in the log, and opens no game. Returns the exit code.
 int RefuseToStartDesktop(const std::string& why);
+
+// Another game holds the data folder: says so in a message box (stderr has the
+// log line already), without touching the other game's log. Returns the exit code.
+int RefuseSharedFolderDesktop(const std::string& why);
