@@ -234,8 +234,13 @@ TEST_F(SaveAll, LoadingWithoutTheMonsterFileRestoresTheRest) {
 TEST_F(SaveAll, AFailedWriteSaysSoAndKeepsTheLastSave) {
     auto g = played();
     ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
-    std::string saved = PersistentFiles::ReadAllText(PlayerUnit::PLAYER_DATA).value_or("");
+    const std::array<const char*, 6> files = {PlayerUnit::PLAYER_DATA, MonsterManager::LIVE_MONSTER,
+                                              MapManager::MAP_TILE_DATE, GameManager::TALENT_SKILL_DATE,
+                                              "talent_space.dat", "skill_space.dat"};
+    std::vector<std::string> saved;
+    for (const char* file : files) saved.push_back(PersistentFiles::ReadAllText(file).value_or(""));
     g->player()->LV = 30;
+    GameManager::instance->gemstone = 1;
     g->posted.clear();
     log.errors.clear();
     PersistentFiles::SimulateCrashBeforeRename(true);
@@ -244,11 +249,10 @@ TEST_F(SaveAll, AFailedWriteSaysSoAndKeepsTheLastSave) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(g->Count(SaveLoadManager::kSaveFailed), 1);
     EXPECT_EQ(g->Count(SaveLoadManager::kSaveDone), 0);
-    // Every step was tried, one after the other.
-    for (const char* file : {PlayerUnit::PLAYER_DATA, MonsterManager::LIVE_MONSTER, MapManager::MAP_TILE_DATE,
-                             GameManager::TALENT_SKILL_DATE, "talent_space.dat", "skill_space.dat"})
-        EXPECT_TRUE(log.HasError(file)) << file;
-    EXPECT_EQ(PersistentFiles::ReadAllText(PlayerUnit::PLAYER_DATA).value_or(""), saved);
+    EXPECT_TRUE(log.HasError("存档没有全部写入"));
+    // The set that failed left no file of it behind: the last save stays whole.
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(PersistentFiles::ReadAllText(files[i]).value_or(""), saved[i]) << files[i];
     // The next save that lands says so again.
     EXPECT_TRUE(SaveLoadManager::instance->保存所有数据());
     EXPECT_EQ(g->Count(SaveLoadManager::kSaveDone), 1);
@@ -397,9 +401,9 @@ TEST_F(SaveAll, IdleHuntingThatCannotSaveSaysSoOnceUntilASaveLands) {
     MonsterManager::instance->开始挂机();
     g.Run(20);
     PersistentFiles::SimulateCrashBeforeRename(false);
-    // A save was tried before each fight: each logged its failed player file.
+    // A save was tried before each fight: each logged its failed set.
     auto tried = std::count_if(log.errors.begin(), log.errors.end(), [](const std::string& e) {
-        return e.find(PlayerUnit::PLAYER_DATA) != std::string::npos;
+        return e.find("存档没有全部写入") != std::string::npos;
     });
     ASSERT_GE(tried, 2);
     EXPECT_EQ(g.Count(SaveLoadManager::kSaveFailed), 1);
