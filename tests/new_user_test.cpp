@@ -12,6 +12,7 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
+#include "meta/dream_manager.h"
 #include "map/map_manager.h"
 #include "map/tile.h"
 #include "scenes/scenes.h"
@@ -137,6 +138,15 @@ TEST_F(NewUser, PlaysTheFirstMinutes) {
     Click("选择难度_0");
     EXPECT_FALSE(ui->难度选择界面->activeSelf);
     EXPECT_EQ(MapManager::instance->当前难度, 0);
+    // Under it waits the dream panel: an option tried and dropped again, then none chosen.
+    ASSERT_TRUE(ui->梦境模式界面->activeSelf);
+    Click("梦境选项_3");
+    EXPECT_EQ(DreamManager::instance->dreamLv, 4);
+    Click("梦境选项_3");
+    EXPECT_EQ(DreamManager::instance->dreamLv, 0);
+    Click("选择完毕");
+    EXPECT_FALSE(ui->梦境模式界面->activeSelf);
+    EXPECT_TRUE(DreamManager::instance->dreamChooseList.empty());
 
     // Arrow keys walk.
     float x0 = player->entity->position().x;
@@ -197,6 +207,7 @@ TEST_F(NewUser, LearnsABeatenMonstersSkill) {
     Click("关闭新手指引界面");
     Click("关闭地城石柱界面");
     Click("选择难度_0");
+    Click("选择完毕");
 
     Entity* monster = nearest(levelOneMonster);
     ASSERT_NE(monster, nullptr);
@@ -273,6 +284,7 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
     Click("关闭新手指引界面");
     Click("关闭地城石柱界面");
     Click("选择难度_0");
+    Click("选择完毕");
     // A strong slime: every battle is a quick win.
     player->PhysicalAtk = 1e5f;
     player->Hp = player->MaxHp = 1e6f;

@@ -55,3 +55,7 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs);
 void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 // The mimic space around the talent manager's entries, and its button.
 void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
+// The dream manager and the dream panel of a new game.
+void BuildDreamPanel(Scene& s, MainSceneRefs& refs);
+// The gift-code and run-counter managers, the gift-code panel and its opener on the settings panel.
+void BuildCdkPanel(Scene& s, MainSceneRefs& refs);
