@@ -49,9 +49,20 @@ void DreamChoose::Click_Choose() {
     if (dm) dm->showDreamDes(dreamId);
 }
 
+void DreamChoose::Start() {
+    // The tables are loaded when the scene is created, after the panel was built.
+    if (const Dream* d = rowOf(dreamId)) {
+        if (名字) 名字->text = d->DreamName;
+        if (点数) 点数->text = Format("点数 +{0}", d->DreamValue);
+        if (时机) 时机->text = d->DreamState;
+    }
+    tint();
+}
+
 void DreamChoose::tint() {
     if (image) image->color = is_Onclick ? On() : Off();
     if (选中标记) 选中标记->SetActive(is_Onclick);
+    if (未选遮罩) 未选遮罩->SetActive(!is_Onclick);
 }
 
 void DreamChoose::Reflect(FieldVisitor& v) {

@@ -15,12 +15,18 @@ public:
     Image* image = nullptr;
     int dreamId = 0;
     bool is_Onclick = false;
-    Entity* 选中标记 = nullptr;  // shown while on, so the choice reads at a glance
+    // Shown while on / while off, so the choice reads at a glance over a picture.
+    Entity* 选中标记 = nullptr;
+    Entity* 未选遮罩 = nullptr;
+    // The option's name, points and timing, filled from the dream table.
+    Text* 名字 = nullptr;
+    Text* 点数 = nullptr;
+    Text* 时机 = nullptr;
 
     static Color On() { return Color::Rgb(0xFF, 0xFF, 0xFF); }
     static Color Off() { return Color::Rgb(0x3A, 0x3A, 0x3A); }
 
-    void Start() override { tint(); }
+    void Start() override;
     void Click_Choose();
 
     void Reflect(FieldVisitor& v) override;

@@ -1,7 +1,6 @@
 // The dream panel shown at a new game, and the gift-code panel opened from the settings.
 #include <string>
 
-#include "core/save_load_manager.h"
 #include "meta/dream_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
@@ -23,36 +22,38 @@ const char* const kDreamIcons[DreamManager::kDreamOptions] = {
     "icons/buff_8",   "icons/skill_10", "icons/talent_1", "icons/talent_2",  "icons/talent_5",
     "icons/talent_8", "icons/relic_2",  "icons/relic_7",  "icons/relic_14", "icons/relic_15"};
 
-const Dream* rowOf(const SaveLoadManager* slm, int id) {
-    if (slm)
-        for (const Dream& d : slm->dreamDataList.dream_list)
-            if (d.DreamId == id) return &d;
-    return nullptr;
-}
 
-void buildOption(Scene& s, Entity* grid, DreamManager* dm, const Dream* row, int id, float x, float y, float w,
-                 float h) {
+void buildOption(Scene& s, Entity* grid, DreamManager* dm, int id, float x, float y, float w, float h) {
     std::string n = std::to_string(id);
     Button* tile = Press(s, grid, "梦境_" + n, "", x, y, w, h, "梦境选项_" + n, [] {}, kEntryColor);
-    tile->entity->GetComponent<Image>()->sprite = "panel";
     auto* option = tile->entity->AddComponent<DreamChoose>();
     option->dreamId = id;
     tile->AddListener([option] { option->Click_Choose(); });
     s.BindOperation("梦境选项_" + n, [option] { option->Click_Choose(); });
-    Image* icon = Box(s, tile->entity, "图标", -w / 2 + 60, 0, 96, 96, Color::White());
+    // The tinted square frames the picture: white when chosen, dark grey when not.
+    float cx = -w / 2 + 64;
+    Image* back = Box(s, tile->entity, "底色", cx, 6, 108, 108, DreamChoose::Off());
+    back->sprite.clear();
+    back->raycastTarget = false;
+    option->image = back;
+    Image* icon = Box(s, tile->entity, "图标", cx, 6, 96, 96, Color::White());
     icon->sprite = kDreamIcons[id];
     icon->raycastTarget = false;
-    option->image = icon;
-    std::string name = row ? row->DreamName : "梦境" + n;
-    Label(s, tile->entity, "名字", name, 52, 34, w - 130, 44, 28, TextAnchor::MiddleLeft);
-    Label(s, tile->entity, "点数", "梦境点数 +" + std::to_string(row ? row->DreamValue : 0), 52, -8, w - 130, 36, 22,
-          TextAnchor::MiddleLeft, kDreamColor);
-    Label(s, tile->entity, "时机", row ? row->DreamState : "", 52, -44, w - 130, 32, 20, TextAnchor::MiddleLeft,
-          Color::Rgb(170, 170, 185));
-    Text* mark = Label(s, tile->entity, "已选", "已选择", w / 2 - 52, h / 2 - 22, 90, 34, 22,
-                       TextAnchor::MiddleCenter, kGold);
+    Image* veil = Box(s, tile->entity, "遮罩", cx, 6, 96, 96, Color::Rgb(10, 10, 16, 150));
+    veil->sprite.clear();
+    veil->raycastTarget = false;
+    option->未选遮罩 = veil->entity;
+    Image* mark = Box(s, tile->entity, "已选", cx, -50, 84, 30, kGold);
+    mark->sprite.clear();
+    mark->raycastTarget = false;
+    Label(s, mark->entity, "文字", "已选择", 0, 0, 84, 30, 20, TextAnchor::MiddleCenter, Color::Rgb(40, 24, 0));
     option->选中标记 = mark->entity;
     mark->entity->SetActive(false);
+    float tx = 60, tw = w - 136;
+    option->名字 = Label(s, tile->entity, "名字", "梦境" + n, tx, 36, tw, 44, 28, TextAnchor::MiddleLeft);
+    option->点数 = Label(s, tile->entity, "点数", "", tx, -6, tw, 36, 22, TextAnchor::MiddleLeft, kDreamColor);
+    option->时机 = Label(s, tile->entity, "时机", "", tx, -42, tw, 32, 20, TextAnchor::MiddleLeft,
+                         Color::Rgb(170, 170, 185));
     if (dm) dm->allDreamObj.push_back(tile->entity);
 }
 }  // namespace
@@ -61,7 +62,6 @@ void BuildDreamPanel(Scene& s, MainSceneRefs& refs) {
     if (!refs.managers || !refs.canvas) return;
     auto* dm = refs.managers->AddComponent<DreamManager>();
     auto* ui = refs.managers->GetComponent<UIManager>();
-    auto* slm = refs.managers->GetComponent<SaveLoadManager>();
     constexpr float W = 1360, H = 940;
     Image* p = Box(s, refs.canvas, "梦境模式界面", 0, -40, W, H, kPanelColor);
     Entity* e = p->entity;
@@ -78,7 +78,7 @@ void BuildDreamPanel(Scene& s, MainSceneRefs& refs) {
         int col = id % kCols, row = id / kCols;
         float x = (float(col) - (kCols - 1) / 2.0f) * (kW + kGapX);
         float y = (1.0f - float(row)) * (kH + kGapY);
-        buildOption(s, grid, dm, rowOf(slm, id), id, x, y, kW, kH);
+        buildOption(s, grid, dm, id, x, y, kW, kH);
     }
     Image* des = Box(s, e, "梦境说明", 0, -250, W - 120, 90, Color::Rgb(16, 14, 26));
     des->raycastTarget = false;
@@ -109,6 +109,7 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     input->placeholder = "请输入口令";
     input->characterLimit = int(CdkManager::kMaxCodeBytes);
     cdk->inputField = input;
+    cdk->兑换结果 = Label(s, e, "兑换结果", "", 0, -70, W - 80, 50, 30, TextAnchor::MiddleCenter, kGold);
     Press(s, e, "兑换", "兑换", -160, -H / 2 + 70, 260, 74, "GetCdkReward", [cdk] { cdk->GetCdkReward(); },
           Color::Rgb(70, 130, 90));
     Press(s, e, "关闭", "关闭", 160, -H / 2 + 70, 260, 74, "关闭口令兑换界面", [ui] {

@@ -97,20 +97,25 @@ const char* CdkManager::FileOf(int cdkID) {
 
 void CdkManager::GetCdkReward() {
     std::string typed = inputField ? inputField->text : std::string();
+    bool matched = false;
+    std::string said;
     for (int k = 0; k < kCodes; ++k) {
         if (!sameCode(typed, *code(k))) continue;
+        matched = true;
         // Anything of that name counts as redeemed: a folder in the way must not pay again.
         if (PersistentFiles::Present(FileOf(k))) {
-            if (load_cdk_Data(k) == kUsed) post(kUsed);
+            if (load_cdk_Data(k) == kUsed) post(said = kUsed);
             Log::Debug("存档文件存在");
             continue;
         }
-        post(kPay[k].message);
+        post(said = kPay[k].message);
         pay(k);
         save_cdk_Data(k);
         if (auto* cheat = CheatManager::instance) AddSaturating(cheat->cdKUseTimes, 1);
     }
     if (auto* cheat = CheatManager::instance) cheat->SaveCheat();
+    // An unknown code posts nothing; the panel still says so.
+    if (兑换结果) 兑换结果->text = matched ? said : "口令无效";
 }
 
 void CdkManager::pay(int k) {

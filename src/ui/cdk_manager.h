@@ -14,6 +14,8 @@ class CdkManager : public Manager<CdkManager> {
 public:
     int CdKUseTimes = 0;  // not used
     InputField* inputField = nullptr;
+    // The panel's own line: the message log lies under the panel.
+    Text* 兑换结果 = nullptr;
     static constexpr const char* CDK_0 = "cdk_0.cs";
     static constexpr const char* CDK_1 = "cdk_1.cs";
     static constexpr const char* CDK_2 = "cdk_2.cs";
