@@ -31,6 +31,10 @@ struct TalentOption {
 };
 const TalentOption kTalentOptions[] = {{1, "分裂"}, {2, "虚无"}, {5, "生机"}, {8, "猪皮"}};
 const int kRelicOptions[] = {2, 7, 14, 15};
+
+std::string levelLine(int D, int points) {
+    return Format("当前梦境等级:{0} 通关时可获得梦境等级：{1}", D, points);
+}
 }  // namespace
 
 // ---- one option ----
@@ -82,7 +86,7 @@ void DreamManager::showDreamDes(int dreamID) {
     if (const Dream* d = rowOf(dreamID))
         if (dreamDes_text) dreamDes_text->text = d->DreamDes;
     if (梦境等级文本)
-        梦境等级文本->text = Format("当前梦境等级:{0} 通关时可获得梦境等级：{1}", 当前梦境等级(), dreamLv);
+        梦境等级文本->text = levelLine(当前梦境等级(), dreamLv);
 }
 
 void DreamManager::选择完毕() {
@@ -99,6 +103,12 @@ void DreamManager::选择完毕() {
 int DreamManager::当前梦境等级() const {
     // ReincarnationManager.梦境等级: with reincarnation
     return 0;
+}
+
+void 梦境面板::Update() {
+    auto* dm = DreamManager::instance;
+    if (dm && shown_.Changed(dm->当前梦境等级(), dm->dreamLv) && dm->梦境等级文本)
+        dm->梦境等级文本->text = levelLine(dm->当前梦境等级(), dm->dreamLv);
 }
 
 // ---- victory ----

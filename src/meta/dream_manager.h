@@ -4,6 +4,7 @@
 
 #include "core/data_records.h"
 #include "core/singleton.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
 
 class FightUnit;
@@ -74,4 +75,15 @@ public:
     void 梦境楼层效果(int dreamID, Entity* monster);
 
     void Reflect(FieldVisitor& v) override;
+};
+
+// On the dream panel: keeps its level line current while the panel is shown
+// (the permanent level is loaded after the panel was built).
+class 梦境面板 : public Component {
+    COMPONENT(梦境面板)
+public:
+    void Update() override;
+
+private:
+    ShownValues<int, int> shown_;
 };

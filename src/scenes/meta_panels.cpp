@@ -87,8 +87,8 @@ void BuildDreamPanel(Scene& s, MainSceneRefs& refs) {
     dm->梦境等级文本 = Label(s, e, "梦境等级", "", 0, -330, W - 120, 50, 30, TextAnchor::MiddleCenter, kDreamColor);
     Press(s, e, "选择完毕", "选择完毕", 0, -H / 2 + 55, 280, 70, "选择完毕", [dm] { dm->选择完毕(); },
           Color::Rgb(120, 80, 170));
-    // The level line shows from the start, before any option is touched.
-    dm->showDreamDes(-1);
+    // The level line shows from the first frame the panel is open, before any option is touched.
+    e->AddComponent<梦境面板>();
     e->SetActive(false);
     if (ui) ui->梦境模式界面 = e;
 }
