@@ -6,6 +6,7 @@
 #include "core/login_state.h"
 #include "engine/persistent_files.h"
 #include "meta/dream_manager.h"
+#include "ui/cheat_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"
@@ -282,6 +283,28 @@ TEST_F(DreamMode, DeletingTheFileAndANewSceneStartWithNoChoice) {
     rebuild();
     EXPECT_TRUE(dm->dreamChooseList.empty());
     EXPECT_EQ(dm->dreamLv, 0);
+}
+
+TEST_F(DreamMode, BeatingTheDemonKingSettlesTheDreamLevelAndDeletesTheRunsChoice) {
+    auto* counters = w->gm->entity->AddComponent<CheatManager>();
+    counters->gamePass = 2;
+    for (int id : {2, 5}) options[size_t(id)]->Click_Choose();
+    dm->选择完毕();
+    ASSERT_TRUE(PersistentFiles::Exists(DreamManager::DREAM_DATA));
+    w->map->当前难度 = 0;
+    MonsterUnit* king = monster(100, 30, false);
+    king->StartFihgt();
+    king->Hp = -3;
+    w->scene.Frame(0.02f);
+    ASSERT_EQ(w->fm->fightType, FightType::gameVictory);
+    EXPECT_EQ(dm->dreamLv, points(2) + points(5));
+    EXPECT_FALSE(PersistentFiles::Exists(DreamManager::DREAM_DATA));
+    // The run counters are saved with the victory and go into its code.
+    auto file = PersistentFiles::ReadAllText(CheatManager::CHEAT_DATA);
+    ASSERT_TRUE(file);
+    EXPECT_NE(file->find("\"gamePass\":2"), std::string::npos);
+    const std::string& code = w->ui->新王加冕代码->text;
+    EXPECT_EQ(code.substr(code.rfind(':')), ":2") << code;
 }
 
 // ---- in the whole game ----
