@@ -55,10 +55,17 @@ TEST_P(MetaScreens, TheGiftCodePanelOpensFromTheSettings) {
     Shot("settings_with_gift_codes");
     scene.operations["打开口令兑换界面"]();
     CdkManager::instance->inputField->SetText("abc");
+    scene.operations["GetCdkReward"]();
     Step(0.1f);
     auto px = Shot("gift_code_panel");
     // The field is drawn light, the typed text dark on it.
     EXPECT_GT(brightness(px, CdkManager::instance->inputField->entity), 150);
     EXPECT_TRUE(ui->口令兑换界面->activeInHierarchy());
+    // The result shows on the panel itself, in gold over the dark panel.
+    EXPECT_EQ(CdkManager::instance->兑换结果->text, "口令无效");
+    Rect r = screenOf(CdkManager::instance->兑换结果->entity);
+    int gold = count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)), std::min(W, int(r.x + r.w)),
+                     std::min(H, int(r.y + r.h)), [](Px p) { return p.r > 200 && p.g > 150 && p.b < 160; });
+    EXPECT_GT(gold, 20);
 }
 }  // namespace
