@@ -22,6 +22,9 @@
 #include "talents/talent_manager.h"
 #include "talents/talent_space.h"
 #include "test_support.h"
+#include "talents/talent_base.h"
+#include "ui/cdk_manager.h"
+#include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -355,4 +358,39 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
     Entity* own = player->GetComponent<ShowPlayerUI>()->怪物信息面板->Find("天赋图标栏");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetComponent<TalentIconRow>()->shownCount(), 0) << "its icon is gone";
+}
+
+TEST_F(NewUser, RedeemsAGiftCodeOnceFromTheSettings) {
+    auto* ui = UIManager::instance;
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+    Click("选择完毕");
+    Click("打开设置页面");
+    Click("打开口令兑换界面");
+    ASSERT_TRUE(ui->口令兑换界面->activeInHierarchy());
+    // Click into the field and type the code.
+    InputField* field = CdkManager::instance->inputField;
+    Rect r = ui::RectOf(field->entity, kCanvasW);
+    input.PointerDown(scene, kCanvasW, InputRouter::kMouse, r.x + r.w / 2, r.y + r.h / 2);
+    input.PointerUp(scene, kCanvasW, InputRouter::kMouse, r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_EQ(input.focused(), field);
+    input.TextInput("Qorva418730");
+    auto total = [] {
+        int n = 0;
+        for (Entity* e : TalentManager::instance->talent_Space_List) n += e->GetComponent<TalentBase>()->talentPiece;
+        return n;
+    };
+    int pieces = total();
+    Click("GetCdkReward");
+    EXPECT_EQ(CdkManager::instance->兑换结果->text, "兑换500枚随机基因天赋成功！");
+    EXPECT_EQ(total(), pieces + 500);
+    Click("GetCdkReward");
+    EXPECT_EQ(CdkManager::instance->兑换结果->text, "已经使用");
+    EXPECT_EQ(total(), pieces + 500);
+    EXPECT_EQ(CheatManager::instance->cdKUseTimes, 1);
+    Click("关闭口令兑换界面");
+    Click("关闭设置页面");
+    EXPECT_FALSE(ui->口令兑换界面->activeInHierarchy());
+    EXPECT_FALSE(ui->设置页面->activeInHierarchy());
 }
