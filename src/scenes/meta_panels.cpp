@@ -103,6 +103,9 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "口令兑换", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
+    Image* gift = Box(s, e, "礼物", -W / 2 + 80, H / 2 - 80, 110, 110, Color::White());
+    gift->sprite = "icons/gift";
+    gift->raycastTarget = false;
     Label(s, e, "说明", "输入兑换口令领取奖励，每个口令只能兑换一次。", 0, 120, W - 80, 50, 28);
     Entity* field = Node(s, e, "口令输入", 0, 20, 640, 84);
     auto* input = field->AddComponent<InputField>();
