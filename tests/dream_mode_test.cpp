@@ -6,16 +6,16 @@
 #include "core/login_state.h"
 #include "engine/persistent_files.h"
 #include "meta/dream_manager.h"
-#include "ui/cheat_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"
 #include "talents/talent_base.h"
 #include "talents_support.h"
+#include "ui/cheat_manager.h"
 
 namespace {
 class DreamMode : public TalentsTest {
-protected:
+  protected:
     DreamManager* dm = nullptr;
     std::vector<DreamChoose*> options;
 
@@ -50,13 +50,16 @@ protected:
     int points(int id) const { return dm->getDreamvalue(id); }
     BuffBase* buffOn(FightUnit* f, const std::string& name) {
         for (Entity* b : f->mon_buff_list)
-            if (auto* buff = b ? b->GetComponent<BuffBase>() : nullptr; buff && buff->buffName == name) return buff;
+            if (auto* buff = b ? b->GetComponent<BuffBase>() : nullptr;
+                buff && buff->buffName == name)
+                return buff;
         return nullptr;
     }
     static int holds(FightUnit* f, int relicsId) {
         int n = 0;
         for (Entity* e : f->mon_relics_list)
-            if (auto* r = e ? e->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == relicsId) ++n;
+            if (auto* r = e ? e->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == relicsId)
+                ++n;
         return n;
     }
     TalentBase* talentOn(FightUnit* f, const std::string& name) {
@@ -98,8 +101,9 @@ TEST_F(DreamMode, EachBattleOptionActsAtEveryBattleStart) {
         const char* buff;
         float seconds;
     };
-    const Case cases[] = {{0, true, "燃烧", 120},  {1, true, "震慑", 10},   {2, true, "寄生", 120},
-                          {3, false, "复苏", 120}, {4, false, "坚盾", 120}, {5, false, "冥想", 120}};
+    const Case cases[] = {{0, true, "燃烧", 120},  {1, true, "震慑", 10},
+                          {2, true, "寄生", 120},  {3, false, "复苏", 120},
+                          {4, false, "坚盾", 120}, {5, false, "冥想", 120}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buff);
         dm->dreamChooseList = {c.id};
@@ -150,11 +154,14 @@ TEST_F(DreamMode, TheDreamLevelRaisesAttackByHalfAPercentPerLevel) {
     };
     const Case cases[] = {
         {0, 100, 80, 0, 0, "【你当前梦境等级：0，额外物理攻击力增加：0，额外魔法攻击力增加：0】"},
-        {200, 17, 14.6f, 17, 15, "【你当前梦境等级：200，额外物理攻击力增加：17，额外魔法攻击力增加：14.6】"},
+        {200, 17, 14.6f, 17, 15,
+         "【你当前梦境等级：200，额外物理攻击力增加：17，额外魔法攻击力增加：14.6】"},
         // Halves go to the even neighbour: 0.5 -> 0, 1.5 -> 2.
-        {1, 100, 300, 0, 2, "【你当前梦境等级：1，额外物理攻击力增加：0.5，额外魔法攻击力增加：1.5】"},
+        {1, 100, 300, 0, 2,
+         "【你当前梦境等级：1，额外物理攻击力增加：0.5，额外魔法攻击力增加：1.5】"},
         // The amount is shown before rounding, in float arithmetic as it is computed.
-        {40, 50, 0, 10, 0, "【你当前梦境等级：40，额外物理攻击力增加：9.999999，额外魔法攻击力增加：0】"},
+        {40, 50, 0, 10, 0,
+         "【你当前梦境等级：40，额外物理攻击力增加：9.999999，额外魔法攻击力增加：0】"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.D);
@@ -180,7 +187,8 @@ TEST_F(DreamMode, TalentOptionsSkipKingsAndMonstersThatHaveTheTalent) {
         const char* talent;
         int nativeKind;  // the kind whose own talent it is
     };
-    const Case cases[] = {{7, 1, "分裂", 1}, {8, 2, "虚无", 2}, {9, 5, "生机", 5}, {10, 8, "猪皮", 8}};
+    const Case cases[] = {
+        {7, 1, "分裂", 1}, {8, 2, "虚无", 2}, {9, 5, "生机", 5}, {10, 8, "猪皮", 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.talent);
         rebuild();
@@ -310,7 +318,7 @@ TEST_F(DreamMode, BeatingTheDemonKingSettlesTheDreamLevelAndDeletesTheRunsChoice
 // ---- in the whole game ----
 
 class DreamGame : public ::testing::Test {
-protected:
+  protected:
     GameFolders folders;
     LogCapture log;
     Scene s;
@@ -331,7 +339,8 @@ protected:
         int n = 0;
         for (Entity* m : MonsterManager::instance->live_mon_List)
             for (Entity* e : m->GetComponent<FightUnit>()->mon_relics_list)
-                if (auto* r = e ? e->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == relicsId) {
+                if (auto* r = e ? e->GetComponent<RelicsBase>() : nullptr;
+                    r && r->relicsId == relicsId) {
                     ++n;
                     break;
                 }

@@ -21,10 +21,11 @@
 #include "ui/ui_manager.h"
 
 namespace {
-const char* const kCodes[] = {"Qorva418730", "Qorva418741", "Qorva4187952", "Qorva4187963", "Qorva4187974"};
+const char* const kCodes[] = {"Qorva418730", "Qorva418741", "Qorva4187952", "Qorva4187963",
+                              "Qorva4187974"};
 
 class GiftCodes : public ::testing::Test {
-protected:
+  protected:
     GameFolders folders;
     LogCapture log;
     std::unique_ptr<Scene> s;
@@ -55,7 +56,8 @@ protected:
     }
     int pieces() {
         int n = 0;
-        for (Entity* e : TalentManager::instance->talent_Space_List) n += e->GetComponent<TalentBase>()->talentPiece;
+        for (Entity* e : TalentManager::instance->talent_Space_List)
+            n += e->GetComponent<TalentBase>()->talentPiece;
         return n;
     }
 };
@@ -81,7 +83,8 @@ TEST_F(GiftCodes, EachCodePaysOnceAndIsRefusedTheSecondTime) {
         EXPECT_EQ(counters()->cdKUseTimes, ++used);
         auto file = PersistentFiles::ReadAllText(CdkManager::FileOf(c.k));
         ASSERT_TRUE(file);
-        EXPECT_EQ(*file, "{\"cdkId\":" + std::to_string(c.k) + ",\"cdkString\":\"\",\"cdkStaste\":\"已经使用\"}");
+        EXPECT_EQ(*file, "{\"cdkId\":" + std::to_string(c.k) +
+                             ",\"cdkString\":\"\",\"cdkStaste\":\"已经使用\"}");
         EXPECT_EQ(cdk()->兑换结果->text, c.message);
 
         posted.clear();
@@ -99,15 +102,17 @@ TEST_F(GiftCodes, EachCodePaysOnceAndIsRefusedTheSecondTime) {
 }
 
 TEST_F(GiftCodes, AnythingButTheExactCodeMatchesNothing) {
-    for (std::string typed : {std::string(kCodes[0]) + " ", std::string(" ") + kCodes[0], std::string("qorva418730"),
-                              std::string("Qorva41873"), std::string(""), std::string("Qorva418730\n")}) {
+    for (std::string typed :
+         {std::string(kCodes[0]) + " ", std::string(" ") + kCodes[0], std::string("qorva418730"),
+          std::string("Qorva41873"), std::string(""), std::string("Qorva418730\n")}) {
         SCOPED_TRACE(typed);
         redeem(typed);
         EXPECT_TRUE(posted.empty());
         EXPECT_EQ(cdk()->兑换结果->text, "口令无效");
     }
     EXPECT_EQ(counters()->cdKUseTimes, 0);
-    for (int k = 0; k < CdkManager::kCodes; ++k) EXPECT_FALSE(PersistentFiles::Present(CdkManager::FileOf(k)));
+    for (int k = 0; k < CdkManager::kCodes; ++k)
+        EXPECT_FALSE(PersistentFiles::Present(CdkManager::FileOf(k)));
     // The counters are saved all the same.
     EXPECT_TRUE(PersistentFiles::Exists(CheatManager::CHEAT_DATA));
 }
@@ -132,7 +137,9 @@ TEST_F(GiftCodes, TheCodesComeFromTheSettingsFileWithTheBuiltInOnesAsDefaults) {
     std::string tooLong(CdkManager::kMaxCodeBytes + 1, 'x');
     std::string longConfig = "{\"cdk_0\":\"" + tooLong + "\"}";
     const Case cases[] = {
-        {"{\"cdk_0\":\"新年快乐2027\",\"cdk_1\":\"B\",\"cdk_2\":\"C\",\"cdk_3\":\"D\",\"cdk_4\":\"E\"}", "新年快乐2027"},
+        {"{\"cdk_0\":\"新年快乐2027\",\"cdk_1\":\"B\",\"cdk_2\":\"C\",\"cdk_3\":\"D\",\"cdk_4\":"
+         "\"E\"}",
+         "新年快乐2027"},
         {"{\"cdk_1\":\"only one\"}", kCodes[0]},
         {"{\"cdk_0\":\"\"}", kCodes[0]},
         {"{\"cdk_0\":", kCodes[0]},
@@ -198,7 +205,9 @@ TEST_F(GiftCodes, TheCountersOutliveTheSceneAndGoIntoTheVictoryCode) {
     counters()->SaveCheat();
     auto file = PersistentFiles::ReadAllText(CheatManager::CHEAT_DATA);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->rfind("{\"cdKUseTimes\":3,\"cheat\":1,\"gamePass\":7,\"reincarnationPiece\":0,", 0), 0u);
+    EXPECT_EQ(
+        file->rfind("{\"cdKUseTimes\":3,\"cheat\":1,\"gamePass\":7,\"reincarnationPiece\":0,", 0),
+        0u);
     EXPECT_EQ(SettingsStore::GetInt(CheatManager::kCopyGamePass), 7);
 
     newScene();  // a new game loads the counters at its start
@@ -222,7 +231,8 @@ TEST_F(GiftCodes, ADamagedCounterFileKeepsTheCountersAndNegativesBecomeZero) {
         EXPECT_EQ(counters()->cdKUseTimes, 2) << bad;
         EXPECT_EQ(counters()->gamePass, 4) << bad;
     }
-    PersistentFiles::WriteAllText(CheatManager::CHEAT_DATA, "{\"cdKUseTimes\":-5,\"cheat\":-1,\"gamePass\":9}");
+    PersistentFiles::WriteAllText(CheatManager::CHEAT_DATA,
+                                  "{\"cdKUseTimes\":-5,\"cheat\":-1,\"gamePass\":9}");
     counters()->LoadCheat();
     EXPECT_EQ(counters()->cdKUseTimes, 0);
     EXPECT_EQ(counters()->cheat, 0);

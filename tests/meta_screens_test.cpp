@@ -9,7 +9,7 @@
 
 namespace {
 class MetaScreens : public FloorScreen {
-protected:
+  protected:
     std::string DataRoot() const override { return SLIME_SOURCE_DATA; }
 
     // Mean brightness of a control's box on the window.
@@ -26,11 +26,14 @@ protected:
             }
         return float(sum) / float(3 * (x1 - x0) * (y1 - y0));
     }
-    DreamChoose* option(int id) { return DreamManager::instance->allDreamObj[size_t(id)]->GetComponent<DreamChoose>(); }
+    DreamChoose* option(int id) {
+        return DreamManager::instance->allDreamObj[size_t(id)]->GetComponent<DreamChoose>();
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, MetaScreens,
-                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}, ScreenSize{2560, 1080}),
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720},
+                                           ScreenSize{2560, 1080}),
                          ScreenSizeName);
 
 TEST_P(MetaScreens, ChosenDreamsShowBrightAndMarked) {
@@ -40,12 +43,14 @@ TEST_P(MetaScreens, ChosenDreamsShowBrightAndMarked) {
     scene.operations["梦境选项_7"]();
     Step(0.1f);
     auto px = Shot("dream_panel");
-    EXPECT_GT(brightness(px, option(0)->image->entity), brightness(px, option(1)->image->entity) + 30);
+    EXPECT_GT(brightness(px, option(0)->image->entity),
+              brightness(px, option(1)->image->entity) + 30);
     EXPECT_TRUE(option(7)->选中标记->activeInHierarchy());
     EXPECT_FALSE(option(8)->选中标记->activeInHierarchy());
     // The description of the last one touched and the level line are there to read.
     EXPECT_FALSE(DreamManager::instance->dreamDes_text->text.empty());
-    EXPECT_NE(DreamManager::instance->梦境等级文本->text.find("通关时可获得梦境等级：20"), std::string::npos);
+    EXPECT_NE(DreamManager::instance->梦境等级文本->text.find("通关时可获得梦境等级：20"),
+              std::string::npos);
 }
 
 TEST_P(MetaScreens, TheGiftCodePanelOpensFromTheSettings) {
@@ -64,8 +69,9 @@ TEST_P(MetaScreens, TheGiftCodePanelOpensFromTheSettings) {
     // The result shows on the panel itself, in gold over the dark panel.
     EXPECT_EQ(CdkManager::instance->兑换结果->text, "口令无效");
     Rect r = screenOf(CdkManager::instance->兑换结果->entity);
-    int gold = count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)), std::min(W, int(r.x + r.w)),
-                     std::min(H, int(r.y + r.h)), [](Px p) { return p.r > 200 && p.g > 150 && p.b < 160; });
+    int gold = count(px, W, std::max(0, int(r.x)), std::max(0, int(r.y)),
+                     std::min(W, int(r.x + r.w)), std::min(H, int(r.y + r.h)),
+                     [](Px p) { return p.r > 200 && p.g > 150 && p.b < 160; });
     EXPECT_GT(gold, 20);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "meta/dream_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
@@ -15,7 +16,9 @@
 #include "ui/ui_manager.h"
 
 namespace {
-FightUnit* fighterOf(Entity* e) { return e && !e->destroyed ? e->GetComponent<FightUnit>() : nullptr; }
+FightUnit* fighterOf(Entity* e) {
+    return e && !e->destroyed ? e->GetComponent<FightUnit>() : nullptr;
+}
 
 const Dream* rowOf(int dreamID) {
     if (!SaveLoadManager::instance) return nullptr;
@@ -23,6 +26,16 @@ const Dream* rowOf(int dreamID) {
         if (d.DreamId == dreamID) return &d;
     return nullptr;
 }
+
+// The battle options 0 … 5 put a buff on one side.
+struct BattleBuff {
+    const char* buff;
+    bool onPlayer;
+    float seconds;
+};
+const BattleBuff kBattleBuffs[] = {{"燃烧", true, 120},  {"震慑", true, 10},
+                                   {"寄生", true, 120},  {"复苏", false, 120},
+                                   {"坚盾", false, 120}, {"冥想", false, 120}};
 
 // The floor options 7 … 10 give a talent at level 100, 11 … 14 a relic.
 struct TalentOption {
@@ -85,8 +98,7 @@ int DreamManager::getDreamvalue(int dreamID) const {
 void DreamManager::showDreamDes(int dreamID) {
     if (const Dream* d = rowOf(dreamID))
         if (dreamDes_text) dreamDes_text->text = d->DreamDes;
-    if (梦境等级文本)
-        梦境等级文本->text = levelLine(当前梦境等级(), dreamLv);
+    if (梦境等级文本) 梦境等级文本->text = levelLine(当前梦境等级(), dreamLv);
 }
 
 void DreamManager::选择完毕() {
@@ -127,7 +139,8 @@ std::string DreamManager::梦境等级攻击加成(FightUnit& player, int D) {
     float magic = float(D) * 0.005f * player.MagicAtk;
     player.ExtraPhysicalAtk += RoundHalfEven(physical);
     player.ExtraMagicAtk += RoundHalfEven(magic);
-    return Format("【你当前梦境等级：{0}，额外物理攻击力增加：{1}，额外魔法攻击力增加：{2}】", D, physical, magic);
+    return Format("【你当前梦境等级：{0}，额外物理攻击力增加：{1}，额外魔法攻击力增加：{2}】", D,
+                  physical, magic);
 }
 
 void DreamManager::战斗开始根据梦境等级提升攻击力() {
@@ -139,25 +152,18 @@ void DreamManager::战斗开始根据梦境等级提升攻击力() {
 
 void DreamManager::tiggerDreamFighting() {
     auto* fm = FightManager::instance;
-    auto* buffs = BuffManager::instance;
     if (!fm) return;
-    Entity* player = fm->Player;
-    Entity* monster = fm->Monster;
+    auto* buffs = BuffManager::instance;
     for (int id : dreamChooseList) {
-        switch (id) {
-            case 0: if (buffs) buffs->AddBuffByName("燃烧", player, 120); break;
-            case 1: if (buffs) buffs->AddBuffByName("震慑", player, 10); break;
-            case 2: if (buffs) buffs->AddBuffByName("寄生", player, 120); break;
-            case 3: if (buffs) buffs->AddBuffByName("复苏", monster, 120); break;
-            case 4: if (buffs) buffs->AddBuffByName("坚盾", monster, 120); break;
-            case 5: if (buffs) buffs->AddBuffByName("冥想", monster, 120); break;
-            case 6:
-                if (FightUnit* m = fighterOf(monster)) {
-                    m->GetShield(10.0f * float(m->LV));
-                    Log::Debug("怪物获得了护盾+++++++++");
-                }
-                break;
-            default: break;
+        if (id >= 0 && id < int(std::size(kBattleBuffs))) {
+            const BattleBuff& b = kBattleBuffs[id];
+            if (buffs)
+                buffs->AddBuffByName(b.buff, b.onPlayer ? fm->Player : fm->Monster, b.seconds);
+        } else if (id == 6) {
+            if (FightUnit* m = fighterOf(fm->Monster)) {
+                m->GetShield(10.0f * float(m->LV));
+                Log::Debug("怪物获得了护盾+++++++++");
+            }
         }
     }
 }
@@ -173,7 +179,8 @@ void DreamManager::梦境楼层效果(int dreamID, Entity* monster) {
         if (!talents || m->ID > 98 || talents->FindTalentBaseByName(t.name, monster)) return;
         talents->AddTalent(monster, t.talentId, 100, m->talentGird);
     } else if (dreamID >= 11 && dreamID <= 14) {
-        if (auto* relics = RelicsManager::instance) relics->AddRelics(kRelicOptions[dreamID - 11], monster);
+        if (auto* relics = RelicsManager::instance)
+            relics->AddRelics(kRelicOptions[dreamID - 11], monster);
     }
 }
 
@@ -200,7 +207,8 @@ void DreamManager::DataToDreamChoose(const DreamChooseList& list) {
     dreamChooseList.clear();
     for (int id : list.choose_list) {
         if (id < 0 || id >= kDreamOptions) continue;
-        if (std::find(dreamChooseList.begin(), dreamChooseList.end(), id) != dreamChooseList.end()) continue;
+        if (std::find(dreamChooseList.begin(), dreamChooseList.end(), id) != dreamChooseList.end())
+            continue;
         dreamChooseList.push_back(id);
     }
 }
@@ -214,7 +222,8 @@ void DreamManager::save_Dream_Data() {
 void DreamManager::load_Dream_Data() {
     if (!SaveLoadManager::instance) return;
     // Missing or damaged: the choice stays as it is.
-    if (auto list = SaveLoadManager::instance->LoadFromJson<DreamChooseList>(DREAM_DATA)) DataToDreamChoose(*list);
+    if (auto list = SaveLoadManager::instance->LoadFromJson<DreamChooseList>(DREAM_DATA))
+        DataToDreamChoose(*list);
 }
 
 void DreamManager::delectDreamJson() {

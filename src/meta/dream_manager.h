@@ -12,7 +12,7 @@ class FightUnit;
 // One toggle of the dream panel.
 class DreamChoose : public Component {
     COMPONENT(DreamChoose)
-public:
+  public:
     Image* image = nullptr;
     int dreamId = 0;
     bool is_Onclick = false;
@@ -32,7 +32,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     // The tint follows the state; only a toggle changes it.
     void tint();
 };
@@ -41,7 +41,7 @@ private:
 // effects, and the points they pay into the dream level at a victory.
 class DreamManager : public Manager<DreamManager> {
     COMPONENT(DreamManager)
-public:
+  public:
     Text* dreamDes_text = nullptr;
     Text* 梦境等级文本 = nullptr;
     int dreamLv = 0;
@@ -81,9 +81,9 @@ public:
 // (the permanent level is loaded after the panel was built).
 class 梦境面板 : public Component {
     COMPONENT(梦境面板)
-public:
+  public:
     void Update() override;
 
-private:
+  private:
     ShownValues<int, int> shown_;
 };

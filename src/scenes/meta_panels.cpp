@@ -18,14 +18,15 @@ const Color kDreamColor = Color::Rgb(190, 160, 255);
 
 // The picture of each option: what it puts on the player or the monsters.
 const char* const kDreamIcons[DreamManager::kDreamOptions] = {
-    "icons/buff_0",   "icons/buff_1",   "icons/buff_10",  "icons/buff_4",    "icons/buff_6",
-    "icons/buff_8",   "icons/skill_10", "icons/talent_1", "icons/talent_2",  "icons/talent_5",
+    "icons/buff_0",   "icons/buff_1",   "icons/buff_10",  "icons/buff_4",   "icons/buff_6",
+    "icons/buff_8",   "icons/skill_10", "icons/talent_1", "icons/talent_2", "icons/talent_5",
     "icons/talent_8", "icons/relic_2",  "icons/relic_7",  "icons/relic_14", "icons/relic_15"};
 
-
-void buildOption(Scene& s, Entity* grid, DreamManager* dm, int id, float x, float y, float w, float h) {
+void buildOption(Scene& s, Entity* grid, DreamManager* dm, int id, float x, float y, float w,
+                 float h) {
     std::string n = std::to_string(id);
-    Button* tile = Press(s, grid, "梦境_" + n, "", x, y, w, h, "梦境选项_" + n, [] {}, kEntryColor);
+    Button* tile = Press(
+        s, grid, "梦境_" + n, "", x, y, w, h, "梦境选项_" + n, [] {}, kEntryColor);
     auto* option = tile->entity->AddComponent<DreamChoose>();
     option->dreamId = id;
     tile->AddListener([option] { option->Click_Choose(); });
@@ -46,12 +47,15 @@ void buildOption(Scene& s, Entity* grid, DreamManager* dm, int id, float x, floa
     Image* mark = Box(s, tile->entity, "已选", cx, -50, 84, 30, kGold);
     mark->sprite.clear();
     mark->raycastTarget = false;
-    Label(s, mark->entity, "文字", "已选择", 0, 0, 84, 30, 20, TextAnchor::MiddleCenter, Color::Rgb(40, 24, 0));
+    Label(s, mark->entity, "文字", "已选择", 0, 0, 84, 30, 20, TextAnchor::MiddleCenter,
+          Color::Rgb(40, 24, 0));
     option->选中标记 = mark->entity;
     mark->entity->SetActive(false);
     float tx = 60, tw = w - 136;
-    option->名字 = Label(s, tile->entity, "名字", "梦境" + n, tx, 36, tw, 44, 28, TextAnchor::MiddleLeft);
-    option->点数 = Label(s, tile->entity, "点数", "", tx, -6, tw, 36, 22, TextAnchor::MiddleLeft, kDreamColor);
+    option->名字 =
+        Label(s, tile->entity, "名字", "梦境" + n, tx, 36, tw, 44, 28, TextAnchor::MiddleLeft);
+    option->点数 =
+        Label(s, tile->entity, "点数", "", tx, -6, tw, 36, 22, TextAnchor::MiddleLeft, kDreamColor);
     option->时机 = Label(s, tile->entity, "时机", "", tx, -42, tw, 32, 20, TextAnchor::MiddleLeft,
                          Color::Rgb(170, 170, 185));
     if (dm) dm->allDreamObj.push_back(tile->entity);
@@ -82,11 +86,13 @@ void BuildDreamPanel(Scene& s, MainSceneRefs& refs) {
     }
     Image* des = Box(s, e, "梦境说明", 0, -250, W - 120, 90, Color::Rgb(16, 14, 26));
     des->raycastTarget = false;
-    dm->dreamDes_text = Label(s, des->entity, "内容", "点一个梦境查看它的效果，再点一次取消选择。", 0, 0, W - 160,
-                              80, 28);
-    dm->梦境等级文本 = Label(s, e, "梦境等级", "", 0, -330, W - 120, 50, 30, TextAnchor::MiddleCenter, kDreamColor);
-    Press(s, e, "选择完毕", "选择完毕", 0, -H / 2 + 55, 280, 70, "选择完毕", [dm] { dm->选择完毕(); },
-          Color::Rgb(120, 80, 170));
+    dm->dreamDes_text = Label(s, des->entity, "内容", "点一个梦境查看它的效果，再点一次取消选择。",
+                              0, 0, W - 160, 80, 28);
+    dm->梦境等级文本 = Label(s, e, "梦境等级", "", 0, -330, W - 120, 50, 30,
+                             TextAnchor::MiddleCenter, kDreamColor);
+    Press(
+        s, e, "选择完毕", "选择完毕", 0, -H / 2 + 55, 280, 70, "选择完毕", [dm] { dm->选择完毕(); },
+        Color::Rgb(120, 80, 170));
     // The level line shows from the first frame the panel is open, before any option is touched.
     e->AddComponent<梦境面板>();
     e->SetActive(false);
@@ -112,9 +118,11 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     input->placeholder = "请输入口令";
     input->characterLimit = int(CdkManager::kMaxCodeBytes);
     cdk->inputField = input;
-    cdk->兑换结果 = Label(s, e, "兑换结果", "", 0, -70, W - 80, 50, 30, TextAnchor::MiddleCenter, kGold);
-    Press(s, e, "兑换", "兑换", -160, -H / 2 + 70, 260, 74, "GetCdkReward", [cdk] { cdk->GetCdkReward(); },
-          Color::Rgb(70, 130, 90));
+    cdk->兑换结果 =
+        Label(s, e, "兑换结果", "", 0, -70, W - 80, 50, 30, TextAnchor::MiddleCenter, kGold);
+    Press(
+        s, e, "兑换", "兑换", -160, -H / 2 + 70, 260, 74, "GetCdkReward",
+        [cdk] { cdk->GetCdkReward(); }, Color::Rgb(70, 130, 90));
     Press(s, e, "关闭", "关闭", 160, -H / 2 + 70, 260, 74, "关闭口令兑换界面", [ui] {
         if (ui) ui->关闭口令兑换界面();
     });
@@ -124,6 +132,7 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     s.BindOperation("打开口令兑换界面", [ui] { ui->打开口令兑换界面(); });
     // Its opener sits on the settings panel, below the other settings.
     if (Entity* settings = ui->设置页面)
-        Press(s, settings, "口令兑换", "口令兑换", 0, -180, 340, 80, "打开口令兑换界面",
-              [ui] { ui->打开口令兑换界面(); }, Color::Rgb(150, 110, 50));
+        Press(
+            s, settings, "口令兑换", "口令兑换", 0, -180, 340, 80, "打开口令兑换界面",
+            [ui] { ui->打开口令兑换界面(); }, Color::Rgb(150, 110, 50));
 }

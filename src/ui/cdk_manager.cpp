@@ -26,12 +26,12 @@ struct CdkConfig : Reflectable {
 };
 
 // Built-in defaults, used when the settings file lacks a code.
-const char* const kDefaults[CdkManager::kCodes] = {"Qorva418730", "Qorva418741", "Qorva4187952", "Qorva4187963",
-                                                   "Qorva4187974"};
+const char* const kDefaults[CdkManager::kCodes] = {"Qorva418730", "Qorva418741", "Qorva4187952",
+                                                   "Qorva4187963", "Qorva4187974"};
 
 struct Payment {
-    int pieces;        // gene pieces into the mimic space
-    int reincarnation; // reincarnation pieces
+    int pieces;         // gene pieces into the mimic space
+    int reincarnation;  // reincarnation pieces
     const char* message;
 };
 const Payment kPay[CdkManager::kCodes] = {{500, 0, "兑换500枚随机基因天赋成功！"},
@@ -70,23 +70,31 @@ void CdkManager::LoadCodes(const std::string* configText) {
             config = CdkConfig{};
         }
     }
-    const std::string* given[kCodes] = {&config.cdk_0, &config.cdk_1, &config.cdk_2, &config.cdk_3, &config.cdk_4};
+    const std::string* given[kCodes] = {&config.cdk_0, &config.cdk_1, &config.cdk_2, &config.cdk_3,
+                                        &config.cdk_4};
     for (int k = 0; k < kCodes; ++k) {
         const std::string& v = *given[k];
         bool fit = !v.empty() && v.size() <= kMaxCodeBytes;
-        if (!v.empty() && !fit) Log::Error("口令配置第 " + std::to_string(k) + " 项过长，使用内置口令");
+        if (!v.empty() && !fit)
+            Log::Error("口令配置第 " + std::to_string(k) + " 项过长，使用内置口令");
         *code(k) = fit ? v : kDefaults[k];
     }
 }
 
 std::string* CdkManager::code(int k) {
     switch (k) {
-        case 0: return &cdk_0;
-        case 1: return &cdk_1;
-        case 2: return &cdk_2;
-        case 3: return &cdk_3;
-        case 4: return &cdk_4;
-        default: return nullptr;
+        case 0:
+            return &cdk_0;
+        case 1:
+            return &cdk_1;
+        case 2:
+            return &cdk_2;
+        case 3:
+            return &cdk_3;
+        case 4:
+            return &cdk_4;
+        default:
+            return nullptr;
     }
 }
 

@@ -11,7 +11,7 @@
 // values are its defaults); they are never logged or shown in the state dump.
 class CdkManager : public Manager<CdkManager> {
     COMPONENT(CdkManager)
-public:
+  public:
     int CdKUseTimes = 0;  // not used
     InputField* inputField = nullptr;
     // The panel's own line: the message log lies under the panel.
@@ -41,7 +41,7 @@ public:
 
     void Reflect(FieldVisitor& v) override;
 
-private:
+  private:
     std::string cdk_0, cdk_1, cdk_2, cdk_3, cdk_4;
     std::string* code(int k);
     void pay(int k);

@@ -6,7 +6,7 @@
 // and total clears. Shown in the victory summary and written into the victory code.
 class CheatManager : public Manager<CheatManager> {
     COMPONENT(CheatManager)
-public:
+  public:
     int cdKUseTimes = 0;
     int cheat = 1;
     int gamePass = 0;
