@@ -14,6 +14,9 @@
 #include "core/save_load_manager.h"
 #include "core/table_check.h"
 #include "map/map_manager.h"
+#include "meta/dream_manager.h"
+#include "ui/cdk_manager.h"
+#include "ui/cheat_manager.h"
 #include "engine/engine.h"
 #include "meta/floor_rewards_manager.h"
 #include "scenes/scenes.h"
@@ -126,6 +129,48 @@ void batchRecord(const std::string& bytes) {
     (void)PersistentFiles::ReadAllText(PlayerUnit::PLAYER_DATA);
 }
 
+// A finding the harness stops on: a reader let through a value it must clamp.
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+// The dream choice, the run counters and the gift-code records, read by their owners.
+void meta(const std::string& kind, const std::string& bytes) {
+    World& w = world();
+    if (kind != "cdk.json") PersistentFiles::WriteAllText(kind, bytes);
+    bool fresh = ++w.inputs % 40 == 0;
+    Scene& s = w.live(fresh);
+    if (kind == DreamManager::DREAM_DATA) {
+        if (auto* dm = DreamManager::instance) {
+            dm->load_Dream_Data();
+            auto& list = dm->dreamChooseList;
+            require(list.size() <= size_t(DreamManager::kDreamOptions));
+            for (size_t i = 0; i < list.size(); ++i) {
+                require(list[i] >= 0 && list[i] < DreamManager::kDreamOptions);
+                for (size_t j = 0; j < i; ++j) require(list[j] != list[i]);
+            }
+            dm->游戏通关时结算梦境等级();
+            dm->save_Dream_Data();
+        }
+    } else if (kind == CheatManager::CHEAT_DATA) {
+        if (auto* cheat = CheatManager::instance) {
+            cheat->LoadCheat();
+            require(cheat->cdKUseTimes >= 0 && cheat->cheat >= 0 && cheat->gamePass >= 0);
+            cheat->SaveCheat();
+        }
+    } else if (auto* cdk = CdkManager::instance) {
+        if (kind == "cdk.json") {
+            cdk->LoadCodes(&bytes);
+        } else {
+            for (int k = 0; k < CdkManager::kCodes; ++k) (void)cdk->load_cdk_Data(k);
+            // A redemption over whatever the file holds: it pays at most once and writes a clean record.
+            if (cdk->inputField) cdk->inputField->SetText("Qorva418730");
+            cdk->GetCdkReward();
+        }
+    }
+    for (int i = 0; i < 3; ++i) s.Frame(0.02f);
+}
+
 void settings(const std::string& bytes) {
     World& w = world();
     PersistentFiles::WriteAllText(SettingsStore::kFileName, bytes);
@@ -150,7 +195,9 @@ const std::vector<std::string>& FuzzInputKinds() {
         "BuffJson",        "RelicsJson",      "FloorJson",        "DreamJson",
         "playerDate.dat",  "liveMonster.dat", "talent_skill.dat", "talent_space.dat",
         "skill_space.dat", "settings.json",   "loucengdata.dat", "map_Tile.dat",
-        PersistentFiles::kBatchRecordName};
+        PersistentFiles::kBatchRecordName,
+        "dream.css",       "chat.css",        "cdk_0.cs",         "cdk_1.cs",
+        "cdk_2.cs",        "cdk_3.cs",        "cdk_4.cs",         "cdk.json"};
     return kinds;
 }
 
@@ -193,6 +240,9 @@ bool FuzzOneInput(const std::string& kind, const std::string& bytes) {
         settings(bytes);
     else if (kind == PersistentFiles::kBatchRecordName)
         batchRecord(bytes);
+    else if (kind == "dream.css" || kind == "chat.css" || kind == "cdk.json" ||
+             (kind.size() == 8 && kind.compare(0, 4, "cdk_") == 0 && kind.compare(5, 3, ".cs") == 0))
+        meta(kind, bytes);
     else if (kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".dat") == 0)
         save(kind.c_str(), bytes);
     else

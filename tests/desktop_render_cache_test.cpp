@@ -140,7 +140,7 @@ TEST(RenderCacheBattle, ALongBattleLogIsNotLaidOutAgainEachFrame) {
     Scene scene;
     BuildMainScene(scene);
     scene.Start();
-    for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
+    for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) scene.operations[op]();
     Entity* m = scene.CreateEntity("靶子");
     m->tag = "Monster";
     auto* unit = m->AddComponent<MonsterUnit>();

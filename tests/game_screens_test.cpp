@@ -32,7 +32,7 @@ protected:
         BuildMainScene(scene);
         scene.Start();
         // A new game opens its choice panels; close them as a player would.
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) {
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) {
             auto it = scene.operations.find(op);
             ASSERT_NE(it, scene.operations.end()) << op;
             it->second();

@@ -12,6 +12,7 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "engine/engine.h"
+#include "meta/dream_manager.h"
 #include "map/map_manager.h"
 #include "map/tile.h"
 #include "scenes/scenes.h"
@@ -21,6 +22,9 @@
 #include "talents/talent_manager.h"
 #include "talents/talent_space.h"
 #include "test_support.h"
+#include "talents/talent_base.h"
+#include "ui/cdk_manager.h"
+#include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -141,6 +145,15 @@ TEST_F(NewUser, PlaysTheFirstMinutes) {
     Click("选择难度_0");
     EXPECT_FALSE(ui->难度选择界面->activeSelf);
     EXPECT_EQ(MapManager::instance->当前难度, 0);
+    // Under it waits the dream panel: an option tried and dropped again, then none chosen.
+    ASSERT_TRUE(ui->梦境模式界面->activeSelf);
+    Click("梦境选项_3");
+    EXPECT_EQ(DreamManager::instance->dreamLv, 4);
+    Click("梦境选项_3");
+    EXPECT_EQ(DreamManager::instance->dreamLv, 0);
+    Click("选择完毕");
+    EXPECT_FALSE(ui->梦境模式界面->activeSelf);
+    EXPECT_TRUE(DreamManager::instance->dreamChooseList.empty());
 
     // Arrow keys walk.
     float x0 = player->entity->position().x;
@@ -201,6 +214,7 @@ TEST_F(NewUser, LearnsABeatenMonstersSkill) {
     Click("关闭新手指引界面");
     Click("关闭地城石柱界面");
     Click("选择难度_0");
+    Click("选择完毕");
 
     Entity* monster = nearest(levelOneMonster);
     ASSERT_NE(monster, nullptr);
@@ -277,6 +291,7 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
     Click("关闭新手指引界面");
     Click("关闭地城石柱界面");
     Click("选择难度_0");
+    Click("选择完毕");
     // A strong slime: every battle is a quick win.
     player->PhysicalAtk = 1e5f;
     player->Hp = player->MaxHp = 1e6f;
@@ -347,4 +362,39 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
     Entity* own = player->GetComponent<ShowPlayerUI>()->怪物信息面板->Find("天赋图标栏");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetComponent<TalentIconRow>()->shownCount(), 0) << "its icon is gone";
+}
+
+TEST_F(NewUser, RedeemsAGiftCodeOnceFromTheSettings) {
+    auto* ui = UIManager::instance;
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+    Click("选择完毕");
+    Click("打开设置页面");
+    Click("打开口令兑换界面");
+    ASSERT_TRUE(ui->口令兑换界面->activeInHierarchy());
+    // Click into the field and type the code.
+    InputField* field = CdkManager::instance->inputField;
+    Rect r = ui::RectOf(field->entity, kCanvasW);
+    input.PointerDown(scene, kCanvasW, InputRouter::kMouse, r.x + r.w / 2, r.y + r.h / 2);
+    input.PointerUp(scene, kCanvasW, InputRouter::kMouse, r.x + r.w / 2, r.y + r.h / 2);
+    ASSERT_EQ(input.focused(), field);
+    input.TextInput("Qorva418730");
+    auto total = [] {
+        int n = 0;
+        for (Entity* e : TalentManager::instance->talent_Space_List) n += e->GetComponent<TalentBase>()->talentPiece;
+        return n;
+    };
+    int pieces = total();
+    Click("GetCdkReward");
+    EXPECT_EQ(CdkManager::instance->兑换结果->text, "兑换500枚随机基因天赋成功！");
+    EXPECT_EQ(total(), pieces + 500);
+    Click("GetCdkReward");
+    EXPECT_EQ(CdkManager::instance->兑换结果->text, "已经使用");
+    EXPECT_EQ(total(), pieces + 500);
+    EXPECT_EQ(CheatManager::instance->cdKUseTimes, 1);
+    Click("关闭口令兑换界面");
+    Click("关闭设置页面");
+    EXPECT_FALSE(ui->口令兑换界面->activeInHierarchy());
+    EXPECT_FALSE(ui->设置页面->activeInHierarchy());
 }

@@ -77,11 +77,13 @@ struct Game {
     }
 };
 
-// What a save does not hold: timers (they restart), the message log, and two
-// values of the player's record that only monsters use.
+// What a save does not hold: timers (they restart), the message log, the
+// dream panel's line (a new game's panel, never opened in a loaded one), and
+// two values of the player's record that only monsters use.
 bool unsaved(const std::string& path, const std::string& key) {
     if (key.find("计时器") != std::string::npos || key.find("释放器") != std::string::npos) return true;
     if (path == "/MesManager") return true;
+    if (path == "/DreamManager" && key == "梦境等级文本") return true;
     bool player = path.find("PlayerUnit") != std::string::npos;
     return player && (key == "DropExp" || key == "isLock");
 }

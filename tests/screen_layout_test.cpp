@@ -184,6 +184,8 @@ TEST_F(ScreenLayout, TheNewGamePanelsFitEveryWindow) {
     ExpectAtEverySize(ui->地城石柱界面);
     ui->关闭地城石柱界面();
     ExpectAtEverySize(ui->难度选择界面);
+    ui->关闭难度选择界面();
+    ExpectAtEverySize(ui->梦境模式界面);
 }
 
 TEST_F(ScreenLayout, TheFloorStaysClearOfTheControlsAtEverySize) {
@@ -255,6 +257,17 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
              return s.FindComponent<视频替身>()->画面;
          },
          [&](Entity*) { s.FindComponent<视频替身>()->关闭视频(); }},
+        {"gift codes",
+         [&] {
+             ui->打开设置页面();
+             ui->打开口令兑换界面();
+             Frames(1);
+             return ui->口令兑换界面;
+         },
+         [&](Entity*) {
+             ui->关闭口令兑换界面();
+             ui->关闭设置页面();
+         }},
         {"ore", [&] { return shown(s.FindEntity("Canvas/矿石面板")); }, hide},
         {"chest", [&] { return shown(s.FindEntity("Canvas/宝箱面板")); }, hide},
         {"fountain", [&] { return shown(s.FindEntity("Canvas/祝福之泉面板")); }, hide},

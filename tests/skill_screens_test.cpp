@@ -40,7 +40,7 @@ class SkillScreens : public ::testing::Test {
         Random::Seed(5);
         BuildMainScene(scene);
         scene.Start();
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"})
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"})
             scene.operations[op]();
         renderer = std::make_unique<Renderer>(surface.renderer, &fonts);
         Step(0.2f);

@@ -27,6 +27,8 @@
 #include "talents/talent_rows.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
+#include "meta/dream_manager.h"
+#include "ui/cheat_manager.h"
 
 namespace {
 int difficulty() { return MapManager::instance ? MapManager::instance->当前难度 : 0; }
@@ -274,7 +276,9 @@ void MonsterUnit::winRun() {
         if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
     if (ui && ui->新王加冕代码 && player) ui->新王加冕代码->text = player->CreateSerialNumber();
     // The dream level: with dream mode.
+    if (auto* dream = DreamManager::instance) dream->游戏通关时结算梦境等级();
     // Saving reincarnation, then the run counters: with reincarnation and gift codes.
+    if (auto* cheat = CheatManager::instance) cheat->SaveCheat();
     if (mm) {
         if (mm->开始挂机按钮) mm->开始挂机按钮->SetActive(false);
         if (mm->停止挂机按钮) mm->停止挂机按钮->SetActive(false);
@@ -284,6 +288,7 @@ void MonsterUnit::winRun() {
     if (SkillManager::instance) SkillManager::instance->delectSkillJson();
     if (player) player->delectPlayerJson();
     // The floor-reward and dream files: with floor rewards and dream mode.
+    if (auto* dream = DreamManager::instance) dream->delectDreamJson();
 }
 
 void MonsterUnit::StartFihgt() {
@@ -301,6 +306,10 @@ void MonsterUnit::StartFihgt() {
     }
     if (UIManager::instance) UIManager::instance->is_open = false;
     // The battle-start badges and dream effects join here with meta progression.
+    if (auto* dream = DreamManager::instance) {
+        dream->战斗开始根据梦境等级提升攻击力();
+        dream->tiggerDreamFighting();
+    }
 }
 
 void MonsterUnit::初始化怪物的所有天赋() {

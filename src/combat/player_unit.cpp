@@ -24,6 +24,7 @@
 #include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
+#include "ui/cheat_manager.h"
 
 namespace {
 void message(const std::string& text) {
@@ -358,8 +359,13 @@ std::string PlayerUnit::CreateSerialNumber() {
     int r1 = Random::Range(0, 100);
     int r2 = Random::Range(0, 100);
     int r3 = Random::Range(0, 100);
-    // The run counters of the gift-code manager, at their start values until it exists.
+    // The run counters; their start values without the manager.
     int cdKUseTimes = 0, cheat = 1, gamePass = 0;
+    if (auto* counters = CheatManager::instance) {
+        cdKUseTimes = counters->cdKUseTimes;
+        cheat = counters->cheat;
+        gamePass = counters->gamePass;
+    }
     return "_monster" + Format("{0}:{1}|{2}:{3}|{4}:{5}", r1, cdKUseTimes, r2, cheat, r3, gamePass);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/persistent_files.h"
 #include "map/map_manager.h"
+#include "meta/dream_manager.h"
 #include "meta/floor_rewards_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -44,7 +45,7 @@ bool SaveLoadManager::保存所有数据() {
     if (SkillManager::instance) SkillManager::instance->SaveSkillSpace();
     // ReincarnationManager.SaveReincarnation(): with reincarnation
     if (FloorRewardsManager::instance) FloorRewardsManager::instance->SaveFloorRewards();
-    // DreamManager.save_Dream_Data(): with dream mode
+    if (DreamManager::instance) DreamManager::instance->save_Dream_Data();
     bool landed = failedSaves == failedBefore;
     if (ownBatch) {
         std::string why;
@@ -77,7 +78,7 @@ void SaveLoadManager::读取所有数据() {
     if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
     // ReincarnationManager.LoadReincarnation(): with reincarnation
     if (FloorRewardsManager::instance) FloorRewardsManager::instance->LoadFloorRewards();
-    // DreamManager.load_Dream_Data(): with dream mode
+    if (DreamManager::instance) DreamManager::instance->load_Dream_Data();
     // ReincarnationManager.LoadReincarnation() once more: with reincarnation
     // Loaded back to life after a defeat: battles (and idle hunting) may start again.
     auto* fm = FightManager::instance;

@@ -31,6 +31,8 @@
 #include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
+#include "meta/dream_manager.h"
+#include "ui/cheat_manager.h"
 
 namespace {
 constexpr int kLastFloor = 25;
@@ -94,6 +96,8 @@ void MapManager::NewGameSequence() {
     }
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     // Reincarnation and the cheat records load here once those systems exist.
+    // ReincarnationManager.LoadReincarnation: with reincarnation (before and after the run counters)
+    if (CheatManager::instance) CheatManager::instance->LoadCheat();
 }
 
 void MapManager::LoadedGameSequence() {
@@ -324,7 +328,9 @@ void MapManager::GoToNextLayers() {
         if (RelicsManager::Holds(player ? player->GetComponent<FightUnit>() : nullptr, "炼金药剂"))
             AddSaturating(gm->refreshChooseTimes, 1);
     }
-    // Dream floor options act here (not in endless mode) once dream mode exists.
+    // Dream floor options act here (not in endless mode).
+    if (!endless)
+        if (auto* dream = DreamManager::instance) dream->tiggerDreamGoToNextLayaers();
 }
 
 void MapManager::CreateNextLayers() {

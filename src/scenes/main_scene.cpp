@@ -101,10 +101,12 @@ void BuildMainScene(Scene& s) {
     BuildSkillTemplates(s, *skills);
     BuildTalentTemplates(s, *talents, refs.managers);
     BuildRelicTemplates(s, *relics, refs.canvas);
+    BuildDreamPanel(s, refs);  // under the difficulty panel: the dream choice comes after it
     BuildMapContent(s, refs);
     BuildEventContent(s, refs);
     BuildUnitContent(s, refs);
     BuildPanelContent(s, refs);
+    BuildCdkPanel(s, refs);  // over the settings panel that opens it
     BuildSkillPanels(s, refs);
     BuildMimicPanels(s, refs);
     BuildFloorRewardPanels(s, refs);

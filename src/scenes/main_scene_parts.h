@@ -64,3 +64,7 @@ void BuildSavePanels(Scene& s, MainSceneRefs& refs);
 // The audio manager, the sound panel and its settings button; the rewarded
 // video's buttons and its stand-in (after the panels it adds buttons to).
 void BuildAudioVideo(Scene& s, MainSceneRefs& refs);
+// The dream manager and the dream panel of a new game.
+void BuildDreamPanel(Scene& s, MainSceneRefs& refs);
+// The gift-code and run-counter managers, the gift-code panel and its opener on the settings panel.
+void BuildCdkPanel(Scene& s, MainSceneRefs& refs);

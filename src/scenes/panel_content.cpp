@@ -309,7 +309,7 @@ void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm
     Press(s, e, "返回主界面", "返回主界面", -190, -70, 340, 80, "返回主界面", [gm] { gm->返回主界面(); });
     Press(s, e, "退出游戏", "退出游戏", 190, -70, 340, 80, "退出游戏", [gm] { gm->退出游戏(); },
           Color::Rgb(140, 60, 60));
-    Press(s, e, "关闭", "关闭", 0, -290, 240, 70, "关闭设置页面", [ui] { ui->关闭设置页面(); });
+    Press(s, e, "关闭", "关闭", 190, -290, 340, 80, "关闭设置页面", [ui] { ui->关闭设置页面(); });
 }
 
 void buildGameOver(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
