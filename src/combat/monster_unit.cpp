@@ -17,6 +17,7 @@
 #include "engine/text_format.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_learning.h"
@@ -128,7 +129,7 @@ void MonsterUnit::Update() {
     }
     auto* fm = FightManager::instance;
     if (!fm || fm->fightType != FightType::fighting || fm->Monster != entity) return;
-    // The harvest badge acts here with the badges.
+    if (auto* rm = ReincarnationManager::instance) rm->触发收割徽章(entity);
     burn(dt);
     runTalents(dt);
 }
@@ -265,15 +266,21 @@ void MonsterUnit::winRun() {
     auto* ui = UIManager::instance;
     auto* mm = MonsterManager::instance;
     PlayerUnit* player = thePlayer();
+    auto* rm = ReincarnationManager::instance;
     if (fm) fm->fightType = FightType::gameVictory;
     if (auto* tm = TalentManager::instance) tm->GetTalentPieceByCdk(5000);
-    // Reincarnation pieces, clear counts and the king's badge: with reincarnation.
+    if (rm) {
+        rm->根据难度获得轮回碎片(difficulty());
+        rm->更新通关次数(difficulty());
+        rm->判断当前魔王增加徽章等级(ID);
+    }
     if (ui) ui->打开新王加冕界面();
     if (player)
         if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
     if (ui && ui->新王加冕代码 && player) ui->新王加冕代码->text = player->CreateSerialNumber();
-    // The dream level: with dream mode.
-    // Saving reincarnation, then the run counters: with reincarnation and gift codes.
+    // DreamManager.游戏通关时结算梦境等级: with dream mode.
+    if (rm) rm->SaveReincarnation();
+    // CheatManager.SaveCheat: with the run counters.
     if (mm) {
         if (mm->开始挂机按钮) mm->开始挂机按钮->SetActive(false);
         if (mm->停止挂机按钮) mm->停止挂机按钮->SetActive(false);
@@ -282,7 +289,8 @@ void MonsterUnit::winRun() {
     if (mm) mm->delectMonsterJson();
     if (SkillManager::instance) SkillManager::instance->delectSkillJson();
     if (player) player->delectPlayerJson();
-    // The floor-reward and dream files: with floor rewards and dream mode.
+    // FloorRewardsManager.delectFloorRewards: with floor rewards.
+    // DreamManager.delectDreamJson: with dream mode.
 }
 
 void MonsterUnit::StartFihgt() {
@@ -299,7 +307,13 @@ void MonsterUnit::StartFihgt() {
         relics->releaseAllRelics(entity, fm->Player);
     }
     if (UIManager::instance) UIManager::instance->is_open = false;
-    // The battle-start badges and dream effects join here with meta progression.
+    if (auto* rm = ReincarnationManager::instance) {
+        rm->触发善战徽章();
+        rm->触发龙焰徽章();
+        rm->触发霸气徽章();
+        rm->触发无尽号角();
+    }
+    // DreamManager.战斗开始根据梦境等级提升攻击力, then tiggerDreamFighting: with dream mode.
 }
 
 void MonsterUnit::初始化怪物的所有天赋() {

@@ -263,3 +263,54 @@ struct DreamDataList : Reflectable {
     std::vector<Dream> dream_list;
     void Reflect(FieldVisitor& v) override { FIELD(dream_list); }
 };
+
+// "reincarnation.dat": what outlives runs. The run-counter file uses the same
+// record for its first three fields; here they are written as 0.
+struct ReincarnationData : Reflectable {
+    int cdKUseTimes = 0;
+    int cheat = 0;
+    int gamePass = 0;
+    int reincarnationPiece = 0;
+    int levelCap = 0;
+    int 无尽最高层数 = 0;
+    int 梦境等级 = 0;
+    int 新手_gamePass = 0;
+    int 简单_gamePass = 0;
+    int 普通_gamePass = 0;
+    int 困难_gamePass = 0;
+    int 恶梦_gamePass = 0;
+    int 地狱_gamePass = 0;
+    int 轮回_断裂的兽角等级 = 0;
+    int 轮回_荣耀水晶的等级 = 0;
+    int 全能徽章等级上限 = 0;
+    int 收割徽章等级上限 = 0;
+    int 善战徽章等级上限 = 0;
+    int 重生徽章等级上限 = 0;
+    int 魔眼徽章等级上限 = 0;
+    int 龙焰徽章等级上限 = 0;
+    int 霸气徽章等级上限 = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(cdKUseTimes);
+        FIELD(cheat);
+        FIELD(gamePass);
+        FIELD(reincarnationPiece);
+        FIELD(levelCap);
+        FIELD(无尽最高层数);
+        FIELD(梦境等级);
+        FIELD(新手_gamePass);
+        FIELD(简单_gamePass);
+        FIELD(普通_gamePass);
+        FIELD(困难_gamePass);
+        FIELD(恶梦_gamePass);
+        FIELD(地狱_gamePass);
+        FIELD(轮回_断裂的兽角等级);
+        FIELD(轮回_荣耀水晶的等级);
+        FIELD(全能徽章等级上限);
+        FIELD(收割徽章等级上限);
+        FIELD(善战徽章等级上限);
+        FIELD(重生徽章等级上限);
+        FIELD(魔眼徽章等级上限);
+        FIELD(龙焰徽章等级上限);
+        FIELD(霸气徽章等级上限);
+    }
+};

@@ -23,6 +23,7 @@
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -89,7 +90,9 @@ void MapManager::NewGameSequence() {
         if (当前难度 != 6) ui->打开梦境模式界面();
     }
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
-    // Reincarnation and the cheat records load here once those systems exist.
+    if (auto* rm = ReincarnationManager::instance) rm->LoadReincarnation();
+    // CheatManager.LoadCheat: with the run counters.
+    if (auto* rm = ReincarnationManager::instance) rm->LoadReincarnation();
 }
 
 void MapManager::LoadedGameSequence() {

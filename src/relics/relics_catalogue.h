@@ -4,10 +4,10 @@
 // Meta progression feeds some relics; until badges, floor rewards and
 // reincarnation exist their contributions are 0.
 namespace relic_meta {
-inline float 魔眼徽章等级上限() { return 0; }
+float 魔眼徽章等级上限();
 inline float 世界强化_5() { return 0; }
 inline float 绯红之王强化_6() { return 0; }
-inline float 算出通关次数的经验值百分比() { return 0; }
+float 算出通关次数的经验值百分比();
 }  // namespace relic_meta
 
 // The twenty relics, in id order. Battle-start relics act through their

@@ -30,7 +30,7 @@ constexpr float kStatusBarH = 108;   // the status bar across the top
 constexpr float kControlW = 180, kControlH = 70, kControlGap = 12;
 constexpr float kStickInset = 25, kStickSize = 330;  // the joystick's corner, bottom left
 // The buttons of the top-right column, top to bottom.
-enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kSkillSpaceSlot, kMimicSpaceSlot, kControlSlots };
+enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kSkillSpaceSlot, kMimicSpaceSlot, kReincarnationSlot, kControlSlots };
 }  // namespace screen_layout
 // Puts a button of the control column into its slot (pinned to the column's top right).
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot);
@@ -55,3 +55,5 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs);
 void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 // The mimic space around the talent manager's entries, and its button.
 void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
+// The reincarnation manager, the reincarnation space with its relics and badges, and its button.
+void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs);
