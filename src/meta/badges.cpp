@@ -186,7 +186,10 @@ void ReincarnationManager::触发无尽号角() {
 void 徽章面板::Update() {
     auto* rm = ReincarnationManager::instance;
     int lv = rm ? BadgeLevel(*rm, Kind()) : 0;
-    if (徽章等级 && shown_.Changed(徽章等级, lv)) 徽章等级->text = Format("Lv.{0}", lv);
+    if (!shown_.Changed(徽章等级, lv)) return;
+    if (徽章等级) 徽章等级->text = Format("Lv.{0}", lv);
+    // A badge not won yet shows faded, so the row tells at a glance which ones count.
+    if (怪物图标) 怪物图标->color = lv > 0 ? Color::White() : Color{1, 1, 1, 0.35f};
 }
 
 void 徽章面板::查看徽章信息() {
