@@ -6,6 +6,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/data_records.h"
 #include "core/game_manager.h"
@@ -13,6 +14,7 @@
 #include "core/save_load_manager.h"
 #include "core/table_check.h"
 #include "engine/engine.h"
+#include "meta/reincarnation_manager.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +25,8 @@ const char* const kSettingKeys[] = {
     "背景音乐大小", "游戏音效大小",    "map_layers",       "魔王ID",
     "当前难度",     "current_pos_x_y", "addUpHp",          "addUpExp",
     "addUpKill_9",  "needKill_9",      "eventState_9",     "robot_Lv",
-    "relicsLv",     "is_buy",          "全能徽章等级上限", "字体"};
+    "relicsLv",     "is_buy",          "全能徽章等级上限", "字体",
+    "relicsLv_12",  "is_buy_12",       "重生徽章等级上限"};
 
 struct World {
     fs::path folder;
@@ -76,6 +79,14 @@ void save(const char* file, const std::string& bytes) {
         (void)ParseRecordAs<TalentDataList>(bytes, nullptr, JsonReadMode::Strict);
     if (f == "skill_space.dat")
         (void)ParseRecordAs<SkillDataList>(bytes, nullptr, JsonReadMode::Strict);
+    auto* rm = ReincarnationManager::instance;
+    if (f == ReincarnationManager::REINCARNATION_DATE && rm) {
+        rm->LoadReincarnation();
+        // The loaded levels act: the badges at a battle start, the level cap at level-ups.
+        auto* mm = MonsterManager::instance;
+        if (mm && !mm->live_mon_List.empty())
+            if (auto* m = mm->live_mon_List.front()->GetComponent<MonsterUnit>()) m->StartFihgt();
+    }
     for (int i = 0; i < 3; ++i) s.Frame(0.02f);
     // Play on: the loaded values must survive level-ups, regeneration and saving again.
     if (player) {
@@ -85,6 +96,7 @@ void save(const char* file, const std::string& bytes) {
     }
     if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();
     if (GameManager::instance) GameManager::instance->SaveTalentSkill();
+    if (f == ReincarnationManager::REINCARNATION_DATE && rm) rm->SaveReincarnation();
 }
 
 void settings(const std::string& bytes) {
@@ -110,7 +122,7 @@ const std::vector<std::string>& FuzzInputKinds() {
         "MonsterJson",     "PlayerLvJson",    "TalentJson",       "SkillJson",
         "BuffJson",        "RelicsJson",      "FloorJson",        "DreamJson",
         "playerDate.dat",  "liveMonster.dat", "talent_skill.dat", "talent_space.dat",
-        "skill_space.dat", "settings.json"};
+        "skill_space.dat", "settings.json",   "reincarnation.dat"};
     return kinds;
 }
 
