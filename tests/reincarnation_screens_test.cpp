@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "map/map_manager.h"
 #include "meta/badges.h"
 #include "meta/reincarnation_manager.h"
 #include "screen_fixture.h"
@@ -107,4 +108,18 @@ TEST_P(ReincarnationScreens, TheSpaceOpensShowsItsPartsAndCloses) {
     EXPECT_FALSE(panel->轮回空间介绍页面->activeSelf);
     click("关闭轮回空间");
     EXPECT_FALSE(space->activeSelf);
+}
+
+TEST_P(ReincarnationScreens, TheVictorySummaryShowsTheClearCounts) {
+    auto* rm = ReincarnationManager::instance;
+    rm->新手_gamePass = 3;
+    rm->地狱_gamePass = 1;
+    MapManager::instance->魔王ID = 101;
+    UIManager::instance->打开新王加冕界面();
+    Step(0.1f);
+    const std::string& text = UIManager::instance->新王加冕解释->text;
+    EXPECT_NE(text.find("\n新手难度通关次数：<color='#5FFF62'>3</color>"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n地狱难度通关次数：<color='#FF0000'>1</color>"), std::string::npos) << text;
+    EXPECT_TRUE(inWindow(UIManager::instance->新王加冕界面));
+    Shot("victory_summary");
 }

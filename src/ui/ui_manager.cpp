@@ -82,7 +82,8 @@ void UIManager::打开新王加冕界面() {
     if (auto* rm = ReincarnationManager::instance; rm && 新王加冕解释)
         新王加冕解释->text +=
             Format("\n新手难度通关次数：<color='#5FFF62'>{0}</color>", rm->新手_gamePass) +
-            Format("\n简单难度通关次数：<color='#000000'>{0}</color>", rm->简单_gamePass) +
+            // Black would vanish on the dark panel: the easy count is drawn light grey.
+            Format("\n简单难度通关次数：<color='#D8D8D8'>{0}</color>", rm->简单_gamePass) +
             Format("\n普通难度通关次数：<color='#FF7777'>{0}</color>", rm->普通_gamePass) +
             Format("\n困难难度通关次数：<color='#060BFF'>{0}</color>", rm->困难_gamePass) +
             Format("\n恶梦难度通关次数：<color='#FF96F7'>{0}</color>", rm->恶梦_gamePass) +
