@@ -74,8 +74,11 @@ TEST_F(MetaTest, TheBattleStartBadgesAct) {
         EXPECT_EQ(m->player->MonShield, c.shield);
         EXPECT_EQ(mon->Hp, c.monsterHp);
         std::string log = m->w->fm->fightMes->text;
-        if (*c.said) EXPECT_NE(log.find(c.said), std::string::npos) << log;
-        else EXPECT_EQ(log.find("徽章"), std::string::npos) << log;
+        if (*c.said) {
+            EXPECT_NE(log.find(c.said), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("徽章"), std::string::npos) << log;
+        }
     }
 }
 
@@ -99,7 +102,9 @@ TEST_F(MetaTest, TheHarvestBadgeExecutesAWeakenedMonster) {
         EXPECT_EQ(m->rm->收割徽章是否已经使用, c.executed);
         EXPECT_EQ(m->Count("【你触发收割徽章，斩杀了当前怪物！】"), c.executed ? 1 : 0);
         EXPECT_EQ(m->w->InPool(mon), c.executed);
-        if (c.executed) EXPECT_EQ(m->w->fm->fightType, FightType::fightEnd);
+        if (c.executed) {
+            EXPECT_EQ(m->w->fm->fightType, FightType::fightEnd);
+        }
     }
 }
 

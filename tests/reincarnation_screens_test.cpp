@@ -77,7 +77,9 @@ TEST_P(ReincarnationScreens, TheSpaceOpensShowsItsPartsAndCloses) {
         // The endless horn, not won yet, is faded; the others are drawn whole.
         bool won = b->Kind() != BadgeKind::无尽号角;
         EXPECT_EQ(b->怪物图标->color.a < 1, !won);
-        if (won) EXPECT_GT(drawnShare(px, b->怪物图标->entity), 0.08f) << "the badge's picture";
+        if (won) {
+            EXPECT_GT(drawnShare(px, b->怪物图标->entity), 0.08f) << "the badge's picture";
+        }
     }
     EXPECT_EQ(space->Find("徽章栏/善战徽章")->GetComponent<善战徽章>()->徽章等级->text, "Lv.14");
     for (const char* item : {"轮回_断裂的兽角/图标", "轮回_荣耀水晶/图标", "碎片图标"})

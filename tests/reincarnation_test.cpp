@@ -25,7 +25,9 @@ TEST_F(MetaTest, AVictoryPaysPiecesAndCountsAClearByDifficulty) {
         int clears = after.新手_gamePass + after.简单_gamePass + after.普通_gamePass + after.困难_gamePass +
                      after.恶梦_gamePass + after.地狱_gamePass;
         EXPECT_EQ(clears, c.clear ? 1 : 0);
-        if (c.clear) EXPECT_EQ(rm->*c.clear, 1);
+        if (c.clear) {
+            EXPECT_EQ(rm->*c.clear, 1);
+        }
     }
 }
 
@@ -92,8 +94,11 @@ TEST_F(MetaTest, BuyingAReincarnationRelic) {
             EXPECT_EQ(item->is_buy, c.after);
             EXPECT_EQ(item->relicsLv, c.lv);
             EXPECT_EQ(m->rm->reincarnationPiece, c.piecesAfter);
-            if (c.said.empty()) EXPECT_EQ(m->w->posted.size(), said);
-            else EXPECT_EQ(m->Last(), "message:" + c.said);
+            if (c.said.empty()) {
+                EXPECT_EQ(m->w->posted.size(), said);
+            } else {
+                EXPECT_EQ(m->Last(), "message:" + c.said);
+            }
         }
     }
 }
@@ -164,7 +169,9 @@ TEST_F(MetaTest, EquippingAReincarnationRelic) {
             if (r->GetComponent<RelicsBase>()->relicsName == "断裂的兽角") ++held;
         EXPECT_EQ(held, c.held);
         EXPECT_EQ(m->Last(), "message:" + c.said);
-        if (!c.alreadyHeld && c.held) EXPECT_EQ(RelicsManager::Held("断裂的兽角", m->player)->relicsLv, 4);
+        if (!c.alreadyHeld && c.held) {
+            EXPECT_EQ(RelicsManager::Held("断裂的兽角", m->player)->relicsLv, 4);
+        }
     }
 }
 
