@@ -1,8 +1,8 @@
 #pragma once
 #include "relics/relics_base.h"
 
-// Meta progression feeds some relics; until badges, floor rewards and
-// reincarnation exist their contributions are 0.
+// Meta progression feeds some relics: the demon-eye badge and the clear counts
+// come from the reincarnation manager; until floor rewards exist theirs are 0.
 namespace relic_meta {
 float 魔眼徽章等级上限();
 inline float 世界强化_5() { return 0; }
