@@ -7,6 +7,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/data_records.h"
 #include "core/game_manager.h"
@@ -19,6 +20,7 @@
 #include "ui/cheat_manager.h"
 #include "engine/engine.h"
 #include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "scenes/scenes.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +31,8 @@ const char* const kSettingKeys[] = {
     "背景音乐大小", "游戏音效大小",    "map_layers",       "魔王ID",
     "当前难度",     "current_pos_x_y", "addUpHp",          "addUpExp",
     "addUpKill_9",  "needKill_9",      "eventState_9",     "robot_Lv",
-    "relicsLv",     "is_buy",          "全能徽章等级上限", "字体"};
+    "relicsLv",     "is_buy",          "全能徽章等级上限", "字体",
+    "relicsLv_12",  "is_buy_12",       "重生徽章等级上限"};
 
 struct World {
     fs::path folder;
@@ -103,6 +106,14 @@ void save(const char* file, const std::string& bytes) {
     if (f == "skill_space.dat")
         (void)ParseRecordAs<SkillDataList>(bytes, nullptr, JsonReadMode::Strict);
     if (f == FloorRewardsManager::LOUCENG_DATA) floorRewards();
+    auto* rm = ReincarnationManager::instance;
+    if (f == ReincarnationManager::REINCARNATION_DATE && rm) {
+        rm->LoadReincarnation();
+        // The loaded levels act: the badges at a battle start, the level cap at level-ups.
+        auto* mm = MonsterManager::instance;
+        if (mm && !mm->live_mon_List.empty())
+            if (auto* m = mm->live_mon_List.front()->GetComponent<MonsterUnit>()) m->StartFihgt();
+    }
     for (int i = 0; i < 3; ++i) s.Frame(0.02f);
     // Play on: the loaded values must survive level-ups, regeneration and saving again.
     if (player) {
@@ -113,6 +124,7 @@ void save(const char* file, const std::string& bytes) {
     if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();
     if (GameManager::instance) GameManager::instance->SaveTalentSkill();
     if (MapManager::instance) MapManager::instance->SaveMapTile();
+    if (f == ReincarnationManager::REINCARNATION_DATE && rm) rm->SaveReincarnation();
 }
 
 // The record of a save-all cut off half way, as the next start finds it: beside
@@ -197,7 +209,7 @@ const std::vector<std::string>& FuzzInputKinds() {
         "skill_space.dat", "settings.json",   "loucengdata.dat", "map_Tile.dat",
         PersistentFiles::kBatchRecordName,
         "dream.css",       "chat.css",        "cdk_0.cs",         "cdk_1.cs",
-        "cdk_2.cs",        "cdk_3.cs",        "cdk_4.cs",         "cdk.json"};
+        "cdk_2.cs",        "cdk_3.cs",        "cdk_4.cs",         "cdk.json",        "reincarnation.dat"};
     return kinds;
 }
 

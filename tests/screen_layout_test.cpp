@@ -18,6 +18,7 @@
 #include "map/event_tiles.h"
 #include "map/map_manager.h"
 #include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "skills/skill_learning.h"
@@ -310,6 +311,24 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
          [&](Entity* help) {
              help->SetActive(false);
              ui->关闭拟态空间();
+         }},
+        {"reincarnation space",
+         [&] {
+             ui->打开轮回空间();
+             Frames(1);
+             return ui->轮回空间;
+         },
+         [&](Entity*) { ui->关闭轮回空间(); }},
+        {"reincarnation space help",
+         [&] {
+             ui->打开轮回空间();
+             ui->轮回空间->GetComponent<轮回空间>()->打开轮回空间介绍页面();
+             Frames(1);
+             return ui->轮回空间->Find("轮回空间介绍页面");
+         },
+         [&](Entity* help) {
+             help->SetActive(false);
+             ui->关闭轮回空间();
          }},
         {"skill choice with eight entries",
          [&] {

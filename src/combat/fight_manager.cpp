@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "meta/reincarnation_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
@@ -69,6 +70,7 @@ void FightManager::重置所有天赋计时器() {
     玩家计时器 = 0;
     if (auto* m = Monster ? Monster->GetComponent<MonsterUnit>() : nullptr) m->初始化怪物的所有天赋();
     怪物计时器 = 0;
+    if (auto* rm = ReincarnationManager::instance) rm->初始化所有徽章使用状态();
     if (auto* p = Player ? Player->GetComponent<PlayerUnit>() : nullptr) {
         p->贪婪天赋计时器 = p->酸液天赋计时器 = p->生机天赋计时器 = p->震慑天赋计时器 = 0;
         p->猪皮天赋计时器 = p->撕咬天赋计时器 = p->气泡天赋计时器 = p->捕食天赋计时器 = 0;

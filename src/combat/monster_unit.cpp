@@ -18,6 +18,9 @@
 #include "map/event_manager.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
+#include "meta/dream_manager.h"
+#include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_learning.h"
@@ -25,10 +28,9 @@
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
 #include "talents/talent_rows.h"
+#include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
-#include "meta/dream_manager.h"
-#include "ui/cheat_manager.h"
 
 namespace {
 int difficulty() { return MapManager::instance ? MapManager::instance->当前难度 : 0; }
@@ -131,7 +133,7 @@ void MonsterUnit::Update() {
     }
     auto* fm = FightManager::instance;
     if (!fm || fm->fightType != FightType::fighting || fm->Monster != entity) return;
-    // The harvest badge acts here with the badges.
+    if (auto* rm = ReincarnationManager::instance) rm->触发收割徽章(entity);
     burn(dt);
     runTalents(dt);
 }
@@ -268,16 +270,20 @@ void MonsterUnit::winRun() {
     auto* ui = UIManager::instance;
     auto* mm = MonsterManager::instance;
     PlayerUnit* player = thePlayer();
+    auto* rm = ReincarnationManager::instance;
     if (fm) fm->fightType = FightType::gameVictory;
     if (auto* tm = TalentManager::instance) tm->GetTalentPieceByCdk(5000);
-    // Reincarnation pieces, clear counts and the king's badge: with reincarnation.
+    if (rm) {
+        rm->根据难度获得轮回碎片(difficulty());
+        rm->更新通关次数(difficulty());
+        rm->判断当前魔王增加徽章等级(ID);
+    }
     if (ui) ui->打开新王加冕界面();
     if (player)
         if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
     if (ui && ui->新王加冕代码 && player) ui->新王加冕代码->text = player->CreateSerialNumber();
-    // The dream level: with dream mode.
     if (auto* dream = DreamManager::instance) dream->游戏通关时结算梦境等级();
-    // Saving reincarnation, then the run counters: with reincarnation and gift codes.
+    if (rm) rm->SaveReincarnation();
     if (auto* cheat = CheatManager::instance) cheat->SaveCheat();
     if (mm) {
         if (mm->开始挂机按钮) mm->开始挂机按钮->SetActive(false);
@@ -287,7 +293,7 @@ void MonsterUnit::winRun() {
     if (mm) mm->delectMonsterJson();
     if (SkillManager::instance) SkillManager::instance->delectSkillJson();
     if (player) player->delectPlayerJson();
-    // The floor-reward and dream files: with floor rewards and dream mode.
+    if (auto* floorRewards = FloorRewardsManager::instance) floorRewards->delectFloorRewards();
     if (auto* dream = DreamManager::instance) dream->delectDreamJson();
 }
 
@@ -305,7 +311,12 @@ void MonsterUnit::StartFihgt() {
         relics->releaseAllRelics(entity, fm->Player);
     }
     if (UIManager::instance) UIManager::instance->is_open = false;
-    // The battle-start badges and dream effects join here with meta progression.
+    if (auto* rm = ReincarnationManager::instance) {
+        rm->触发善战徽章();
+        rm->触发龙焰徽章();
+        rm->触发霸气徽章();
+        rm->触发无尽号角();
+    }
     if (auto* dream = DreamManager::instance) {
         dream->战斗开始根据梦境等级提升攻击力();
         dream->tiggerDreamFighting();

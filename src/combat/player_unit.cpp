@@ -13,6 +13,7 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_base.h"
@@ -130,9 +131,8 @@ void PlayerUnit::runTalents(float dt) {
 
 void PlayerUnit::lvUp() {
     if (Exp < needExp) return;
-    // The level cap grows with reincarnation; until then it stays at 100.
-    int levelCap = 0;
-    if (LV >= levelCap + 100) return;  // experience keeps piling up
+    int levelCap = ReincarnationManager::instance ? ReincarnationManager::instance->levelCap : 0;
+    if (LV >= SaturatingAdd(levelCap, 100)) return;  // experience keeps piling up
     Exp -= needExp;
     AddSaturating(LV, 1);
     monsterGetData(ID);
@@ -172,7 +172,13 @@ void PlayerUnit::checkDeath() {
     if (Hp > 0) return;
     if (auto* t = talentOn<水史莱姆_分裂>(entity, "分裂")) t->分裂天赋方法();
     if (Hp > 0) return;
-    // The rebirth badge gets its chance to rescue here once badges exist.
+    // The rebirth badge: once a battle, back with its level's share of the maximum life.
+    if (auto* rm = ReincarnationManager::instance; rm && !rm->重生徽章是否已经使用 && rm->重生徽章等级上限 > 0) {
+        rm->重生徽章是否已经使用 = true;
+        Hp += RoundHalfEven(float(rm->重生徽章等级上限) * 0.01f * MaxHp);
+        if (MesManager::instance) MesManager::instance->P_skill_box("触发重生徽章！");
+    }
+    if (Hp > 0) return;
     // The game over repeats every frame while life stays at 0 or below.
     if (auto* fm = FightManager::instance) {
         if (fm->战斗面板) fm->战斗面板->SetActive(false);

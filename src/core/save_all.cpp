@@ -12,6 +12,7 @@
 #include "map/map_manager.h"
 #include "meta/dream_manager.h"
 #include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
@@ -43,7 +44,7 @@ bool SaveLoadManager::保存所有数据() {
     if (GameManager::instance) GameManager::instance->SaveTalentSkill();
     if (TalentManager::instance) TalentManager::instance->SaveTalentSpace();
     if (SkillManager::instance) SkillManager::instance->SaveSkillSpace();
-    // ReincarnationManager.SaveReincarnation(): with reincarnation
+    if (ReincarnationManager::instance) ReincarnationManager::instance->SaveReincarnation();
     if (FloorRewardsManager::instance) FloorRewardsManager::instance->SaveFloorRewards();
     if (DreamManager::instance) DreamManager::instance->save_Dream_Data();
     bool landed = failedSaves == failedBefore;
@@ -76,10 +77,10 @@ void SaveLoadManager::读取所有数据() {
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
-    // ReincarnationManager.LoadReincarnation(): with reincarnation
+    if (ReincarnationManager::instance) ReincarnationManager::instance->LoadReincarnation();
     if (FloorRewardsManager::instance) FloorRewardsManager::instance->LoadFloorRewards();
     if (DreamManager::instance) DreamManager::instance->load_Dream_Data();
-    // ReincarnationManager.LoadReincarnation() once more: with reincarnation
+    if (ReincarnationManager::instance) ReincarnationManager::instance->LoadReincarnation();
     // Loaded back to life after a defeat: battles (and idle hunting) may start again.
     auto* fm = FightManager::instance;
     auto* player = playerOf(Player);

@@ -25,6 +25,7 @@
 #include "map/tile.h"
 #include "map/tiles.h"
 #include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -95,12 +96,15 @@ void MapManager::NewGameSequence() {
         if (当前难度 != 6) ui->打开梦境模式界面();
     }
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
-    // Reincarnation and the cheat records load here once those systems exist.
-    // ReincarnationManager.LoadReincarnation: with reincarnation (before and after the run counters)
+    if (auto* rm = ReincarnationManager::instance) rm->LoadReincarnation();
     if (CheatManager::instance) CheatManager::instance->LoadCheat();
+    if (auto* rm = ReincarnationManager::instance) rm->LoadReincarnation();
 }
 
 void MapManager::LoadedGameSequence() {
+    // The run counters outlive runs and load-all does not read them: left at
+    // zero, a victory in this game would write zeros over them.
+    if (CheatManager::instance) CheatManager::instance->LoadCheat();
     // With a saved map, load-all restores everything.
     // The key alone is no saved map: without the map file, load-all would leave an
     // empty floor and the next save would overwrite the real saves with it.
@@ -117,6 +121,8 @@ void MapManager::LoadedGameSequence() {
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
+    // Likewise the reincarnation data: the next save-all writes it.
+    if (auto* rm = ReincarnationManager::instance) rm->LoadReincarnation();
     if (playerTransform) playerTransform->SetPosition({0, 0, 0});
     map_layers = 1;
     CreateMapMonster(9, 9);

@@ -10,7 +10,9 @@
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
+#include "engine/saturate.h"
 #include "engine/text_format.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
 #include "talents/talent_manager.h"
 #include "ui/ui_manager.h"
@@ -113,8 +115,7 @@ void DreamManager::选择完毕() {
 }
 
 int DreamManager::当前梦境等级() const {
-    // ReincarnationManager.梦境等级: with reincarnation
-    return 0;
+    return ReincarnationManager::instance ? ReincarnationManager::instance->梦境等级 : 0;
 }
 
 void 梦境面板::Update() {
@@ -129,7 +130,7 @@ void DreamManager::游戏通关时结算梦境等级() {
     int sum = 0;
     for (int id : dreamChooseList) sum += getDreamvalue(id);
     dreamLv = sum;
-    // ReincarnationManager.梦境等级 += dreamLv: with reincarnation
+    if (auto* rm = ReincarnationManager::instance) AddSaturating(rm->梦境等级, dreamLv);
 }
 
 // ---- battle start ----

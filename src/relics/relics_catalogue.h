@@ -1,14 +1,14 @@
 #pragma once
 #include "relics/relics_base.h"
 
-// Meta progression feeds some relics; until badges, floor rewards and
-// reincarnation exist their contributions are 0.
+// Meta progression feeds some relics: the demon-eye badge and the clear counts
+// come from the reincarnation manager; until floor rewards exist theirs are 0.
 namespace relic_meta {
-inline float 魔眼徽章等级上限() { return 0; }
+float 魔眼徽章等级上限();
 // The floor rewards' bonuses (floor_rewards_manager.cpp).
 float 世界强化_5();
 float 绯红之王强化_6();
-inline float 算出通关次数的经验值百分比() { return 0; }
+float 算出通关次数的经验值百分比();
 }  // namespace relic_meta
 
 // The twenty relics, in id order. Battle-start relics act through their

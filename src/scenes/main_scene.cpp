@@ -112,6 +112,7 @@ void BuildMainScene(Scene& s) {
     BuildFloorRewardPanels(s, refs);
     BuildSavePanels(s, refs);
     BuildAudioVideo(s, refs);
+    BuildReincarnationPanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {

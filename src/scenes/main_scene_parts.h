@@ -30,7 +30,7 @@ constexpr float kStatusBarH = 108;   // the status bar across the top
 constexpr float kControlW = 180, kControlH = 70, kControlGap = 12;
 constexpr float kStickInset = 25, kStickSize = 330;  // the joystick's corner, bottom left
 // The buttons of the top-right column, top to bottom.
-enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kSkillSpaceSlot, kMimicSpaceSlot, kControlSlots };
+enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kSkillSpaceSlot, kMimicSpaceSlot, kReincarnationSlot, kControlSlots };
 }  // namespace screen_layout
 // Puts a button of the control column into its slot (pinned to the column's top right).
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot);
@@ -68,3 +68,5 @@ void BuildAudioVideo(Scene& s, MainSceneRefs& refs);
 void BuildDreamPanel(Scene& s, MainSceneRefs& refs);
 // The gift-code and run-counter managers, the gift-code panel and its opener on the settings panel.
 void BuildCdkPanel(Scene& s, MainSceneRefs& refs);
+// The reincarnation manager, the reincarnation space with its relics and badges, and its button.
+void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs);

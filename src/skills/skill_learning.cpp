@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
 #include "ui/mes_manager.h"
 
@@ -224,8 +225,9 @@ void SkillChoose::Reflect(FieldVisitor& v) {
 // ---- a skill-space entry ----
 
 int SkillSpace::LevelCap() {
-    // The all-round badge raises this: with badges.
-    return 100;
+    // The authority badge raises it.
+    auto* rm = ReincarnationManager::instance;
+    return 100 + (rm ? std::clamp(rm->全能徽章等级上限, 0, kMaxBadgeLevel) : 0);
 }
 
 void SkillSpace::Start() {

@@ -6,6 +6,7 @@
 #include "engine/persistent_files.h"
 #include "engine/resources.h"
 #include "engine/saturate.h"
+#include "meta/reincarnation_manager.h"
 #include "talents/talent_manager.h"
 #include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
@@ -129,8 +130,9 @@ void CdkManager::GetCdkReward() {
 void CdkManager::pay(int k) {
     if (kPay[k].pieces > 0)
         if (auto* talents = TalentManager::instance) talents->GetTalentPieceByCdk(kPay[k].pieces);
-    if (kPay[k].reincarnation > 0) {
-        // ReincarnationManager.reincarnationPiece += 10, then SaveReincarnation: with reincarnation
+    if (auto* rm = ReincarnationManager::instance; rm && kPay[k].reincarnation > 0) {
+        AddSaturating(rm->reincarnationPiece, kPay[k].reincarnation);
+        rm->SaveReincarnation();
     }
 }
 

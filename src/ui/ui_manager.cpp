@@ -7,10 +7,12 @@
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "map/map_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "engine/text_format.h"
 #include "ui/audio_manager.h"
+#include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -78,7 +80,6 @@ void UIManager::打开新王加冕界面() {
     if (auto* mm = MonsterManager::instance)
         if (Entity* king = mm->findMonPrefab(map->魔王ID))
             if (auto* unit = king->GetComponent<FightUnit>()) name = unit->Name;
-    // The clear counts join the summary with meta progression.
     float layers = 0;
     if (auto* skills = SkillManager::instance; skills && FightManager::instance)
         if (Entity* devourer = skills->FindSkillEntityById(17, FightManager::instance->Player))
@@ -87,6 +88,17 @@ void UIManager::打开新王加冕界面() {
         新王加冕解释->text = "恭喜，击败" + name +
                              "！\n获得5000随机基因碎片,奖励已经自动发放！\n除拟态空间存档，其他存档全部消失！！" +
                              Format("\n吞噬者层数：{0}！", layers);
+    if (auto* cheat = CheatManager::instance; cheat && 新王加冕解释)
+        新王加冕解释->text += Format("\n总通关次数：{0}", cheat->gamePass);
+    if (auto* rm = ReincarnationManager::instance; rm && 新王加冕解释)
+        新王加冕解释->text +=
+            Format("\n新手难度通关次数：<color='#5FFF62'>{0}</color>", rm->新手_gamePass) +
+            // Black would vanish on the dark panel: the easy count is drawn light grey.
+            Format("\n简单难度通关次数：<color='#D8D8D8'>{0}</color>", rm->简单_gamePass) +
+            Format("\n普通难度通关次数：<color='#FF7777'>{0}</color>", rm->普通_gamePass) +
+            Format("\n困难难度通关次数：<color='#060BFF'>{0}</color>", rm->困难_gamePass) +
+            Format("\n恶梦难度通关次数：<color='#FF96F7'>{0}</color>", rm->恶梦_gamePass) +
+            Format("\n地狱难度通关次数：<color='#FF0000'>{0}</color>", rm->地狱_gamePass);
 }
 
 void UIManager::复制新王加冕序列号() {

@@ -14,7 +14,7 @@ NEEDED = (['slime'] + [f'monster_{i}' for i in range(1, 19)] + [f'king_{i}' for 
 KINGS = list(range(99, 106))
 ICONS = ([f'skill_{i}' for i in range(20)] + [f'buff_{i}' for i in range(11)]
          + [f'talent_{i}' for i in list(range(1, 19)) + KINGS] + [f'relic_{i}' for i in range(20)]
-         + [f'badge_{i}' for i in KINGS] + ['badge_endless']
+         + [f'badge_{i}' for i in KINGS] + ['badge_endless', 'reincarnation_piece']
          + [f'reward_{i}' for i in (0, 1, 2, 3, 4, 5, 6, 101, 103, 104, 105, 108, 111, 112, 114, 116, 118)])
 ELEMENTS = {'svg', 'defs', 'g', 'path', 'rect', 'circle', 'ellipse', 'line', 'polyline', 'polygon',
             'linearGradient', 'radialGradient', 'stop'}

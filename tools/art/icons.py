@@ -952,6 +952,32 @@ def talent_frame(color, emblem, king=False, k=0.68):
     return doc(s, defs)
 
 
+def e_reincarnation_piece():
+    """A violet crystal shard inside a ring of two chasing arrows: the cycle of runs."""
+    s = ''
+    for i in range(2):
+        a0 = math.pi * i - math.pi / 2 + 0.35
+        a1 = a0 + math.pi - 0.7
+        pts = [(64 + 50 * math.cos(a0 + (a1 - a0) * t / 12), 64 + 50 * math.sin(a0 + (a1 - a0) * t / 12))
+               for t in range(13)]
+        s += limb('M' + ' L'.join(f'{f(x)} {f(y)}' for x, y in pts), '#b890ff', 9)
+        ex, ey = pts[-1]
+        tx, ty = -math.sin(a1), math.cos(a1)   # the way the arc runs at its end
+        nx, ny = math.cos(a1), math.sin(a1)
+        s += path(poly([(ex + tx * 14, ey + ty * 14), (ex - nx * 11, ey - ny * 11), (ex + nx * 11, ey + ny * 11)]),
+                  '#b890ff', sw=3)
+    shard = [(64, 22), (88, 52), (78, 104), (50, 104), (40, 52)]
+    s += shaded(poly(shard), '#c8a8ff', '#6a3ad0', 64, 70, 0.9)
+    s += line('M64 24 L64 102 M42 54 L64 66 L86 54', '#8a5ae8', 3)
+    s += sparkle(92, 28, 8)
+    return '', s
+
+
+@icon('reincarnation_piece')
+def _reincarnation_piece():
+    return relic_frame(e_reincarnation_piece(), '#d8c0ff', 0.92)
+
+
 def relic_frame(emblem, glow='#ffe8a0', k=0.9):
     defs0, body = emblem
     defs = defs0 + radial('fr', [(0, glow, 0.55), (1, glow, 0)])
