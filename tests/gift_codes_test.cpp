@@ -12,6 +12,7 @@
 #include "engine/persistent_files.h"
 #include "engine/settings_store.h"
 #include "engine/state_probe.h"
+#include "meta/reincarnation_manager.h"
 #include "scenes/scenes.h"
 #include "talents/talent_base.h"
 #include "talents/talent_manager.h"
@@ -67,19 +68,23 @@ TEST_F(GiftCodes, EachCodePaysOnceAndIsRefusedTheSecondTime) {
         int k;
         const char* message;
         int genePieces;
+        int reincarnationPieces;
     };
-    const Case cases[] = {{0, "兑换500枚随机基因天赋成功！", 500},
-                          {1, "兑换500枚随机基因天赋成功！", 500},
-                          {2, "兑换1200枚随机基因天赋成功！", 1200},
-                          {3, "兑换10枚轮回碎片成功！", 0},
-                          {4, "兑换10枚轮回碎片成功！", 0}};
+    const Case cases[] = {{0, "兑换500枚随机基因天赋成功！", 500, 0},
+                          {1, "兑换500枚随机基因天赋成功！", 500, 0},
+                          {2, "兑换1200枚随机基因天赋成功！", 1200, 0},
+                          {3, "兑换10枚轮回碎片成功！", 0, 10},
+                          {4, "兑换10枚轮回碎片成功！", 0, 10}};
+    auto* rm = ReincarnationManager::instance;
     int used = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         int before = pieces();
+        int reincarnationBefore = rm->reincarnationPiece;
         redeem(kCodes[c.k]);
         EXPECT_EQ(posted, (std::vector<std::string>{c.message}));
         EXPECT_EQ(pieces(), before + c.genePieces);
+        EXPECT_EQ(rm->reincarnationPiece, reincarnationBefore + c.reincarnationPieces);
         EXPECT_EQ(counters()->cdKUseTimes, ++used);
         auto file = PersistentFiles::ReadAllText(CdkManager::FileOf(c.k));
         ASSERT_TRUE(file);
@@ -91,11 +96,13 @@ TEST_F(GiftCodes, EachCodePaysOnceAndIsRefusedTheSecondTime) {
         redeem(kCodes[c.k]);
         EXPECT_EQ(posted, (std::vector<std::string>{"已经使用"}));
         EXPECT_EQ(pieces(), before + c.genePieces);
+        EXPECT_EQ(rm->reincarnationPiece, reincarnationBefore + c.reincarnationPieces);
         EXPECT_EQ(counters()->cdKUseTimes, used);
         posted.clear();
     }
-    // The refusal outlives the scene: the files stay.
+    // The pieces were saved with the reincarnation data, and the refusal outlives the scene.
     newScene();
+    EXPECT_EQ(ReincarnationManager::instance->reincarnationPiece, 20);
     redeem(kCodes[0]);
     EXPECT_EQ(posted, (std::vector<std::string>{"已经使用"}));
     EXPECT_EQ(counters()->cdKUseTimes, 5);

@@ -23,7 +23,9 @@
 #include "map/event_manager.h"
 #include "map/event_tiles.h"
 #include "map/map_manager.h"
+#include "meta/dream_manager.h"
 #include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
@@ -34,6 +36,7 @@
 #include "talents/talent_base.h"
 #include "talents/talent_manager.h"
 #include "test_support.h"
+#include "ui/cheat_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -156,6 +159,9 @@ protected:
         gm->refreshChooseTimes = 5;
         FloorRewardsManager::instance->世界强化_5 = 2.5f;
         FloorRewardsManager::instance->牛头人之心_109 = 3;
+        ReincarnationManager::instance->reincarnationPiece = 33;
+        ReincarnationManager::instance->善战徽章等级上限 = 4;
+        DreamManager::instance->dreamChooseList = {2, 5};
         // Event progress rides with the map's tiles.
         map->findTileById(14)->GetComponent<事件问号14>()->addUpHp = 3000;
         map->findTileById(20)->GetComponent<事件问号20>()->robot_Lv = 12;
@@ -231,6 +237,29 @@ TEST_F(SaveAll, LoadingWithoutTheMonsterFileRestoresTheRest) {
     EXPECT_EQ(GameManager::instance->gemstone, 77);
     EXPECT_TRUE(MonsterManager::instance->live_mon_List.empty());  // as the scene gave them
     EXPECT_TRUE(log.HasError(MonsterManager::LIVE_MONSTER));
+}
+
+// What outlives runs comes back in a loaded game too, with or without a saved
+// map: the next save or victory writes it, and must not write zeros over it.
+TEST_F(SaveAll, ALoadedGameReadsTheRunCountersAndTheReincarnationData) {
+    for (bool withMap : {true, false}) {
+        SCOPED_TRACE(withMap);
+        {
+            auto g = played();
+            SaveLoadManager::instance->保存所有数据();
+            CheatManager::instance->gamePass = 6;
+            CheatManager::instance->SaveCheat();
+        }
+        if (!withMap) {
+            SettingsStore::DeleteKey("map_layers");
+            SettingsStore::Save();
+        }
+        Game loaded("读取游戏");
+        EXPECT_EQ(loaded.player()->LV, 12);
+        EXPECT_EQ(CheatManager::instance->gamePass, 6);
+        EXPECT_EQ(ReincarnationManager::instance->reincarnationPiece, 33);
+        EXPECT_EQ(ReincarnationManager::instance->善战徽章等级上限, 4);
+    }
 }
 
 TEST_F(SaveAll, AFailedWriteSaysSoAndKeepsTheLastSave) {

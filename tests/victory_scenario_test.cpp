@@ -66,9 +66,12 @@ TEST(VictoryScenario, AWonNoviceRunPaysAndTheNextRunStartsStronger) {
     // An earlier win left three pieces; this run's own files are on disk.
     std::filesystem::remove_all(data.path);
     data.Write("reincarnation.dat", R"({"reincarnationPiece":3})");
-    for (const char* f : {"playerDate.dat", "liveMonster.dat", "skill_space.dat"}) data.Write(f, "{}");
+    for (const char* f : {"playerDate.dat", "liveMonster.dat", "skill_space.dat", "loucengdata.dat"})
+        data.Write(f, "{}");
     Outcome won = play(data, scripts,
                        kKingOnTheLastFloor +
+                           // A dream worth 12 levels, chosen at the start of the run.
+                           "press 梦境选项_0\npress 选择完毕\n"
                            "press 突破等级上限\npress 突破等级上限\npress 突破等级上限\n"
                            "set PlayerUnit.Hp 1000000\n"
                            "set PlayerUnit.MaxHp 1000000\n"
@@ -85,9 +88,14 @@ TEST(VictoryScenario, AWonNoviceRunPaysAndTheNextRunStartsStronger) {
     EXPECT_EQ(rm["levelCap"], 3);
     EXPECT_EQ(rm["新手_gamePass"], 1);
     EXPECT_EQ(rm["善战徽章等级上限"], 2);
-    EXPECT_NE(won.dump["UIManager"]["新王加冕解释"]["text"].dump().find("新手难度通关次数"), std::string::npos);
-    for (const char* f : {"playerDate.dat", "liveMonster.dat", "skill_space.dat"}) EXPECT_FALSE(has(data, f)) << f;
+    EXPECT_EQ(rm["梦境等级"], 12);
+    const std::string summary = won.dump["UIManager"]["新王加冕解释"]["text"].dump();
+    EXPECT_NE(summary.find("总通关次数：1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("新手难度通关次数"), std::string::npos);
+    for (const char* f : {"playerDate.dat", "liveMonster.dat", "skill_space.dat", "loucengdata.dat", "dream.css"})
+        EXPECT_FALSE(has(data, f)) << f;
     EXPECT_TRUE(has(data, "reincarnation.dat"));
+    EXPECT_TRUE(has(data, "chat.css"));  // the run counters, with the clear
 
     // The next run: cap 100 + 3, and the warlike badge at every battle start.
     Outcome next = play(data, scripts,
@@ -107,6 +115,8 @@ TEST(VictoryScenario, AWonNoviceRunPaysAndTheNextRunStartsStronger) {
     ASSERT_EQ(next.code, 0) << next.out;
     EXPECT_EQ(next.dump["ReincarnationManager"]["levelCap"], 3);
     EXPECT_EQ(next.dump["ReincarnationManager"]["reincarnationPiece"], 20);
+    EXPECT_EQ(next.dump["ReincarnationManager"]["梦境等级"], 12);
+    EXPECT_EQ(next.dump["CheatManager"]["gamePass"], 1);
     EXPECT_EQ(next.dump["PlayerUnit"]["LV"], 103);
     // 1000 × 2 × 0.003 = 6 and 1000 × 2 × 0.006 = 12.
     EXPECT_NE(next.out.find("[战斗] 【你触发善战徽章，获得额外物理攻击力：6，获得额外魔法攻击力：12】"), std::string::npos)
