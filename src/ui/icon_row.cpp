@@ -82,7 +82,9 @@ void IconRow::Update() {
         Entity* icon = makeSlot(scene(), entity, SlotName() + std::to_string(k), Operation(), h);
         icon->GetComponent<Button>()->AddListener([this, k] { Show(int(k)); });
     }
-    float size = n > 0 ? std::min({maxIcon, h, w / float(n)}) : maxIcon;
+    int cols = perRow > 0 ? std::min(n, perRow) : n;
+    int rows = cols > 0 ? (n + cols - 1) / cols : 1;
+    float size = n > 0 ? std::min({maxIcon, h / float(rows), w / float(cols)}) : maxIcon;
     for (int i = 0; i < n; ++i) {
         const Entry& e = listed_[size_t(i)];
         items_[size_t(i)] = e.item;
@@ -95,8 +97,12 @@ void IconRow::Update() {
         }
         if (auto* irt = icon->GetComponent<RectTransform>()) {
             irt->sizeDelta = {size * 0.92f, size * 0.92f};
-            irt->anchoredPosition = {(float(i) - float(n - 1) / 2) * size, 0};
+            if (perRow > 0)
+                irt->anchoredPosition = {(float(i % cols) + 0.5f) * size - w / 2, h / 2 - (float(i / cols) + 0.5f) * size};
+            else
+                irt->anchoredPosition = {(float(i) - float(n - 1) / 2) * size, 0};
         }
+        if (Entity* corner = icon->Find("等级")) corner->SetActive(ShowsLevel(e.id));
         if (Text* lv = icon->GetComponentInChildren<Text>(true)) {
             lv->text = Format("{0}", e.level);
             lv->fontSize = std::max(12.0f, size * 0.36f);
