@@ -106,6 +106,7 @@ void BuildMainScene(Scene& s) {
     BuildPanelContent(s, refs);
     BuildSkillPanels(s, refs);
     BuildMimicPanels(s, refs);
+    BuildRelicPanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {
