@@ -31,7 +31,7 @@ void R0_世界::释放遗物_世界(Entity* haveRelicsMonster, Entity* damageMon
     if (isPlayer(haveRelicsMonster)) t += 0.05f * relic_meta::魔眼徽章等级上限() + relic_meta::世界强化_5();
     addBuff("时间暂停", damageMonster, t);
     sayInfo();
-    // Sound effect 0 plays here once audio exists.
+    // AudioManager.playEffectByIndex(0): with audio
 }
 
 void R1_绯红之王::释放遗物_绯红之王(Entity* haveRelicsMonster, Entity* damageMonster) {
@@ -58,7 +58,7 @@ void R1_绯红之王::aaaa() {
     o->Hp = startHp;
     o->MaxHp = startMaxHp;
     sayInfo();
-    // Sound effect 1 plays here once audio exists.
+    // AudioManager.playEffectByIndex(1): with audio
 }
 
 void R1_绯红之王::Reflect(FieldVisitor& v) {
