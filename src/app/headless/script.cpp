@@ -236,6 +236,14 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
         StartGame(app_, cmd == "load-game");
         return true;
     }
+    if (cmd == "title") {
+        if (!rest.empty()) {
+            error = "title 不需要参数";
+            return false;
+        }
+        OpenTitle(app_);
+        return true;
+    }
     if (cmd == "press") {
         if (rest.empty()) {
             error = "press 需要一个操作名";
