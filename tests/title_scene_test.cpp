@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "app/desktop/canvas_mapping.h"
+#include "app/desktop/font_finder.h"
 #include "app/desktop/input.h"
+#include "app/desktop/png_writer.h"
+#include "app/desktop/renderer.h"
+#include "render_support.h"
 #include "combat/fight_manager.h"
 #include "combat/player_unit.h"
 #include "engine/engine.h"
@@ -147,4 +155,58 @@ TEST_F(TitleScreen, SettingsAndGameOverComeBackToTheTitle) {
 TEST_F(TitleScreen, QuitEndsTheApplication) {
     ASSERT_TRUE(Click("退出游戏"));
     EXPECT_TRUE(app.quitRequested());
+}
+
+// The title, its no-save panel and the loading panel at every window shape:
+// everything drawn lies inside the window and every shown button answers a click.
+// Each screen is also written to the temp folder ("slime-screens") to look at.
+TEST_F(TitleScreen, EveryPanelFitsEveryWindow) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{800, 600}, {1280, 720}, {2560, 1080}};
+    LoginManager* login = LoginManager::instance;
+    FontCache fonts{FindChineseFont("")};
+    auto check = [&](const char* what) {
+        for (const Size& size : sizes) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            float canvasW = ui::CanvasWidth(size.w, size.h);
+            Rect window{0, 0, canvasW, kReferenceHeight};
+            int buttons = 0;
+            for (Entity* e : ui::DrawOrder(scene())) {
+                if (!e->parent) continue;
+                Rect r = ui::RectOf(e, canvasW);
+                EXPECT_TRUE(r.x >= -0.01f && r.y >= -0.01f && r.x + r.w <= window.w + 0.01f &&
+                            r.y + r.h <= window.h + 0.01f)
+                    << e->name << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                if (auto* b = e->GetComponent<Button>(); b && b->IsActiveAndEnabled()) {
+                    ++buttons;
+                    EXPECT_EQ(ui::HitTest(scene(), canvasW, r.x + r.w / 2, r.y + r.h / 2) == e,
+                              login->加载场景面板->activeSelf ? false : !login->无存档记录->activeSelf ||
+                                                                         b->operation == "关闭无存档记录")
+                        << b->operation;
+                }
+            }
+            EXPECT_GE(buttons, 1);
+            Surface surface{size.w, size.h};
+            if (!surface.renderer) continue;
+            Renderer renderer(surface.renderer, &fonts);
+            renderer.Render(scene(), size.w, size.h);
+            auto px = surface.Read();
+            auto dir = std::filesystem::temp_directory_path() / "slime-screens";
+            std::filesystem::create_directories(dir);
+            std::ofstream((dir / (std::string(what) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h) +
+                                  ".png"))
+                              .string(),
+                          std::ios::binary)
+                << png::Encode(px.data(), size.w, size.h, 4, size.w * 4);
+        }
+    };
+    check("title");
+    ASSERT_TRUE(Click("读取游戏"));
+    check("title_no_save");
+    ASSERT_TRUE(Click("关闭无存档记录"));
+    ASSERT_TRUE(Click("开始游戏"));
+    Frames(1);
+    check("title_loading");
 }
