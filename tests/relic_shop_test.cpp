@@ -1,5 +1,6 @@
 // The relic shop's offers: buying with its refusals, selling back for half,
 // and the top-row copy that comes and goes with the relic.
+#include "relics/relic_icons.h"
 #include "relics/relic_shop.h"
 #include "relics_support.h"
 
@@ -129,4 +130,29 @@ TEST_F(RelicShop, ASoldRelicNoLongerActs) {
     next->Hp = next->MaxHp = 1e7f;
     fight(next);
     EXPECT_FLOAT_EQ(player->MonShield, 0);
+}
+
+TEST_F(RelicShop, TheTopRowFollowsSalesAndAFreedIconOpensNothing) {
+    auto* row = MakeIconRow<RelicIconRow>(w->scene, w->scene.FindEntity("Canvas"), "遗物栏", 0, 0, 400, 100);
+    row->fighter = player->entity;
+    row->grid = rm->屏幕上方遗物显示网格;
+    w->gm->gemstone = 1000;
+    购买遗物* item = offer(11, 600);
+    item->购买遗物按钮();
+    w->scene.Frame(0);
+    ASSERT_EQ(row->shownCount(), 1);
+    EXPECT_EQ(row->entity->children[0]->GetComponent<Image>()->sprite, "icons/relic_11");
+    // The copy is freed before the row lays itself out again; a click in between opens nothing.
+    row->enabled = false;
+    item->出售遗物按钮();
+    w->scene.Frame(0);
+    auto* mes = MesManager::instance;
+    Entity* popup = w->scene.CreateEntity("遗物信息");
+    mes->relics_Panle = popup;
+    popup->SetActive(false);
+    row->Show(0);
+    EXPECT_FALSE(popup->activeSelf);
+    row->enabled = true;
+    w->scene.Frame(0);
+    EXPECT_EQ(row->shownCount(), 0);
 }

@@ -113,7 +113,18 @@ void IconRow::Update() {
 
 void IconRow::Show(int index) {
     if (index < 0 || index >= count_) return;
-    if (Component* item = items_[size_t(index)]; item && !item->removed) Open(item);
+    // A click can come before this frame's layout: open the item only if it is still
+    // listed, as one freed since the last frame must not be touched.
+    Component* item = items_[size_t(index)];
+    Entity* who = currentFighter();
+    auto* unit = who && !who->destroyed ? who->GetComponent<FightUnit>() : nullptr;
+    listed_.clear();
+    if (unit) List(*unit, listed_);
+    for (const Entry& e : listed_)
+        if (e.item == item) {
+            if (!item->removed) Open(item);
+            return;
+        }
 }
 
 void IconRow::Reflect(FieldVisitor& v) {
