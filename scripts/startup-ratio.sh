@@ -14,7 +14,7 @@ trap 'rm -rf "$data"' EXIT
 python3 - "$build" "$runs" "$data" <<'PY'
 import os, statistics, subprocess, sys, time
 build, runs, data = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-game = [os.path.join(build, "slime-dungeon"), "--data-dir", data]
+game = [os.path.join(build, "slime-dungeon"), "--new-game", "--data-dir", data]
 bare = [os.path.join(build, "bare_window")]
 env = dict(os.environ, SLIME_FIRST_PRESENT_STAMP="1")
 def once(cmd, what="first-present"):

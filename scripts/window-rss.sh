@@ -17,7 +17,7 @@ for n in 3 "$frames"; do
   python3 - "$build" "$n" "$data" <<'PY'
 import os, resource, subprocess, sys
 build, frames, data = sys.argv[1], sys.argv[2], sys.argv[3]
-subprocess.run([os.path.join(build, "slime-dungeon"), "--data-dir", data, "--frames", frames,
+subprocess.run([os.path.join(build, "slime-dungeon"), "--new-game", "--data-dir", data, "--frames", frames,
                 "--screenshot", os.path.join(data, "shot.png")], check=True, stdout=subprocess.DEVNULL)
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
 print(f"{frames:>6} frames: peak RSS {peak / 1024:.1f} MiB")

@@ -95,6 +95,19 @@ TEST(EngineApplication, LoadSceneAsyncReportsProgressThenSwitches) {
     EXPECT_EQ(a.app.scene()->index, 1);
 }
 
+TEST(EngineApplication, AHeldLoadWaitsAtNinetyPercentUntilLetIn) {
+    App a;
+    a.app.LoadSceneAsync(1);
+    a.app.HoldSceneActivation(true);
+    for (int i = 0; i < 20; ++i) a.app.Frame(0.1f);
+    EXPECT_EQ(a.app.scene()->index, 0) << "the scene waits while held";
+    EXPECT_FLOAT_EQ(a.app.LoadProgress(), 0.9f);
+    a.app.HoldSceneActivation(false);
+    a.app.Frame(0.1f);
+    EXPECT_EQ(a.app.scene()->index, 1);
+    EXPECT_EQ(a.app.LoadProgress(), 1);
+}
+
 TEST(EngineApplication, UnknownSceneKeepsTheCurrentOne) {
     App a;
     auto old = Log::SetSink([](LogLevel, const std::string&) {});

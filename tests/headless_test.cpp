@@ -61,6 +61,47 @@ TEST(Headless, ScriptDrivesTheGameAndDumpsState) {
     EXPECT_GT(dump["SaveLoadManager"]["tableRows"]["MonsterJson"].get<int>(), 0);
 }
 
+TEST(Headless, AScriptCanGoThroughTheTitleScreen) {
+    TempDir saves;
+    saves.Write("t.txt",
+                "title\n"
+                "press 读取游戏\n"      // no save yet: the no-save panel
+                "press 关闭无存档记录\n"
+                "press 开始游戏\n"
+                "step 0.5\n"
+                "press 返回主界面\n"
+                "step 0.1\n"
+                "dump\n");
+    GameRun r = runGame("--seed 1 --data-dir " + saves.str() + " --script " + (saves.path / "t.txt").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto dump = OrderedJson::parse(r.out.substr(r.out.find('{')), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    EXPECT_TRUE(dump.contains("LoginManager")) << "back on the title screen";
+    EXPECT_FALSE(dump.contains("MapManager"));
+    EXPECT_EQ(dump["LoginManager"]["gameType"], "开始游戏");
+}
+
+TEST(Headless, TheDumpShowsEachFightersRelics) {
+    TempDir saves;
+    saves.Write("t.txt",
+                "new-game\n"
+                "set GameManager.gemstone 3000\n"
+                "press 购买遗物_7\n"
+                "step 0.1\n"
+                "dump\n");
+    GameRun r = runGame("--seed 1 --data-dir " + saves.str() + " --script " + (saves.path / "t.txt").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto dump = OrderedJson::parse(r.out.substr(r.out.find('{')), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded()) << r.out;
+    const auto& held = dump["PlayerUnit"]["mon_relics_list"];
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0]["R7_兽角"]["relicsName"], "兽角");
+    EXPECT_EQ(held[0]["R7_兽角"]["relicsLv"], 1);
+    const auto& monsters = dump["MonsterManager"]["live_mon_List"];
+    ASSERT_FALSE(monsters.empty());
+    EXPECT_TRUE(monsters[0]["MonsterUnit"].contains("mon_relics_list"));
+}
+
 TEST(Headless, ScriptErrorsNameTheLine) {
     TempDir saves;
     struct Case {

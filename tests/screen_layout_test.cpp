@@ -19,6 +19,8 @@
 #include "map/map_manager.h"
 #include "meta/floor_rewards_manager.h"
 #include "meta/reincarnation_manager.h"
+#include "relics/relic_icons.h"
+#include "relics/relics_manager.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "skills/skill_learning.h"
@@ -152,6 +154,7 @@ class ScreenLayout : public ::testing::Test {
                 controls.push_back({e->name, map.ToScreen(ui::RectOf(e, map.canvasWidth()))});
         };
         add(s.FindEntity("Canvas/玩家状态栏"));
+        add(s.FindEntity("Canvas/屏幕上方遗物栏"));
         add(gm->摇杆操作面板);
         add(gm->上下操作面板);
         for (Entity* b : s.FindEntity("Canvas/控制按钮")->children) add(b);
@@ -353,6 +356,24 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
              p->GetComponent<楼层奖励面板>()->领取完成();
              Frames(1);
          }},
+        {"relic shop",
+         [&] {
+             ui->打开遗物商店();
+             Frames(1);
+             return ui->遗物商店;
+         },
+         [&](Entity*) { ui->关闭遗物商店(); }},
+        {"relic catalogue over the shop",
+         [&] {
+             ui->打开遗物商店();
+             s.operations.at("打开遗物图鉴界面")();
+             Frames(1);
+             return ui->遗物图鉴界面;
+         },
+         [&](Entity*) {
+             ui->关闭遗物图鉴界面();
+             ui->关闭遗物商店();
+         }},
         {"player details",
          [&] {
              FightManager::instance->Player->GetComponent<ShowPlayerUI>()->showPlayerInfo();
@@ -439,6 +460,22 @@ TEST_F(ScreenLayout, EveryEventPageFitsEveryWindow) {
         }
         event->关闭事件页面();
         Frames(1);
+    }
+}
+
+TEST_F(ScreenLayout, AFullRelicRowStaysBesideTheFloorAtEverySize) {
+    CloseNewGamePanels();
+    Entity* player = FightManager::instance->Player;
+    for (int i = 0; i < 30; ++i) RelicsManager::instance->AddRelics(i % 20, player);
+    Frames(2);
+    Entity* row = s.FindEntity("Canvas/屏幕上方遗物栏");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetComponent<RelicIconRow>()->shownCount(), RelicIconRow::kMaxIcons) << "the row has a bound";
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        ExpectFloorClear(size);
+        ExpectControlsInside(size);
+        ExpectButtonsUsable(row, size);
     }
 }
 

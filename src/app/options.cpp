@@ -16,6 +16,7 @@ const char* UsageText() {
            "  --seed N            固定随机种子\n"
            "  --plain             去掉颜色标签（否则用 ANSI 颜色）\n"
            "  --load              以“读取游戏”开始\n"
+           "  --new-game          窗口直接开始新游戏（不经过标题画面）\n"
            "  --demo              无图形显示时的自动挂机演示（按真实时间运行）\n"
            "  --data-dir DIR      存档与设置所在的文件夹\n"
            "  --resources DIR     游戏数据文件夹（含 Json/ 与 Sounds/）\n"
@@ -71,6 +72,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--demo") o.demo = o.headless = true;
         else if (a == "--plain") o.plain = true;
         else if (a == "--load") o.loadGame = true;
+        else if (a == "--new-game") o.newGame = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--script") {
             if (!need(i, o.script)) return false;

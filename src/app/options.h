@@ -19,6 +19,7 @@ struct Options {
     bool demo = false;          // headless idle demo when there is no display
     bool plain = false;         // strip colour tags instead of ANSI colours
     bool loadGame = false;      // start as "读取游戏" instead of a new game
+    bool newGame = false;       // desktop: start a new game at once, without the title screen
     float dt = 1.0f / 60.0f;    // headless frame time
     bool seedGiven = false;
     uint64_t seed = 0;

@@ -26,6 +26,7 @@ void Application::LoadScene(int index) { pending_ = index; }
 void Application::LoadSceneAsync(int index) {
     asyncTarget_ = index;
     progress_ = 0;
+    held_ = false;
 }
 
 void Application::Frame(float dt) {
@@ -33,6 +34,8 @@ void Application::Frame(float dt) {
     if (asyncTarget_ >= 0) {
         // The "background" build is spread over a few frames so a loading bar can move.
         progress_ += 0.25f;
+        // A held load reports 0.9 at most, as the loaded scene waits to be let in.
+        if (held_ && progress_ > 0.9f) progress_ = 0.9f;
         if (progress_ >= 1) {
             progress_ = 1;
             pending_ = asyncTarget_;

@@ -20,6 +20,7 @@ public:
     void LoadScene(int index) override;
     void LoadSceneAsync(int index) override;
     float LoadProgress() const override { return progress_; }
+    void HoldSceneActivation(bool hold) override { held_ = hold; }
     void Quit() override { quit_ = true; }
 
     bool quitRequested() const { return quit_; }
@@ -34,5 +35,6 @@ private:
     int pending_ = -1;
     int asyncTarget_ = -1;
     float progress_ = 0;
+    bool held_ = false;  // the background load's scene waits at 0.9
     bool quit_ = false;
 };

@@ -60,6 +60,13 @@ void Entity::SetAsLastSibling() {
     parent->children.push_back(this);
 }
 
+void Entity::SetSiblingIndex(int index) {
+    if (!parent) return;
+    std::erase(parent->children, this);
+    auto at = size_t(std::clamp(index, 0, int(parent->children.size())));
+    parent->children.insert(parent->children.begin() + std::ptrdiff_t(at), this);
+}
+
 Entity* Entity::Find(const std::string& path) const {
     size_t slash = path.find('/');
     std::string head = path.substr(0, slash);

@@ -46,6 +46,8 @@ public:
     void SetParent(Entity* newParent, bool keepWorldPosition = false);
     int SiblingIndex() const;
     void SetAsLastSibling();
+    // Moves it to place `index` among its siblings (clamped); earlier siblings draw first.
+    void SetSiblingIndex(int index);
     // Child by name, or a path of names "a/b/c".
     Entity* Find(const std::string& path) const;
     // Path from the root, "Canvas/战斗面板/怪物名字".

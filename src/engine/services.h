@@ -101,6 +101,8 @@ public:
     // Background load; progress() goes from 0 to 1, then the scene switches.
     virtual void LoadSceneAsync(int index) = 0;
     virtual float LoadProgress() const = 0;
+    // While held, a background load stops at 0.9 and its scene waits; letting go finishes it.
+    virtual void HoldSceneActivation(bool /*hold*/) {}
     virtual void Quit() = 0;
 };
 

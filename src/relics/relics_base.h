@@ -33,3 +33,6 @@ protected:
 private:
     bool setUp_ = false;
 };
+
+// Only the broken beast horn, the glory crystal and the bone club have levels that matter.
+inline bool RelicUsesLevel(int relicsId) { return relicsId == 10 || relicsId == 12 || relicsId == 18; }

@@ -113,6 +113,7 @@ void BuildMainScene(Scene& s) {
     BuildSavePanels(s, refs);
     BuildAudioVideo(s, refs);
     BuildReincarnationPanels(s, refs);
+    BuildRelicPanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {
@@ -124,7 +125,12 @@ void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {
     rt->sizeDelta = {kControlW, kControlH};
 }
 
-void RegisterGameScenes(Application& app) { app.RegisterScene(kMainScene, BuildMainScene); }
+void RegisterGameScenes(Application& app) {
+    app.RegisterScene(kTitleScene, BuildTitleScene);
+    app.RegisterScene(kMainScene, BuildMainScene);
+}
+
+void OpenTitle(Application& app) { app.Open(kTitleScene); }
 
 void StartGame(Application& app, bool loadGame) {
     LoginManager::gameType = loadGame ? "读取游戏" : "开始游戏";

@@ -30,7 +30,7 @@ constexpr float kStatusBarH = 108;   // the status bar across the top
 constexpr float kControlW = 180, kControlH = 70, kControlGap = 12;
 constexpr float kStickInset = 25, kStickSize = 330;  // the joystick's corner, bottom left
 // The buttons of the top-right column, top to bottom.
-enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kSkillSpaceSlot, kMimicSpaceSlot, kReincarnationSlot, kControlSlots };
+enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSummonSlot, kSkillSpaceSlot, kMimicSpaceSlot, kRelicShopSlot, kReincarnationSlot, kControlSlots };
 }  // namespace screen_layout
 // Puts a button of the control column into its slot (pinned to the column's top right).
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot);
@@ -42,7 +42,7 @@ void BuildBuffTemplates(Scene& s, BuffManager& buffs);
 void BuildSkillTemplates(Scene& s, SkillManager& skills);
 // The twenty-five talent templates, in id order, and the mimic-space entries under `holder`.
 void BuildTalentTemplates(Scene& s, TalentManager& talents, Entity* holder);
-// The twenty relic templates, in id order, and the (not yet laid out) top-row grid under `canvas`.
+// The twenty relic templates, in id order, and, for a scene with a screen (`canvas`), the display grid.
 void BuildRelicTemplates(Scene& s, RelicsManager& relics, Entity* canvas);
 void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm);
 // Tile and monster templates, pools, the map manager's links, the difficulty panel.
@@ -70,3 +70,5 @@ void BuildDreamPanel(Scene& s, MainSceneRefs& refs);
 void BuildCdkPanel(Scene& s, MainSceneRefs& refs);
 // The reincarnation manager, the reincarnation space with its relics and badges, and its button.
 void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs);
+// The relic row at the top of the screen, the relic shop with its button and the relic catalogue.
+void BuildRelicPanels(Scene& s, MainSceneRefs& refs);

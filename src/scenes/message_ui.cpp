@@ -80,7 +80,9 @@ void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
 
     mes.relics_Panle = popup(s, refs.overlay, "遗物信息", "close_relics", [&mes] { mes.close_relics(); });
     mes.relics_Name = Label(s, mes.relics_Panle, "名字", "", 60, 200, 680, 70, 44);
-    mes.relics_Img = Box(s, mes.relics_Panle, "图片", -360, 200, 100, 100, Color::Rgb(200, 170, 80));
+    // The relic's own picture, untinted.
+    mes.relics_Img = Box(s, mes.relics_Panle, "图片", -360, 196, 120, 120, Color::White());
+    mes.relics_Img->raycastTarget = false;
     mes.relics_Info = Label(s, mes.relics_Panle, "效果", "", 0, 60, 800, 150, 32, TextAnchor::UpperLeft);
     mes.relics_Des = Label(s, mes.relics_Panle, "描述", "", 0, -90, 800, 150, 28, TextAnchor::UpperLeft,
                            Color::Rgb(200, 200, 200));

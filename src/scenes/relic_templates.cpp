@@ -12,6 +12,9 @@ void relicTemplate(Scene& s, RelicsManager& relics, int id, const char* name) {
     // Known before the table is read, so a relic is found by name from the moment it is given.
     relic->relicsName = name;
     t->AddComponent<RectTransform>()->sizeDelta = {72, 72};
+    // The icon the popup shows; the top row draws the display copies with the same picture.
+    auto* icon = t->AddComponent<Image>();
+    icon->sprite = "icons/relic_" + std::to_string(id);
     t->AddComponent<Button>();
     relics.relics_Prefab_List.push_back(t);
 }
@@ -40,9 +43,8 @@ void BuildRelicTemplates(Scene& s, RelicsManager& relics, Entity* canvas) {
     relicTemplate<R19_炼金药剂>(s, relics, 19, "炼金药剂");
 
     if (!canvas) return;
-    // The player's display copies gather here; hidden until the top row has its layout and icons.
-    Entity* row = s.CreateEntity("屏幕上方遗物显示网格", canvas);
-    row->AddComponent<RectTransform>();
-    row->SetActive(false);
-    relics.屏幕上方遗物显示网格 = row;
+    // The player's display copies gather here, off every canvas: they wake and
+    // read their texts like any relic, and the top row (relic_panels.cpp) draws them.
+    Entity* grid = s.CreateEntity("屏幕上方遗物显示网格");
+    relics.屏幕上方遗物显示网格 = grid;
 }

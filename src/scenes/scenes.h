@@ -12,3 +12,7 @@ void RegisterGameScenes(Application& app);
 void StartGame(Application& app, bool loadGame);
 // Builds the main scene into an empty scene (tests build it directly).
 void BuildMainScene(Scene& scene);
+// Builds the title scene: new game, load game, quit and the loading panel.
+void BuildTitleScene(Scene& scene);
+// Opens the title screen, where the window starts and 返回主界面 comes back to.
+void OpenTitle(Application& app);

@@ -82,7 +82,9 @@ void IconRow::Update() {
         Entity* icon = makeSlot(scene(), entity, SlotName() + std::to_string(k), Operation(), h);
         icon->GetComponent<Button>()->AddListener([this, k] { Show(int(k)); });
     }
-    float size = n > 0 ? std::min({maxIcon, h, w / float(n)}) : maxIcon;
+    int cols = perRow > 0 ? std::min(n, perRow) : n;
+    int rows = cols > 0 ? (n + cols - 1) / cols : 1;
+    float size = n > 0 ? std::min({maxIcon, h / float(rows), w / float(cols)}) : maxIcon;
     for (int i = 0; i < n; ++i) {
         const Entry& e = listed_[size_t(i)];
         items_[size_t(i)] = e.item;
@@ -95,8 +97,12 @@ void IconRow::Update() {
         }
         if (auto* irt = icon->GetComponent<RectTransform>()) {
             irt->sizeDelta = {size * 0.92f, size * 0.92f};
-            irt->anchoredPosition = {(float(i) - float(n - 1) / 2) * size, 0};
+            if (perRow > 0)
+                irt->anchoredPosition = {(float(i % cols) + 0.5f) * size - w / 2, h / 2 - (float(i / cols) + 0.5f) * size};
+            else
+                irt->anchoredPosition = {(float(i) - float(n - 1) / 2) * size, 0};
         }
+        if (Entity* corner = icon->Find("等级")) corner->SetActive(ShowsLevel(e.id));
         if (Text* lv = icon->GetComponentInChildren<Text>(true)) {
             lv->text = Format("{0}", e.level);
             lv->fontSize = std::max(12.0f, size * 0.36f);
@@ -107,7 +113,18 @@ void IconRow::Update() {
 
 void IconRow::Show(int index) {
     if (index < 0 || index >= count_) return;
-    if (Component* item = items_[size_t(index)]; item && !item->removed) Open(item);
+    // A click can come before this frame's layout: open the item only if it is still
+    // listed, as one freed since the last frame must not be touched.
+    Component* item = items_[size_t(index)];
+    Entity* who = currentFighter();
+    auto* unit = who && !who->destroyed ? who->GetComponent<FightUnit>() : nullptr;
+    listed_.clear();
+    if (unit) List(*unit, listed_);
+    for (const Entry& e : listed_)
+        if (e.item == item) {
+            if (!item->removed) Open(item);
+            return;
+        }
 }
 
 void IconRow::Reflect(FieldVisitor& v) {

@@ -21,6 +21,8 @@ class IconRow : public Component {
     // In the battle panel: the side's current fighter instead.
     enum class Side { fixed, battlePlayer, battleMonster } side = Side::fixed;
     float maxIcon = 52;
+    // 0: one centred row. Otherwise icons fill rows of this many from the top left.
+    int perRow = 0;
 
     void Awake() override;
     void Update() override;
@@ -42,6 +44,7 @@ class IconRow : public Component {
     virtual const char* Picture() const = 0;    // the icons' picture names, before the id
     virtual const char* SlotName() const = 0;   // the icons' entity names, before the index
     virtual const char* Operation() const = 0;  // what the icons' buttons are called
+    virtual bool ShowsLevel(int /*id*/) const { return true; }  // whether an icon carries its level
 
   private:
     Entity* currentFighter() const;

@@ -149,7 +149,9 @@ int play(const Options& options, Window& window) {
 
     showLoading(window.renderer, fonts);
     RegisterGameScenes(app);
-    StartGame(app, options.loadGame);
+    // The window opens on the title screen; --load and --new-game go straight into a game.
+    if (options.loadGame || options.newGame) StartGame(app, options.loadGame);
+    else OpenTitle(app);
 
     // A screenshot run steps a fixed 1/60 s per frame, so it shows the same picture every time.
     bool screenshot = !options.screenshot.empty();

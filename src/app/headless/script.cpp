@@ -251,6 +251,14 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
         else slm->读取所有数据();
         return true;
     }
+    if (cmd == "title") {
+        if (!rest.empty()) {
+            error = "title 不需要参数";
+            return false;
+        }
+        OpenTitle(app_);
+        return true;
+    }
     if (cmd == "press") {
         if (rest.empty()) {
             error = "press 需要一个操作名";
