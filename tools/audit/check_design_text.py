@@ -12,7 +12,7 @@ source line or in a run of adjacent C++ string literals.
 
 Prints one line per item (missing ones only, unless --all) and exits 1 when
 something is missing.  The ignore file holds one name or text per line
-(blank lines and lines starting with # are skipped): items that are known
+(blank lines and lines starting with "# " are skipped): items that are known
 departures or plain prose.
 """
 import argparse
@@ -153,7 +153,7 @@ def main():
     ignore = set()
     if args.ignore:
         with open(args.ignore, encoding="utf-8") as f:
-            ignore = {l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")}
+            ignore = {l.rstrip("\n") for l in f if l.strip() and not l.startswith("# ")}
 
     names, texts = [], []
     for line in lines:
