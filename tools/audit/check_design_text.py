@@ -117,9 +117,14 @@ def literal_runs(text):
     return runs
 
 
-def find_name(name, files):
+def find_name(name, files, code_only=False):
     pat = re.compile(r"(?<!" + WORDCHAR + ")" + re.escape(name) + r"(?!" + WORDCHAR + ")")
     for path, text in files:
+        if code_only:
+            if not path.endswith(CODE_EXT):
+                continue
+            # A name must be code, not only the text of a message.
+            text = LITERAL.sub('""', text)
         if pat.search(text):
             return path
     return None
@@ -155,13 +160,14 @@ def main():
         with open(args.ignore, encoding="utf-8") as f:
             ignore = {l.rstrip("\n") for l in f if l.strip() and not l.startswith("# ")}
 
-    names, texts = [], []
+    names, texts, whole = [], [], {}
     for line in lines:
         # Backticked spans first, so a quote inside one is not taken for a text.
         for m in BACKTICK.finditer(line):
             n = name_of(m.group(1))
             if n and n not in names:
                 names.append(n)
+                whole[n] = m.group(1).strip()
         bare = BACKTICK.sub(" ", line)
         for m in DQUOTE.finditer(bare):
             t = m.group(1)
@@ -175,7 +181,10 @@ def main():
         for n in names:
             if n in ignore:
                 continue
-            where = find_name(n, files)
+            where = find_name(n, files, code_only=True)
+            if not where and "." in whole[n]:
+                # A platform's qualified name (a Java class, say) is text to the game.
+                where = find_text(whole[n], files, runs)
             if not where:
                 missing += 1
                 print(f"MISSING name  {n}")
