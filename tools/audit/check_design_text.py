@@ -47,10 +47,12 @@ def name_of(item):
     if s.startswith("<") or "=" in s or " " in s.split("(")[0].strip():
         return None
     s = s.split("(")[0]
+    if re.search(r"<[^>]*>.", s):
+        return None  # a pattern of names (X<id>_<name>), not one name
     s = re.sub(r"<[^>]*>", "", s)
     s = s.strip().rstrip("()")
-    if not s:
-        return None
+    if not s or s.endswith("/"):
+        return None  # a folder
     return s.split(".")[-1].strip() or None
 
 
