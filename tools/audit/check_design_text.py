@@ -47,8 +47,8 @@ def name_of(item):
     if s.startswith("<") or "=" in s or " " in s.split("(")[0].strip():
         return None
     s = s.split("(")[0]
-    if re.search(r"<[^>]*>.", s):
-        return None  # a pattern of names (X<id>_<name>), not one name
+    if re.search(r"<(?![A-Z]>)[^>]*>", s):
+        return None  # a pattern of names (X<id>_<name>), not one name; Name<T> is one
     s = re.sub(r"<[^>]*>", "", s)
     s = s.strip().rstrip("()")
     if not s or s.endswith("/"):
