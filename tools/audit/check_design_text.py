@@ -8,7 +8,7 @@ part appears as a word; a text is found when it appears whole, either in a
 source line or in a run of adjacent C++ string literals.
 
     tools/audit/check_design_text.py DESIGN.md --heading "Title words" [--heading ...]
-        [--root .] [--dirs src data] [--ignore FILE] [--only names|texts] [--all]
+        [--root DIR] [--dirs src data] [--ignore FILE] [--only names|texts] [--all]
 
 Prints one line per item (missing ones only, unless --all) and exits 1 when
 something is missing.  The ignore file holds one name or text per line
@@ -148,7 +148,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("design", help="markdown design text")
     ap.add_argument("--heading", action="append", default=[], help="words of a top-level heading to check (repeatable)")
-    ap.add_argument("--root", default=".", help="tree root (default .)")
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap.add_argument("--root", default=os.path.dirname(os.path.dirname(here)), help="tree root (default: this repository)")
     ap.add_argument("--dirs", nargs="+", default=["src", "data"], help="folders to search")
     ap.add_argument("--ignore", help="file of names and texts to skip")
     ap.add_argument("--only", choices=["names", "texts"])
