@@ -142,6 +142,10 @@ TEST_F(MetaTest, StrengtheningAlsoRaisesTheWornRelic) {
     m->crystal->强化荣耀水晶();
     EXPECT_EQ(m->crystal->relicsLv, 3);
     EXPECT_EQ(worn->relicsLv, 3);
+    // The copy in the row at the top of the screen shows the new level too.
+    Entity* row = m->w->relics->屏幕上方遗物显示网格;
+    ASSERT_EQ(row->children.size(), 1u);
+    EXPECT_EQ(row->children[0]->GetComponent<RelicsBase>()->relicsLv, 3);
 }
 
 TEST_F(MetaTest, EquippingAReincarnationRelic) {

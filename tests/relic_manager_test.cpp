@@ -97,3 +97,29 @@ TEST_F(RelicsTest, SavedRelicsComeBackWithTheirLevelsAndTopRow) {
     EXPECT_EQ(again->mon_relics_list[1]->GetComponent<RelicsBase>()->relicsLv, 9);
     EXPECT_EQ(shown().size(), 4u);
 }
+
+TEST_F(RelicsTest, RaisingAHeldRelicRaisesItsOwnTopRowCopy) {
+    // Two clubs: each raise reaches the copy of the same club, and only that one.
+    struct Case {
+        int which, by;
+        int first, second;  // levels of the two copies afterwards
+    } cases[] = {{0, 1, 4, 7}, {1, 10, 3, 17}, {0, 0, 3, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which);
+        build();
+        rm->屏幕上方遗物显示网格->SetActive(true);
+        RelicsBase* clubs[] = {give(player, 18, 3), give(player, 18, 7)};
+        give(player, 10, 5);
+        rm->RaiseLevel(player, clubs[c.which], c.by);
+        ASSERT_EQ(shown().size(), 3u);
+        EXPECT_EQ(clubs[0]->relicsLv, shown()[0]->relicsLv);
+        EXPECT_EQ(shown()[0]->relicsLv, c.first);
+        EXPECT_EQ(shown()[1]->relicsLv, c.second);
+        EXPECT_EQ(shown()[2]->relicsLv, 5);
+    }
+    // A monster's relic has no copy; its level still rises.
+    MonsterUnit* m = monster(5);
+    RelicsBase* horn = give(m, 10, 2);
+    rm->RaiseLevel(m, horn, 1);
+    EXPECT_EQ(horn->relicsLv, 3);
+}

@@ -142,6 +142,14 @@ TEST_F(RewardedVideo, TheRevivalVideoRevivesAfterAGameOverAndRaisesTheBoneClub) 
     WatchRevival();
     EXPECT_EQ(RelicsManager::Held("骨棒", player()), bone);
     EXPECT_EQ(bone->relicsLv, 20);
+    // Its copy in the row at the top of the screen shows the same level.
+    int copies = 0;
+    for (Entity* c : RelicsManager::instance->屏幕上方遗物显示网格->children)
+        if (auto* r = c->GetComponent<RelicsBase>(); r && !c->destroyed && r->relicsId == 18) {
+            ++copies;
+            EXPECT_EQ(r->relicsLv, 20);
+        }
+    EXPECT_EQ(copies, 1);
     EXPECT_EQ(player()->Hp, player()->MaxHp);
 }
 

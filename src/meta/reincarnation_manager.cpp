@@ -214,7 +214,8 @@ void 轮回遗物::强化() {
     rm->reincarnationPiece -= cost;
     relicsLv += 1;
     // The one the player wears grows with it.
-    if (auto* held = RelicsManager::Held(RelicName(), thePlayer())) held->relicsLv += 1;
+    if (auto* held = RelicsManager::Held(RelicName(), thePlayer()); held && RelicsManager::instance)
+        RelicsManager::instance->RaiseLevel(thePlayer(), held, 1);
     message("强化成功！");
 }
 

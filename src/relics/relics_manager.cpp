@@ -1,6 +1,7 @@
 #include "relics/relics_manager.h"
 
 #include "engine/log.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "relics/relics_catalogue.h"
 
@@ -63,6 +64,30 @@ Entity* RelicsManager::give(int id, Entity* mon, const int* lv) {
 void RelicsManager::AddRelics(int id, Entity* mon) { give(id, mon, nullptr); }
 
 void RelicsManager::AddRelicsAndLv(int id, Entity* mon, int relcisLv) { give(id, mon, &relcisLv); }
+
+void RelicsManager::RaiseLevel(FightUnit* owner, RelicsBase* held, int by) {
+    if (!held) return;
+    AddSaturating(held->relicsLv, by);
+    if (!owner || owner->entity->tag != "Player" || !屏幕上方遗物显示网格) return;
+    // Copies are made, sold and rebuilt in the order of the list: the k-th relic
+    // of an id has the k-th copy of that id.
+    int k = 0;
+    bool found = false;
+    for (Entity* e : owner->mon_relics_list)
+        if (auto* r = relicOf(e); r && r->relicsId == held->relicsId) {
+            if (r == held) {
+                found = true;
+                break;
+            }
+            ++k;
+        }
+    if (!found) return;
+    for (Entity* c : 屏幕上方遗物显示网格->children)
+        if (auto* shown = relicOf(c); shown && shown->relicsId == held->relicsId && k-- == 0) {
+            shown->relicsLv = held->relicsLv;
+            return;
+        }
+}
 
 void RelicsManager::releaseRelics(int relicsId, Entity* haveRelicsMonster, Entity* damageMonster) {
     switch (relicsId) {

@@ -27,6 +27,9 @@ public:
     void AddRelicsAndLv(int id, Entity* mon, int relcisLv);
     void releaseRelics(int relicsId, Entity* haveRelicsMonster, Entity* damageMonster);
     void releaseAllRelics(Entity* haveRelicsMonster, Entity* damageMonster);
+    // Raises a relic `owner` holds by `by` levels; a player's copy in the top row
+    // is a separate instance and is raised with it, so row and popup show the level.
+    void RaiseLevel(FightUnit* owner, RelicsBase* held, int by);
 
     // The relic component of type T named `name` on the fighter, or none. Walks the
     // list itself and writes nothing: the units ask every frame.

@@ -137,9 +137,9 @@ void test::OnReward() {
         Entity* player = fm->Player;
         auto* unit = player ? player->GetComponent<FightUnit>() : nullptr;
         if (!unit) return;
-        if (auto* bone = RelicsManager::Held("骨棒", unit))
-            AddSaturating(bone->relicsLv, 10);
-        else if (RelicsManager::instance)
+        if (auto* bone = RelicsManager::Held("骨棒", unit)) {
+            if (RelicsManager::instance) RelicsManager::instance->RaiseLevel(unit, bone, 10);
+        } else if (RelicsManager::instance)
             RelicsManager::instance->AddRelicsAndLv(18, player, 10);
         unit->Hp = unit->MaxHp;
         unit->Mp = unit->MaxMp;
