@@ -25,20 +25,7 @@ FightUnit* playerUnit() {
     return p ? p->GetComponent<FightUnit>() : nullptr;
 }
 FloorRewardsManager* bonuses() { return FloorRewardsManager::instance; }
-// A level more for one of the player's relics, and for its copy in the row at the
-// top of the screen, which is a separate instance that would show the old level.
-void raiseLevel(RelicsBase* relic) {
-    int old = relic->relicsLv;
-    AddSaturating(relic->relicsLv, 1);
-    Entity* row = RelicsManager::instance ? RelicsManager::instance->屏幕上方遗物显示网格 : nullptr;
-    if (row)
-        for (Entity* e : row->children)
-            if (auto* shown = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr;
-                shown && shown->relicsName == relic->relicsName && shown->relicsLv == old) {
-                shown->relicsLv = relic->relicsLv;
-                return;
-            }
-}
+void raiseLevel(RelicsBase* relic) { RelicsManager::RaiseLevel(relic); }
 // A pick adds one step; a bonus at the int limit stays there.
 void raise(int FloorRewardsManager::*field, int step) {
     if (auto* m = bonuses()) AddSaturating(m->*field, step);

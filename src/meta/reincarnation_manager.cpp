@@ -214,7 +214,7 @@ void 轮回遗物::强化() {
     rm->reincarnationPiece -= cost;
     relicsLv += 1;
     // The one the player wears grows with it.
-    if (auto* held = RelicsManager::Held(RelicName(), thePlayer())) held->relicsLv += 1;
+    RelicsManager::RaiseLevel(RelicsManager::Held(RelicName(), thePlayer()));
     message("强化成功！");
 }
 

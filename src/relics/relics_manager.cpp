@@ -1,6 +1,7 @@
 #include "relics/relics_manager.h"
 
 #include "engine/log.h"
+#include "engine/saturate.h"
 #include "engine/scene.h"
 #include "relics/relics_catalogue.h"
 
@@ -107,4 +108,18 @@ void RelicsManager::Reflect(FieldVisitor& v) {
     FIELD(屏幕上方遗物显示网格);
     int templates = int(relics_Prefab_List.size());
     v.Int("relics_Prefab_List_count", templates);
+}
+
+void RelicsManager::RaiseLevel(RelicsBase* relic) {
+    if (!relic) return;
+    int old = relic->relicsLv;
+    AddSaturating(relic->relicsLv, 1);
+    Entity* row = instance ? instance->屏幕上方遗物显示网格 : nullptr;
+    if (row)
+        for (Entity* e : row->children)
+            if (auto* shown = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr;
+                shown && shown->relicsName == relic->relicsName && shown->relicsLv == old) {
+                shown->relicsLv = relic->relicsLv;
+                return;
+            }
 }

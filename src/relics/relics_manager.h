@@ -38,6 +38,9 @@ public:
                     return dynamic_cast<T*>(r);
         return nullptr;
     }
+    // A level more for one of the player's relics, and for its copy in the row at the
+    // top of the screen, which is a separate instance that would show the old level.
+    static void RaiseLevel(RelicsBase* relic);
     // Whether the fighter holds a relic of that name; false without a relic manager.
     static bool Holds(const FightUnit* f, const std::string& name) { return instance && Held(name, f); }
 
