@@ -365,7 +365,7 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
         ASSERT_TRUE(mes->relics_Panle->activeInHierarchy());
         EXPECT_EQ(mes->relics_Name->text, "Lv." + std::to_string(b.level) + " " + b.title);
         EXPECT_NE(mes->relics_Des->text.find(b.title), std::string::npos);
-        if (std::string(b.title) == "善战徽章") Shot("13_badge_popup");
+        Shot(std::string("13_badge_") + b.title);
         Click("close_relics");
         EXPECT_FALSE(mes->relics_Panle->activeInHierarchy());
     }
@@ -401,5 +401,69 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     Frames(10);
     EXPECT_EQ(fm->fightType, FightType::fighting);
     Shot("16_idle_hunting");
+}
+}  // namespace
+
+namespace {
+// The demon king of a novice run beaten in the window: the crowning panel counts
+// the clears, and the reincarnation space shows what the win paid.
+TEST_P(MetaNewUser, BeatsTheKingAndSeesWhatTheWinPaid) {
+    auto* ui = UIManager::instance;
+    auto* fm = FightManager::instance;
+    auto* mm = MapManager::instance;
+    auto* rm = ReincarnationManager::instance;
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+    Click("梦境选项_0");  // 12 dream levels, paid at the win
+    Click("选择完毕");
+    mm->魔王ID = 101;  // 征服者
+    mm->map_layers = 25;
+    Click("延迟创造BOSS");  // 召唤魔王
+    Frames(100);
+    Entity* king = NearestMonster([](MonsterUnit* u) { return u->ID == 101; });
+    ASSERT_NE(king, nullptr);
+    player->Hp = player->MaxHp = 1e6f;
+    player->PhysicalAtk = 1e5f;
+    king->GetComponent<FightUnit>()->Hp = 10;
+    auto* info = king->GetComponent<ShowMonsterUI>();
+    Vec3 p = king->position();
+    player->entity->SetPosition({p.x - 1.4f, p.y, 0});
+    Frames(2);
+    for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板", "关闭事件页面"})
+        while (TryClick(close)) {
+        }
+    ASSERT_TRUE(Hold(InputRouter::Key::Right, 2, [&] { return info->怪物信息面板 && info->怪物信息面板->activeSelf; }));
+    Click("开始战斗", info->怪物信息面板);
+    for (int i = 0; i < 60 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
+    ASSERT_EQ(fm->fightType, FightType::gameVictory);
+    Frames(2);
+    ASSERT_TRUE(ui->新王加冕界面->activeSelf);
+    const std::string& summary = ui->新王加冕解释->text;
+    EXPECT_NE(summary.find("\n总通关次数：1"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\n新手难度通关次数：<color='#5FFF62'>1</color>"), std::string::npos) << summary;
+    // Every coloured count stays readable on the dark panel.
+    for (size_t at = summary.find("<color='#"); at != std::string::npos; at = summary.find("<color='#", at + 1)) {
+        unsigned rgb = unsigned(std::stoul(summary.substr(at + 9, 6), nullptr, 16));
+        float luma = 0.299f * float(rgb >> 16) + 0.587f * float((rgb >> 8) & 255) + 0.114f * float(rgb & 255);
+        EXPECT_GT(luma, 60) << summary.substr(at, 16);
+    }
+    Shot("20_victory");
+    EXPECT_EQ(rm->reincarnationPiece, 20);
+    EXPECT_EQ(rm->新手_gamePass, 1);
+    EXPECT_EQ(rm->善战徽章等级上限, 2);
+    EXPECT_EQ(rm->梦境等级, 12);
+    EXPECT_EQ(CheatManager::instance->gamePass, 1);
+    Click("关闭新王加冕界面");
+    EXPECT_FALSE(ui->新王加冕界面->activeSelf);
+    Click("打开轮回空间");
+    Frames(1);
+    EXPECT_EQ(ui->轮回空间->GetComponent<轮回空间>()->rein_text->text, "轮回碎片：20");
+    Shot("21_space_after_win");
+    Click("查看徽章信息_善战徽章", ui->轮回空间);
+    EXPECT_EQ(MesManager::instance->relics_Name->text, "Lv.2 善战徽章");
+    Click("close_relics");
+    Click("关闭轮回空间");
+    Shot("22_after_win");
 }
 }  // namespace
