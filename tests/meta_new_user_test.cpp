@@ -467,3 +467,38 @@ TEST_P(MetaNewUser, BeatsTheKingAndSeesWhatTheWinPaid) {
     Shot("22_after_win");
 }
 }  // namespace
+
+namespace {
+// Two descents before a pick: the panel owes a second pick and says so, then closes.
+TEST_P(MetaNewUser, OwesAPickPerDescentAndClosesAfterTheLast) {
+    auto* mm = MapManager::instance;
+    auto* frm = FloorRewardsManager::instance;
+    Click("关闭新手指引界面");
+    Click("关闭地城石柱界面");
+    Click("选择难度_0");
+    Click("选择完毕");
+    for (int floor = 1; floor <= 2; ++floor) {
+        player->PhysicalAtk = 1e6f;  // a level-up sets them back
+        player->Hp = player->MaxHp = 1e7f;
+        Entity* lord = NearestMonster([](MonsterUnit* u) { return u->isLock == "yes"; });
+        ASSERT_NE(lord, nullptr);
+        Fight(lord);
+        if (HasFatalFailure()) return;
+        Click("GoToNextLayers");
+        ASSERT_EQ(mm->map_layers, floor + 1);
+        Frames(2);
+    }
+    auto* panel = frm->OpenPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->待选次数, 1);
+    EXPECT_EQ(panel->待选次数_text->text, "还可再选1次");
+    Shot("30_two_picks_owed");
+    for (int pick = 0; pick < 2; ++pick) {
+        auto offers = Offers();
+        ASSERT_EQ(offers.size(), 3u);
+        Click("领取楼层奖励_" + std::to_string(offers[0]->chooseID), offers[0]->entity);
+        Frames(2);
+    }
+    EXPECT_EQ(frm->OpenPanel(), nullptr);
+}
+}  // namespace
