@@ -162,6 +162,16 @@ protected:
         if (offer.empty() || !TryClick(offer)) TryClick("关闭技能选择");
         Frames(2);
     }
+    // None of the control column's buttons lies half hidden under the panel.
+    void ExpectClearOfControls(Entity* panel) {
+        Rect box = ui::RectOf(panel, canvasW);
+        for (Entity* b : scene.FindEntity("Canvas/控制按钮")->children) {
+            if (!b->activeSelf) continue;
+            Rect c = ui::RectOf(b, canvasW);
+            EXPECT_TRUE(c.x >= box.x + box.w || c.x + c.w <= box.x || c.y >= box.y + box.h || c.y + c.h <= box.y)
+                << b->name << " lies under " << panel->name;
+        }
+    }
     std::vector<FloorChoose*> Offers() {
         std::vector<FloorChoose*> out;
         if (auto* p = FloorRewardsManager::instance->OpenPanel())
@@ -253,14 +263,7 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     ASSERT_EQ(offers.size(), 3u);
     for (FloorChoose* o : offers) EXPECT_FALSE(o->name_text->text.empty()) << o->chooseID;
     EXPECT_EQ(panel->choose_text->text, std::to_string(gm->refreshChooseTimes));
-    // Clear of the control column: none of its buttons is half hidden.
-    Rect box = ui::RectOf(panel->entity, canvasW);
-    for (Entity* b : scene.FindEntity("Canvas/控制按钮")->children) {
-        if (!b->activeSelf) continue;
-        Rect c = ui::RectOf(b, canvasW);
-        EXPECT_TRUE(c.x >= box.x + box.w || c.x + c.w <= box.x || c.y >= box.y + box.h || c.y + c.h <= box.y)
-            << b->name << " lies under the offers";
-    }
+    ExpectClearOfControls(panel->entity);
     Shot("07_floor_reward");
     while (gm->refreshChooseTimes > 0) Click("刷新楼层奖励");
     Frames(1);
@@ -304,6 +307,7 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     auto* s = space->GetComponent<轮回空间>();
     EXPECT_EQ(s->rein_text->text, "轮回碎片：100");
     EXPECT_EQ(s->levelCap_text->text, "等级上限：0");
+    if (canvasW >= 1920) ExpectClearOfControls(space);  // 16:9 and wider
     Shot("10_reincarnation_space");
     Click("突破等级上限");
     EXPECT_TRUE(Said("恭喜！突破等级上限成功！"));
@@ -326,6 +330,7 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     EXPECT_EQ(rm->reincarnationPiece, 89);
     Click("购买断裂的兽角");
     EXPECT_TRUE(Said("无法重复购买"));
+    EXPECT_EQ(s->提示_text->text, "无法重复购买") << "the log lies under the space: it says so itself";
     Click("强化断裂的兽角");
     EXPECT_TRUE(Said("强化成功！"));
     EXPECT_EQ(rm->reincarnationPiece, 72);  // 7 x 1 + 10
