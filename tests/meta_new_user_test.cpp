@@ -398,6 +398,9 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     EXPECT_EQ(CheatManager::instance->cdKUseTimes, 1);
     Shot("15_gift_code_used");
     Click("关闭口令兑换界面");
+    Click("打开口令兑换界面");
+    EXPECT_EQ(CdkManager::instance->兑换结果->text, "") << "a new visit shows no old answer";
+    Click("关闭口令兑换界面");
     Click("关闭设置页面");
     EXPECT_FALSE(ui->设置页面->activeInHierarchy());
 
