@@ -242,8 +242,8 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     if (HasFatalFailure()) return;
 
     // ---- descend: the area lord first, then the button ----
-    player->PhysicalAtk = 1e6f;
-    player->Hp = player->MaxHp = 1e7f;
+    player->PhysicalAtk = 1e5f;
+    player->Hp = player->MaxHp = 1e5f;
     Click("GoToNextLayers");
     EXPECT_TRUE(Said("<color=red>请击杀区域领主！！！</color>"));
     Entity* lord = NearestMonster([](MonsterUnit* u) { return u->isLock == "yes"; });
@@ -486,8 +486,8 @@ TEST_P(MetaNewUser, OwesAPickPerDescentAndClosesAfterTheLast) {
     Click("选择难度_0");
     Click("选择完毕");
     for (int floor = 1; floor <= 2; ++floor) {
-        player->PhysicalAtk = 1e6f;  // a level-up sets them back
-        player->Hp = player->MaxHp = 1e7f;
+        player->PhysicalAtk = 1e5f;  // a level-up sets them back
+        player->Hp = player->MaxHp = 1e5f;
         Entity* lord = NearestMonster([](MonsterUnit* u) { return u->isLock == "yes"; });
         ASSERT_NE(lord, nullptr);
         Fight(lord);
