@@ -44,7 +44,7 @@ void FloorRewardsManager::showFloorRerwards() {
         return;
     }
     auto* sm = SkillManager::instance;
-    Entity* parent = sm && sm->Canves ? sm->Canves : canvas;
+    Entity* parent = 面板层 ? 面板层 : sm && sm->Canves ? sm->Canves : canvas;
     if (!楼层奖励选择面板 || !parent) return;
     Vec3 at = canvas ? canvas->position() : parent->position();
     Entity* e = scene().Instantiate(楼层奖励选择面板, at, parent);

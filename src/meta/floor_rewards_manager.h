@@ -16,6 +16,9 @@ class FloorRewardsManager : public Manager<FloorRewardsManager> {
 public:
     Entity* canvas = nullptr;
     Entity* 楼层奖励选择面板 = nullptr;
+    // Where the panel goes when set: a layer of the screen canvas under the panels
+    // opened meanwhile and clear of the control column.
+    Entity* 面板层 = nullptr;
     float 世界强化_5 = 0;
     float 绯红之王强化_6 = 0;
     int 水史莱姆之心_101 = 0;

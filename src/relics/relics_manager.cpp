@@ -133,3 +133,4 @@ void RelicsManager::Reflect(FieldVisitor& v) {
     int templates = int(relics_Prefab_List.size());
     v.Int("relics_Prefab_List_count", templates);
 }
+

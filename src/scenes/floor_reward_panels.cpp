@@ -95,4 +95,12 @@ void BuildFloorRewardPanels(Scene& s, MainSceneRefs& refs) {
     auto* m = refs.managers->AddComponent<FloorRewardsManager>();
     m->canvas = refs.canvas;
     buildTemplate(s, *m);
+    // The offers wait while the player looks elsewhere: every panel opened meanwhile
+    // (settings, spaces, shops, a monster's panel) comes over them, the battle stays
+    // under them. Kept off the control column's side (and, to stay centred, the other)
+    // so its buttons are never half covered on narrow windows.
+    using namespace screen_layout;
+    constexpr float kSide = kControlW + 2 * kEdge;
+    m->面板层 = Inset(s, refs.canvas, "楼层奖励层", kSide, kSide, 0, 0);
+    if (Entity* battle = refs.canvas->Find("战斗标记")) m->面板层->SetSiblingIndex(battle->SiblingIndex() + 1);
 }

@@ -129,10 +129,14 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     e->SetActive(false);
     if (!ui) return;
     ui->口令兑换界面 = e;
-    s.BindOperation("打开口令兑换界面", [ui] { ui->打开口令兑换界面(); });
+    // A new visit starts without the answer to the last code.
+    auto open = [ui, cdk] {
+        ui->打开口令兑换界面();
+        cdk->兑换结果->text.clear();
+    };
+    s.BindOperation("打开口令兑换界面", open);
     // Its opener sits on the settings panel, below the other settings.
     if (Entity* settings = ui->设置页面)
-        Press(
-            s, settings, "口令兑换", "口令兑换", -190, -290, 340, 80, "打开口令兑换界面",
-            [ui] { ui->打开口令兑换界面(); }, Color::Rgb(150, 110, 50));
+        Press(s, settings, "口令兑换", "口令兑换", -190, -290, 340, 80, "打开口令兑换界面", open,
+              Color::Rgb(150, 110, 50));
 }

@@ -13,7 +13,8 @@ const Color kPanelColor = Color::Rgb(24, 22, 38);
 const Color kCardColor = Color::Rgb(40, 36, 60);
 const Color kGold = Color::Rgb(255, 215, 110);
 const Color kViolet = Color::Rgb(200, 170, 255);
-constexpr float W = 1560, H = 1000;
+// Narrow enough to leave the control column clear on 16:9 and wider windows.
+constexpr float W = 1480, H = 1000;
 
 Image* picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
                float size) {
@@ -31,14 +32,14 @@ struct RelicCard {
 
 template <class Item>
 Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& card, int relicId) {
-    constexpr float w = 740, h = 330;
+    constexpr float w = 700, h = 330;
     Entity* e = Box(s, parent, std::string("轮回_") + card.name, x, y, w, h, kCardColor)->entity;
     auto* item = e->AddComponent<Item>();
     picture(s, e, "图标", "icons/relic_" + std::to_string(relicId), -270, 50, 150);
     Label(s, e, "名字", card.name, -20, 115, 300, 56, 34, TextAnchor::MiddleLeft, kGold);
     item->lv_text = Label(s, e, "等级", "Lv.0", 250, 115, 160, 56, 32, TextAnchor::MiddleRight);
-    Label(s, e, "效果", card.effect, 70, 40, 560, 96, 24, TextAnchor::UpperLeft);
-    Label(s, e, "价格", "购买：10 碎片　强化：7×等级+10 碎片（最高10级）", 70, -35, 560, 40, 22, TextAnchor::MiddleLeft,
+    Label(s, e, "效果", card.effect, 65, 40, 540, 96, 24, TextAnchor::UpperLeft);
+    Label(s, e, "价格", "购买：10 碎片　强化：7×等级+10 碎片（最高10级）", 65, -35, 540, 40, 22, TextAnchor::MiddleLeft,
           kViolet);
     std::string k = card.key;
     Item* it = item;
@@ -50,7 +51,7 @@ Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& ca
 
 template <class Panel>
 void buildBadge(Scene& s, Entity* row, float x, const char* operation) {
-    constexpr float w = 176, h = 216;
+    constexpr float w = 170, h = 216;
     Image* card = Box(s, row, InfoOf(Panel().Kind()).title, x, 0, w, h, kCardColor);
     Entity* e = card->entity;
     auto* badge = e->AddComponent<Panel>();
@@ -88,20 +89,20 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
           [space] { space->打开轮回空间介绍页面(); });
 
     rm->断裂的兽角 =
-        buildRelic<轮回_断裂的兽角>(s, e, -385, 110,
+        buildRelic<轮回_断裂的兽角>(s, e, -362, 110,
                                      {"断裂的兽角", "战斗开始时获得最大生命值一定比例的护盾，以及额外物理和魔法攻击力，等级越高越强。",
                                       "断裂的兽角"},
                                      10)
             ->entity;
     rm->荣耀水晶 =
-        buildRelic<轮回_荣耀水晶>(s, e, 385, 110,
+        buildRelic<轮回_荣耀水晶>(s, e, 362, 110,
                                    {"荣耀水晶", "击败怪物时获得额外经验，等级和各难度的通关次数越高，加成越多。", "荣耀水晶"},
                                    12)
             ->entity;
 
     Label(s, e, "徽章标题", "徽章（击败魔王获得，点击查看）", 0, -95, 800, 50, 30, TextAnchor::MiddleCenter, kGold);
     Entity* row = Node(s, e, "徽章栏", 0, -240, W - 40, 220);
-    constexpr float step = 188;
+    constexpr float step = 180;
     float x0 = -3.5f * step;
     buildBadge<善战徽章>(s, row, x0 + 0 * step, "查看徽章信息_善战徽章");
     buildBadge<收割徽章>(s, row, x0 + 1 * step, "查看徽章信息_收割徽章");
@@ -112,8 +113,10 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     buildBadge<魔眼徽章>(s, row, x0 + 6 * step, "查看徽章信息_魔眼徽章");
     buildBadge<龙焰徽章>(s, row, x0 + 7 * step, "查看徽章信息_龙焰徽章");
 
-    Press(s, e, "关闭", "关闭", 0, -H / 2 + 50, 240, 64, "关闭轮回空间", [ui] {
+    space->提示_text = Label(s, e, "提示", "", 0, -385, W - 120, 44, 28, TextAnchor::MiddleCenter, kGold);
+    Press(s, e, "关闭", "关闭", 0, -H / 2 + 50, 240, 64, "关闭轮回空间", [ui, space] {
         if (ui) ui->关闭轮回空间();
+        space->提示_text->text.clear();  // a new visit starts without an old answer
     });
 
     Image* help = Box(s, e, "轮回空间介绍页面", 0, 0, 1100, 620, Color::Rgb(16, 14, 26));

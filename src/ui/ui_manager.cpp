@@ -93,10 +93,11 @@ void UIManager::打开新王加冕界面() {
     if (auto* rm = ReincarnationManager::instance; rm && 新王加冕解释)
         新王加冕解释->text +=
             Format("\n新手难度通关次数：<color='#5FFF62'>{0}</color>", rm->新手_gamePass) +
-            // Black would vanish on the dark panel: the easy count is drawn light grey.
+            // Black and deep blue would vanish on the dark panel: the easy count is drawn
+            // light grey, the hard one a lighter blue.
             Format("\n简单难度通关次数：<color='#D8D8D8'>{0}</color>", rm->简单_gamePass) +
             Format("\n普通难度通关次数：<color='#FF7777'>{0}</color>", rm->普通_gamePass) +
-            Format("\n困难难度通关次数：<color='#060BFF'>{0}</color>", rm->困难_gamePass) +
+            Format("\n困难难度通关次数：<color='#6C8CFF'>{0}</color>", rm->困难_gamePass) +
             Format("\n恶梦难度通关次数：<color='#FF96F7'>{0}</color>", rm->恶梦_gamePass) +
             Format("\n地狱难度通关次数：<color='#FF0000'>{0}</color>", rm->地狱_gamePass);
 }
