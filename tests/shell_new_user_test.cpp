@@ -282,6 +282,10 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     ASSERT_EQ(fm->fightType, FightType::gameOver);
     ASSERT_TRUE(ui->游戏结束界面->activeSelf);
     Shot("game_over");
+    // Only the panel's own choices answer: a hunt or a save now would carry on, or keep, the dead run.
+    for (const char* op : {"开始挂机", "打开设置页面", "GoToNextLayers", "打开技能空间", "观看视频获得宝石"})
+        EXPECT_FALSE(Click(op)) << op;
+    EXPECT_EQ(fm->fightType, FightType::gameOver);
     ASSERT_TRUE(Click("观看视频复活"));
     Seconds(5.1f);
     ASSERT_TRUE(Click("关闭视频"));
@@ -351,3 +355,4 @@ TEST_F(ShellNewUser, WithoutASaveLoadGameShowsTheNoSavePanelThatCloses) {
     EXPECT_EQ(LoadBehindTheBar("开始游戏").back(), "75%");
     EXPECT_EQ(scene().index, kMainScene);
 }
+
