@@ -249,6 +249,14 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     EXPECT_NEAR(am->背景音乐->value, 0.25f, 0.01f);
     EXPECT_NEAR(audio.musicVolume, am->背景音乐->value, 1e-6f) << "the music follows the slider";
     Shot("sound_panel");
+    // Not even the edges of the settings' buttons that peek out around it.
+    std::vector<Button*> settingsButtons;
+    ui->设置页面->GetComponentsInChildren(settingsButtons);
+    for (Button* b : settingsButtons) {
+        Rect r = ui::RectOf(b->entity, kCanvasW);
+        for (float y : {r.y + 2, r.y + r.h / 2, r.y + r.h - 2})
+            EXPECT_NE(ui::HitTest(scene(), kCanvasW, r.x + r.w / 2, y), b->entity) << b->operation;
+    }
     audio.Clear();
     ASSERT_TRUE(Click("试听音效"));
     ASSERT_EQ(Effects().size(), 1u);
