@@ -339,6 +339,14 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     EXPECT_NEAR(audio.musicVolume, 0.25f, 0.01f) << "and played";
     EXPECT_EQ(MusicStarts(), 1);
     Shot("loaded");
+    // Loading again from the settings brings the run back under the same music.
+    GameManager::instance->gemstone = 5;
+    ASSERT_TRUE(Click("打开设置页面"));
+    ASSERT_TRUE(Click("打开确认读取游戏界面"));
+    ASSERT_TRUE(Click("读取所有数据"));
+    EXPECT_EQ(GameManager::instance->gemstone, 200);
+    EXPECT_EQ(MusicStarts(), 1) << "the music does not start over";
+    ASSERT_TRUE(Click("关闭设置页面"));
 
     // And out: the settings' 返回主界面, then the title's 退出游戏.
     ASSERT_TRUE(Click("打开设置页面"));
