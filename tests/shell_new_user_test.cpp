@@ -294,6 +294,8 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     for (const char* op : {"开始挂机", "打开设置页面", "GoToNextLayers", "打开技能空间", "观看视频获得宝石"})
         EXPECT_FALSE(Click(op)) << op;
     EXPECT_EQ(fm->fightType, FightType::gameOver);
+    ASSERT_TRUE(Click("打开确认读取游戏界面")) << "the way to the last save opens over it";
+    ASSERT_TRUE(Click("关闭确认读取游戏界面"));
     ASSERT_TRUE(Click("观看视频复活"));
     Seconds(5.1f);
     ASSERT_TRUE(Click("关闭视频"));
