@@ -294,8 +294,12 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     for (const char* op : {"开始挂机", "打开设置页面", "GoToNextLayers", "打开技能空间", "观看视频获得宝石"})
         EXPECT_FALSE(Click(op)) << op;
     EXPECT_EQ(fm->fightType, FightType::gameOver);
-    ASSERT_TRUE(Click("打开确认读取游戏界面")) << "the way to the last save opens over it";
-    ASSERT_TRUE(Click("关闭确认读取游戏界面"));
+    // The way to the last save opens over it; with none yet it says so, and the panel stays.
+    ASSERT_TRUE(Click("打开确认读取游戏界面"));
+    ASSERT_TRUE(Click("读取所有数据"));
+    EXPECT_TRUE(Said("<color=red>没有找到存档，无法读取！</color>"));
+    EXPECT_TRUE(ui->游戏结束界面->activeSelf);
+    Shot("game_over_no_save");
     ASSERT_TRUE(Click("观看视频复活"));
     Seconds(5.1f);
     ASSERT_TRUE(Click("关闭视频"));
