@@ -378,3 +378,11 @@ TEST_F(ShellNewUser, WithoutASaveLoadGameShowsTheNoSavePanelThatCloses) {
     EXPECT_EQ(scene().index, kMainScene);
 }
 
+
+TEST_F(ShellNewUser, StartedToLoadWithNothingSavedItSaysSoAndPlaysAFreshFloor) {
+    StartGame(*app, true);  // what --load starts
+    Frames(2);
+    EXPECT_TRUE(Said("<color=red>没有找到存档，无法读取！</color>"));
+    EXPECT_EQ(MapManager::instance->map_layers, 1);
+    EXPECT_FALSE(MonsterManager::instance->live_mon_List.empty());
+}
