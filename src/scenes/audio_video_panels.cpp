@@ -49,29 +49,30 @@ Slider* volumeRow(Scene& s, Entity* panel, const std::string& name, float y, flo
 
 void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager* audio,
                      AudioSource* music) {
-    // On a shade of the whole window, over the settings that open it: the settings' buttons
-    // peeking out around it would open their panels behind it. Its parts sit on the shade,
-    // placed on the panel drawn 50 below the middle.
-    Entity* e = Stretch(s, refs.canvas, "音效设置界面");
-    e->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 120);
-    ui->音效设置界面 = e;
-    Box(s, e, "面板", 0, -50, 1000, 620, kPanelColor)->raycastTarget = false;
-    Label(s, e, "标题", "音效设置", 0, 200, 960, 80, 52, TextAnchor::MiddleCenter, kGold);
+    // On a shade of the whole window, over the settings that open it: the settings'
+    // buttons peeking out around it would open their panels behind it.
+    Entity* shade = Stretch(s, refs.canvas, "音效设置界面");
+    shade->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 120);
+    ui->音效设置界面 = shade;
+    Image* p = Box(s, shade, "面板", 0, -50, 1000, 620, kPanelColor);
+    Fit(p->entity);
+    Entity* e = p->entity;
+    Label(s, e, "标题", "音效设置", 0, 250, 960, 80, 52, TextAnchor::MiddleCenter, kGold);
     // The players follow a slider while it moves, so the player hears the
     // change; closing the panel stores the volumes.
-    audio->背景音乐 = volumeRow(s, e, "背景音乐", 70, music ? music->volume : 1, [music](float v) {
+    audio->背景音乐 = volumeRow(s, e, "背景音乐", 120, music ? music->volume : 1, [music](float v) {
         if (music) music->SetVolume(v);
     });
-    audio->游戏音效 = volumeRow(s, e, "游戏音效", -40, 1, [audio](float v) {
+    audio->游戏音效 = volumeRow(s, e, "游戏音效", 10, 1, [audio](float v) {
         if (audio->bgmSource) audio->bgmSource->SetVolume(v);
     });
-    Press(s, e, "试听音效", "试听音效", -170, -160, 280, 74, "试听音效",
+    Press(s, e, "试听音效", "试听音效", -170, -110, 280, 74, "试听音效",
           [audio] { audio->playEffectByIndex(4); });
-    Press(s, e, "关闭", "关闭", 170, -160, 280, 74, "关闭音效设置界面",
+    Press(s, e, "关闭", "关闭", 170, -110, 280, 74, "关闭音效设置界面",
           [ui] { ui->关闭音效设置界面(); });
-    Label(s, e, "说明", "关闭时保存音量，下次启动照旧。", 0, -270, 900, 50, 28,
+    Label(s, e, "说明", "关闭时保存音量，下次启动照旧。", 0, -220, 900, 50, 28,
           TextAnchor::MiddleCenter, Color::Rgb(170, 170, 190));
-    e->SetActive(false);
+    shade->SetActive(false);
     s.BindOperation("打开音效设置界面", [ui] { ui->打开音效设置界面(); });
     // Reached from the settings panel, at its top right.
     if (ui->设置页面)
