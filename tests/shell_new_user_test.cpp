@@ -277,9 +277,7 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     Vec3 at = monster->position();
     player()->entity->SetPosition({at.x - 1.4f, at.y, 0});
     Frames(2);
-    for (const char* leave : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板", "关闭事件页面"})
-        while (Click(leave)) {
-        }
+    LeaveTouchPanels();
     auto* info = monster->GetComponent<ShowMonsterUI>();
     input.KeyDown(scene(), InputRouter::Key::Right);
     for (int i = 0; i < 120 && !(info->怪物信息面板 && info->怪物信息面板->activeSelf); ++i) Frames(1);
@@ -377,7 +375,6 @@ TEST_F(ShellNewUser, WithoutASaveLoadGameShowsTheNoSavePanelThatCloses) {
     EXPECT_EQ(LoadBehindTheBar("开始游戏").back(), "75%");
     EXPECT_EQ(scene().index, kMainScene);
 }
-
 
 TEST_F(ShellNewUser, StartedToLoadWithNothingSavedItSaysSoAndPlaysAFreshFloor) {
     StartGame(*app, true);  // what --load starts
