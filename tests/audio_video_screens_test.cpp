@@ -29,7 +29,7 @@ TEST_P(AudioVideoScreens, TheSoundPanelShowsBothSlidersAndTheirVolumes) {
     AudioManager::instance->游戏音效->SetValue(0.3f);
     Step(0.1f);
     auto px = Shot("sound_panel");
-    Entity* panel = UIManager::instance->音效设置界面;
+    Entity* panel = UIManager::instance->音效设置界面->Find("面板");
     for (const char* part : {"背景音乐名", "游戏音效名", "背景音乐数值", "游戏音效数值",
                              "关闭/文字", "试听音效/文字"}) {
         SCOPED_TRACE(part);

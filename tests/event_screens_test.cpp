@@ -33,7 +33,7 @@ protected:
         Random::Seed(5);
         BuildMainScene(scene);
         scene.Start();
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "关闭梦境模式界面"})
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"})
             if (auto it = scene.operations.find(op); it != scene.operations.end()) it->second();
         scene.Frame(1.0f / 60);
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "combat/fight_manager.h"
 #include "map/event_manager.h"
 #include "map/event_tiles.h"
 #include "map/tiles.h"
@@ -370,6 +371,24 @@ TEST_F(EventTiles, TheMachineHuntsOncePerIntervalOfGameTime) {
     EXPECT_NE(std::find(posted.begin(), posted.end(), "未来机器狩猎-LV.5 牛头人成功！"), posted.end());
     step(31.1f, 0.1f);
     EXPECT_EQ(last(), "未来机器未寻找到目标！");
+}
+
+TEST_F(EventTiles, TheMachineWaitsWhileTheSlimeLiesDeadAndHuntsOnceRevived) {
+    auto* t = event<事件问号20>(20, 4, 4);
+    RelicsManager::instance->AddRelics(6, player);
+    t->robot_Lv = 10;
+    Entity* prey = ObjectPoolManager::instance->monsterPool.SpawnMonster(9);
+    prey->SetPosition({-3, -3, 0});
+    unit(prey)->LV = 5;
+    unit(prey)->monsterGetData(9);
+    monsters->live_mon_List.push_back(prey);
+    FightManager::instance->fightType = FightType::gameOver;
+    t->狩猎计时器 = 0;
+    step(40, 0.1f);
+    EXPECT_TRUE(prey->activeSelf) << "no hunt for a dead slime";
+    FightManager::instance->fightType = FightType::fightEnd;  // revived
+    step(0.2f, 0.1f);
+    EXPECT_FALSE(prey->activeSelf) << "the hunt it waited for";
 }
 
 TEST_F(EventTiles, AHuntedMonsterPaysItsExperienceMoreWithTheOrb) {

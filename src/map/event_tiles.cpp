@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
 #include "core/game_manager.h"
@@ -389,6 +390,9 @@ void 事件问号20::Update() {
     if (!holdsRelic("未来机器")) return;
     狩猎计时器 += time().deltaTime;
     if (狩猎计时器 < HuntInterval()) return;
+    // While the slime lies dead the machine waits: a hunt would pay the dead run and
+    // put its skill choice over the game-over panel.
+    if (auto* fm = FightManager::instance; fm && fm->fightType == FightType::gameOver) return;
     if (robot_Lv <= 0) return;
     Entity* target = MonsterManager::instance ? MonsterManager::instance->findMonByRobotLv(robot_Lv) : nullptr;
     if (!target) {

@@ -116,6 +116,8 @@ void MapManager::LoadedGameSequence() {
         Log::Error(std::string("存档记录了楼层，但地图文件不存在，按没有保存地图读取: ") +
                    SaveLoadManager::MAP_TILE_DATE);
     }
+    // Started to load (--load) with nothing saved: the player is told, not left to wonder.
+    if (!PersistentFiles::Present(PlayerUnit::PLAYER_DATA)) post("<color=red>没有找到存档，无法读取！</color>");
     if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
         player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();

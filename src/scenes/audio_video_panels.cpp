@@ -49,10 +49,14 @@ Slider* volumeRow(Scene& s, Entity* panel, const std::string& name, float y, flo
 
 void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager* audio,
                      AudioSource* music) {
-    Image* p = Box(s, refs.canvas, "音效设置界面", 0, -50, 1000, 620, kPanelColor);
+    // On a shade of the whole window, over the settings that open it: the settings'
+    // buttons peeking out around it would open their panels behind it.
+    Entity* shade = Stretch(s, refs.canvas, "音效设置界面");
+    shade->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 120);
+    ui->音效设置界面 = shade;
+    Image* p = Box(s, shade, "面板", 0, -50, 1000, 620, kPanelColor);
     Fit(p->entity);
     Entity* e = p->entity;
-    ui->音效设置界面 = e;
     Label(s, e, "标题", "音效设置", 0, 250, 960, 80, 52, TextAnchor::MiddleCenter, kGold);
     // The players follow a slider while it moves, so the player hears the
     // change; closing the panel stores the volumes.
@@ -68,7 +72,7 @@ void buildSoundPanel(Scene& s, MainSceneRefs& refs, UIManager* ui, AudioManager*
           [ui] { ui->关闭音效设置界面(); });
     Label(s, e, "说明", "关闭时保存音量，下次启动照旧。", 0, -220, 900, 50, 28,
           TextAnchor::MiddleCenter, Color::Rgb(170, 170, 190));
-    e->SetActive(false);
+    shade->SetActive(false);
     s.BindOperation("打开音效设置界面", [ui] { ui->打开音效设置界面(); });
     // Reached from the settings panel, at its top right.
     if (ui->设置页面)

@@ -313,10 +313,17 @@ void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm
 }
 
 void buildGameOver(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
-    Image* p = panel(s, refs.canvas, "游戏结束界面", 0, -50, 800, 480, "游戏结束", Color::Rgb(255, 90, 90));
-    ui->游戏结束界面 = p->entity;
-    Label(s, p->entity, "说明", "你的史莱姆倒下了……", 0, 60, 700, 60, 34);
-    Press(s, p->entity, "返回主界面", "返回主界面", 170, -150, 300, 80, "返回主界面", [gm] { gm->返回主界面(); });
+    // The whole window, behind the panel: while the slime lies dead nothing else can be
+    // pressed, since a hunt or a save started then would carry on, or keep, the dead run.
+    Entity* root = Stretch(s, refs.canvas, "游戏结束界面");
+    root->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 150);
+    root->SetActive(false);
+    ui->游戏结束界面 = root;
+    // The panel's texts and choices (those of other parts too) sit on the root, centred on the panel.
+    Box(s, root, "面板", 0, 0, 800, 480, kPanelColor)->raycastTarget = false;
+    Label(s, root, "标题", "游戏结束", 0, 180, 760, 80, 52, TextAnchor::MiddleCenter, Color::Rgb(255, 90, 90));
+    Label(s, root, "说明", "你的史莱姆倒下了……", 0, 60, 700, 60, 34);
+    Press(s, root, "返回主界面", "返回主界面", 170, -150, 300, 80, "返回主界面", [gm] { gm->返回主界面(); });
 }
 
 void buildVictory(Scene& s, MainSceneRefs& refs, UIManager* ui) {
