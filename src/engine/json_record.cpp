@@ -1,6 +1,7 @@
 #include "engine/json_record.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -183,16 +184,40 @@ private:
             wrote = true;
             return true;
         }
-        if (!first) out_.put(',');
+        size_t len = std::strlen(n);
+        if (!asciiPlain(n, len)) {
+            if (!first) out_.put(',');
+            first = false;
+            quoted({n, len});
+            out_.put(':');
+            return true;
+        }
+        // Field names are plain ASCII: comma, quoted name and colon in one go.
+        char* p = out_.room(len + 4);
+        if (!first) *p++ = ',';
         first = false;
-        quoted(n);
-        out_.put(':');
+        *p++ = '"';
+        std::memcpy(p, n, len);
+        p += len;
+        *p++ = '"';
+        *p++ = ':';
+        out_.done(p);
+        return true;
+    }
+    static bool asciiPlain(const char* s, size_t n) {
+        static constexpr auto table = [] {
+            std::array<bool, 256> t{};
+            for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+            return t;
+        }();
+        for (size_t i = 0; i < n; ++i)
+            if (!table[static_cast<unsigned char>(s[i])]) return false;
         return true;
     }
     // Plain UTF-8 without quotes, backslashes or control characters goes as
     // it is; anything else is escaped (and broken UTF-8 replaced) by the library.
     void quoted(std::string_view s) {
-        if (plain(s)) {
+        if (asciiPlain(s.data(), s.size()) || plain(s)) {
             char* p = out_.room(s.size() + 2);
             *p++ = '"';
             std::memcpy(p, s.data(), s.size());
