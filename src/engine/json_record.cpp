@@ -436,13 +436,3 @@ std::string RecordToText(Reflectable& record) {
     busy = wasBusy;
     return out.take();
 }
-
-bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {
-    auto j = ParseJsonText(text, error);
-    if (!j) return false;
-    if (!j->is_object()) {
-        if (error) *error = "JSON 顶层不是对象";
-        return false;
-    }
-    return RecordFromJson(*j, record, mode, error);
-}

@@ -45,6 +45,8 @@ std::string CutText(const std::string& s, size_t max = kMaxTextBytes);
 
 
 // Parses text into a record; on malformed JSON returns false and says why.
+// Reads the text straight into the record, with no tree in between, and
+// accepts and fills exactly what ParseJsonText and RecordFromJson would.
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error = nullptr,
                  JsonReadMode mode = JsonReadMode::Lenient);
 
