@@ -103,7 +103,8 @@ public:
 class TextOut {
 public:
     char* room(size_t k) {
-        if (len_ + k > buf_.size()) buf_.resize(std::max(len_ + k, buf_.size() * 2 + 4096));
+        if (len_ + k > buf_.size()) [[unlikely]]
+            grow(k);
         return buf_.data() + len_;
     }
     void done(char* end) { len_ = size_t(end - buf_.data()); }
@@ -122,6 +123,7 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void grow(size_t k) { buf_.resize(std::max(len_ + k, buf_.size() * 2 + 4096)); }
     std::string buf_;
     size_t len_ = 0;
 };

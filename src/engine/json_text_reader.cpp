@@ -83,7 +83,10 @@ private:
     size_t n_ = 0, p_ = 0;
     std::vector<Member> memberStack_;
     std::vector<uint32_t> elementStack_;
-    std::vector<uint32_t> slots_;
+    struct Slot {
+        uint32_t hash = 0, member = 0;  // member + 1; 0 for a free slot
+    };
+    std::vector<Slot> slots_;
 
     void skipSpace() {
         while (p_ < n_ && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
@@ -193,23 +196,39 @@ private:
         return true;
     }
 
+    // A cheap hash of a key: its length and its first and last four bytes.
+    static uint32_t keyHash(std::string_view k) {
+        uint32_t h = uint32_t(k.size()) * 0x9E3779B1u;
+        if (k.size() >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, k.data(), 4);
+            std::memcpy(&b, k.data() + k.size() - 4, 4);
+            h ^= a * 0x85EBCA6Bu;
+            h = (h << 13 | h >> 19) ^ b * 0xC2B2AE35u;
+        } else {
+            for (char c : k) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        return h ^ (h >> 12);
+    }
     // The library keeps one member per key, holding the last value given.
     void markDuplicates(uint32_t first, uint32_t count) {
         size_t size = 16;
         while (size < size_t(count) * 2) size *= 2;
-        slots_.assign(size, 0);
+        slots_.assign(size, Slot{});
         for (uint32_t k = first; k < first + count; ++k) {
             std::string_view key = Key(members[k]);
-            uint32_t h = 2166136261u;
-            for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+            uint32_t h = keyHash(key);
             for (size_t i = h & (size - 1);; i = (i + 1) & (size - 1)) {
-                if (slots_[i] == 0) {
-                    slots_[i] = k + 1;
+                Slot& slot = slots_[i];
+                if (slot.member == 0) {
+                    slot = {h, k + 1};
                     break;
                 }
-                if (Key(members[slots_[i] - 1]) == key) {
-                    members[slots_[i] - 1].dead = true;
-                    slots_[i] = k + 1;
+                if (slot.hash == h && Key(members[slot.member - 1]) == key) {
+                    members[slot.member - 1].dead = true;
+                    slot.member = k + 1;
                     break;
                 }
             }
