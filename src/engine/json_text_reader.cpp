@@ -364,6 +364,46 @@ private:
     }
 
     static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+    // Most saved numbers ("2.5", "100.0") have few digits: with a whole mantissa
+    // below 2^53 and a power of ten up to 22, one multiplication or division is
+    // correctly rounded, as from_chars and strtod are. Others go the long way.
+    static bool exactDecimal(const char* c, const char* end, double& out) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        bool negative = *c == '-';
+        c += negative;
+        uint64_t mantissa = 0;
+        int digits = 0, fracDigits = 0;
+        bool frac = false;
+        for (; c < end && *c != 'e' && *c != 'E'; ++c) {
+            if (*c == '.') {
+                frac = true;
+                continue;
+            }
+            fracDigits += frac;
+            if (mantissa == 0 && *c == '0') continue;  // leading zeros add nothing
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + uint64_t(*c - '0');
+        }
+        int exp10 = -fracDigits;
+        if (c < end) {
+            ++c;
+            bool minus = *c == '-';
+            if (*c == '-' || *c == '+') ++c;
+            int e = 0;
+            for (; c < end; ++c) {
+                if (e > 1000) return false;
+                e = e * 10 + (*c - '0');
+            }
+            exp10 += minus ? -e : e;
+        }
+        double m = double(mantissa);
+        if (mantissa == 0) exp10 = 0;
+        if (exp10 < -22 || exp10 > 22) return false;
+        double d = exp10 < 0 ? m / kTens[-exp10] : m * kTens[exp10];
+        out = negative ? -d : d;
+        return true;
+    }
     // A number at p_: integers as the library's signed or unsigned 64 bits when
     // they fit, anything else as a double (refused when not finite).
     bool number(uint32_t at) {
@@ -416,6 +456,11 @@ private:
             }
         }
         double d = 0;
+        if (exactDecimal(first, last, d)) {
+            v.kind = Kind::Float;
+            v.d = d;
+            return true;
+        }
         auto r = std::from_chars(first, last, d);
         if (r.ec != std::errc() || r.ptr != last) {
             // Out of range: strtod's answer (infinity or the nearest tiny value), as the
@@ -536,12 +581,18 @@ private:
         size_t len = std::strlen(n);
         for (uint32_t k = 0, i = cursor_; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
             const Member& m = doc_.members[in_.r.a + i];
-            if (m.keyLen == len && !m.dead && std::memcmp(doc_.Key(m).data(), n, len) == 0) {
+            if (m.keyLen == len && !m.dead && sameKey(doc_.Key(m).data(), n, len)) {
                 cursor_ = i + 1 == count ? 0 : i + 1;
                 return &doc_.values[m.value];
             }
         }
         return nullptr;
+    }
+    // Field names are short: compared in place, not by a call.
+    static bool sameKey(const char* a, const char* b, size_t len) {
+        for (size_t i = 0; i < len; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
     }
     // The path of this reader's fields, "a.b.", built only for a message.
     std::string prefix() const {
