@@ -619,8 +619,13 @@ bool ParseRecord(const std::string& text, Reflectable& record, std::string* erro
     struct Done {
         bool& busy;
         bool was;
-        ~Done() { busy = was; }
-    } done{busy, wasBusy};
+        Doc& doc;
+        // The room of a huge text (a damaged file) is not kept for the next one.
+        ~Done() {
+            busy = was;
+            if (doc.values.capacity() > (1u << 20) || doc.pool.capacity() > (16u << 20)) doc = Doc();
+        }
+    } done{busy, wasBusy, doc};
     if (text.size() >= kInPool || !doc.Parse(text)) {
         if (error) *error = "不是有效的 JSON";
         return false;
