@@ -4,13 +4,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 double FloatForJson(float f) {
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
     double d = 0;
     // Correctly rounded, as strtod is, without its locale and its cost.
     if (std::from_chars(buf, res.ptr, d).ec == std::errc()) return d;
