@@ -1,5 +1,5 @@
-// Save-all and load-all of a full game, against a plain write and read of the
-// same bytes in the same run. The data folder is on tmpfs (/dev/shm) where
+// Save-all (the game's own) and load-all's reading of a full game, against a
+// plain write and read of the same bytes in the same run. The data folder is on tmpfs (/dev/shm) where
 // there is one, as for headless simulations: there fsync costs little and the
 // figures show what the all-or-nothing batch itself costs.
 //
@@ -26,6 +26,9 @@
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
 #include "map/map_manager.h"
+#include "meta/dream_manager.h"
+#include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"
 #include "skills/skill_manager.h"
@@ -92,26 +95,21 @@ struct FullGame {
         fs::remove_all(folder, ec);
     }
 
-    // Save-all's record writes, as one batch.
-    bool SaveAll() {
-        PersistentFiles::BeginBatch();
-        FightManager::instance->Player->GetComponent<PlayerUnit>()->save_Player_Data();
-        MonsterManager::instance->save_Monster_Data();
-        GameManager::instance->SaveTalentSkill();
-        TalentManager::instance->SaveTalentSpace();
-        SkillManager::instance->SaveSkillSpace();
-        SettingsStore::SetInt("map_layers", MapManager::instance->map_layers);
-        SettingsStore::Save();
-        return PersistentFiles::CommitBatch();
-    }
-    // Load-all's reads and decoding, without applying them to the scene.
+    // The game's save-all: every record encoded and landed as one batch.
+    bool SaveAll() { return SaveLoadManager::instance->保存所有数据(); }
+    // Load-all's reads and decoding of every file and the settings, without
+    // applying them to the scene.
     bool LoadAll() {
         auto* slm = SaveLoadManager::instance;
         bool ok = slm->LoadFromJson<MonData>(PlayerUnit::PLAYER_DATA).has_value();
         ok &= slm->LoadFromJson<LiveMon>(MonsterManager::LIVE_MONSTER).has_value();
+        ok &= slm->LoadFromJson<TileList>(SaveLoadManager::MAP_TILE_DATE).has_value();
         ok &= slm->LoadFromJson<GameDate>(GameManager::TALENT_SKILL_DATE).has_value();
         ok &= slm->LoadFromJson<TalentDataList>(TalentManager::TALENT_SPACE_DATE).has_value();
         ok &= slm->LoadFromJson<SkillDataList>(SkillManager::SKILL_SPACE_DATE).has_value();
+        ok &= slm->LoadFromJson<ReincarnationData>(ReincarnationManager::REINCARNATION_DATE).has_value();
+        ok &= slm->LoadFromJson<FloorRewardsData>(FloorRewardsManager::LOUCENG_DATA).has_value();
+        ok &= slm->LoadFromJson<DreamChooseList>(DreamManager::DREAM_DATA).has_value();
         SettingsStore::Reload();
         ok &= SettingsStore::HasKey("map_layers");
         return ok;

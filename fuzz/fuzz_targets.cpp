@@ -231,7 +231,44 @@ void FuzzTearDown() {
     fs::remove_all(w.folder, ec);
 }
 
+// Files are read straight into records; the library's tree must agree on
+// every input: taken or refused, the message, every field.
+template <class T>
+void sameAsTree(const std::string& bytes) {
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict}) {
+        T direct{}, tree{};
+        std::string directError, treeError;
+        bool a = ParseRecord(bytes, direct, &directError, mode);
+        bool b = false;
+        if (auto j = ParseJsonText(bytes, &treeError)) {
+            if (j->is_object()) b = RecordFromJson(*j, tree, mode, &treeError);
+            else treeError = "JSON 顶层不是对象";
+        }
+        require(a == b && directError == treeError && RecordToText(direct) == RecordToText(tree));
+    }
+}
+
+void readsAsTree(const std::string& kind, const std::string& bytes) {
+    if (kind == "MonsterJson") sameAsTree<MonDataList>(bytes);
+    else if (kind == "PlayerLvJson") sameAsTree<LvDataList>(bytes);
+    else if (kind == "TalentJson" || kind == "talent_space.dat") sameAsTree<TalentDataList>(bytes);
+    else if (kind == "SkillJson" || kind == "skill_space.dat") sameAsTree<SkillDataList>(bytes);
+    else if (kind == "BuffJson") sameAsTree<BuffDataList>(bytes);
+    else if (kind == "RelicsJson") sameAsTree<RelicsDataList>(bytes);
+    else if (kind == "FloorJson") sameAsTree<FloorDataList>(bytes);
+    else if (kind == "DreamJson") sameAsTree<DreamDataList>(bytes);
+    else if (kind == PlayerUnit::PLAYER_DATA) sameAsTree<MonData>(bytes);
+    else if (kind == MonsterManager::LIVE_MONSTER) sameAsTree<LiveMon>(bytes);
+    else if (kind == MapManager::MAP_TILE_DATE) sameAsTree<TileList>(bytes);
+    else if (kind == GameManager::TALENT_SKILL_DATE) sameAsTree<GameDate>(bytes);
+    else if (kind == ReincarnationManager::REINCARNATION_DATE || kind == "chat.css") sameAsTree<ReincarnationData>(bytes);
+    else if (kind == FloorRewardsManager::LOUCENG_DATA) sameAsTree<FloorRewardsData>(bytes);
+    else if (kind == DreamManager::DREAM_DATA) sameAsTree<DreamChooseList>(bytes);
+    else if (kind.size() == 8 && kind.compare(0, 4, "cdk_") == 0) sameAsTree<CDK>(bytes);
+}
+
 bool FuzzOneInput(const std::string& kind, const std::string& bytes) {
+    readsAsTree(kind, bytes);
     if (kind == "MonsterJson")
         table<MonDataList>(kind, bytes);
     else if (kind == "PlayerLvJson")

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -235,5 +237,38 @@ TEST(EngineJson, SaveTextIsTheTextOfTheJsonTree) {
     n.links = {nullptr, nullptr};
     n.at = {0.3f, -1e10f};
     EXPECT_EQ(RecordToText(n), RecordToJson(n).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+}
+
+// Floats are written without the library, but as it writes them: whole
+// numbers, the values its writer gives more digits than needed, and a sample
+// of every bit pattern (the whole range was checked once, off the test run).
+TEST(EngineJson, FloatTextIsTheLibrarysText) {
+    auto library = [](float f) {
+        if (!std::isfinite(f)) f = 0;
+        return OrderedJson(FloatForJson(f)).dump();
+    };
+    auto ours = [](float f) {
+        char buf[32];
+        return std::string(buf, FloatJsonChars(buf, f));
+    };
+    std::vector<float> floats = {0,          -0.0f,       1,           -1,           16777215,   -16777215,
+                                 16777216,   33554448,    1e15f,       1e16f,        0.1f,       2.5f,
+                                 1.0000637f, 3.000583f,   100.02393f,  1.0000001e20f, 1e-45f,    6.68e-43f,
+                                 3.4e38f,    -3.4e38f,    0.0001f,     0.00001f,     123456.79f, 8388607.5f};
+    std::mt19937 rng(14);
+    for (int i = 0; i < 200000; ++i) {
+        uint32_t bits = rng();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        floats.push_back(f);
+    }
+    for (int i = -100000; i <= 100000; ++i) floats.push_back(float(i) * 0.25f);
+    int wrong = 0;
+    for (float f : floats)
+        for (int twice = 0; twice < 2; ++twice)  // the second time from what was kept
+            if (ours(f) != library(f) && ++wrong <= 5) ADD_FAILURE() << library(f) << " written as " << ours(f);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ours(std::nanf("")), "0.0");
+    EXPECT_EQ(ours(-std::numeric_limits<float>::infinity()), "0.0");
 }
 }  // namespace

@@ -3,7 +3,8 @@
 // each kill that the folder holds one whole save, the old one or the new one.
 //
 // The saving runs in a forked child, so whatever the parent has built (a
-// scene, say) is there in the child at no cost. The child calls `save(g)` for
+// scene, say) is there in the child at no cost; or the child starts its own
+// game in `childStart`, as a restarted game would. The child calls `save(g)` for
 // g = the next generation, g + 1, ... until it is killed; each save must leave
 // something by which `load` can tell its generation. After the kill the parent
 // takes the folder (which finishes or rolls back a cut-off save, as a start
@@ -33,6 +34,7 @@
 struct KillDuringSaves {
     std::function<bool(int generation)> save;          // in the child; true when the save landed
     std::function<int(std::string* why)> load;         // in the parent; 0 for a folder with no save yet
+    std::function<void()> childStart;                   // in the child before it is ready (a game starting)
     int kills = 200;
     unsigned seed = 1;
     int maxDelayMicros = 4000;                          // after the child is ready
@@ -81,6 +83,7 @@ inline KillDuringSavesResult RunKillDuringSaves(const KillDuringSaves& run) {
         if (pid == 0) {
             ::close(pipeFds[0]);
             SettingsStore::Reload();
+            if (run.childStart) run.childStart();
             char ready = 'r';
             if (::write(pipeFds[1], &ready, 1) != 1) ::_exit(2);
             for (int g = first;; ++g) {

@@ -1,7 +1,10 @@
 // A game killed at any moment of a save-all leaves one whole save behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -10,8 +13,15 @@
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
+#include "core/login_state.h"
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
+#include "map/event_tiles.h"
+#include "map/map_manager.h"
+#include "map/tile.h"
+#include "meta/dream_manager.h"
+#include "meta/floor_rewards_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "kill_save_support.h"
 #include "scenes/scenes.h"
 #include "skills/skill_base.h"
@@ -145,74 +155,165 @@ TEST(SaveKill, TheCheckSeesAMixedOrCutOffSet) {
     EXPECT_NE(why.find("damaged"), std::string::npos) << why;
 }
 
-// The game's own records, saved from a live main scene: each save marks its
-// generation in every record, the child's copy of the scene saving them.
-struct SceneSaves {
-    Scene scene;
-    SceneSaves() {
+// The real thing: a main scene started as a loaded game saves with save-all
+// again and again, something of every file and of the stored settings changed
+// before each save so that each save is told apart; the next game started as
+// a loaded game must find one of them whole.
+struct KillGame {
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    explicit KillGame(const char* type) {
         Resources::SetRoot(SLIME_SOURCE_DATA);
-        Random::Seed(5);
-        BuildMainScene(scene);
-        scene.Start();
-        scene.Frame(0.02f);
+        LoginManager::gameType = type;
+        BuildMainScene(*scene);
+        scene->Start();  // a loaded game runs load-all here
+        LoginManager::gameType = "开始游戏";
     }
     static PlayerUnit* player() { return FightManager::instance->Player->GetComponent<PlayerUnit>(); }
-    bool save(int g) {
+    static std::vector<Tile*> ores() {
+        std::vector<Tile*> out;
+        for (Entity* e : MapManager::instance->tile_List)
+            if (auto* t = e ? e->GetComponent<Tile>() : nullptr; t && t->tileID >= 10 && t->tileID <= 12) out.push_back(t);
+        return out;
+    }
+    static 事件问号14* event14() {
+        Entity* e = MapManager::instance->findTileById(14);
+        return e ? e->GetComponent<事件问号14>() : nullptr;
+    }
+    // Every file of save-all and the settings it writes carry generation g
+    // (the small ones as g modulo their range: neighbours differ).
+    static void Mark(int g) {
         player()->Exp = float(g);
         for (Entity* m : MonsterManager::instance->live_mon_List) m->GetComponent<MonsterUnit>()->Exp = float(g);
+        for (Tile* t : ores()) t->mineTimes = 1 + g % (t->tileID - 8);  // tiles mined
+        if (auto* ev = event14()) ev->addUpHp = float(g);                // a setting saved with the map
+        MapManager::instance->map_layers = 1 + g % 20;
         GameManager::instance->gemstone = g;
         for (Entity* e : TalentManager::instance->talent_Space_List)
             if (auto* t = e ? e->GetComponent<TalentBase>() : nullptr) t->talentPiece = g;
         for (Entity* e : SkillManager::instance->skill_Space_List)
             if (auto* sk = e ? e->GetComponent<SkillBase>() : nullptr) sk->skillExp = float(g);
-        PersistentFiles::BeginBatch();
-        player()->save_Player_Data();
-        MonsterManager::instance->save_Monster_Data();
-        GameManager::instance->SaveTalentSkill();
-        TalentManager::instance->SaveTalentSpace();
-        SkillManager::instance->SaveSkillSpace();
-        SettingsStore::SetInt("map_layers", g);
-        SettingsStore::Save();
-        return PersistentFiles::CommitBatch();
+        ReincarnationManager::instance->reincarnationPiece = g;
+        FloorRewardsManager::instance->牛头人之心_109 = g;
+        DreamManager::instance->dreamChooseList = {g % DreamManager::kDreamOptions};
     }
-    static int load(std::string* why) {
-        auto* slm = SaveLoadManager::instance;
-        std::vector<std::pair<std::string, int>> seen;
-        if (auto p = slm->LoadFromJson<MonData>(PlayerUnit::PLAYER_DATA)) seen.emplace_back("player", int(p->Exp));
-        if (auto l = slm->LoadFromJson<LiveMon>(MonsterManager::LIVE_MONSTER))
-            for (const auto& m : l->live_mon) seen.emplace_back("monster", int(m.Exp));
-        if (auto d = slm->LoadFromJson<GameDate>(GameManager::TALENT_SKILL_DATE)) seen.emplace_back("counters", d->GemStone);
-        if (auto t = slm->LoadFromJson<TalentDataList>(TalentManager::TALENT_SPACE_DATE))
-            for (const auto& row : t->talent_list) seen.emplace_back("mimic space", row.talentPiece);
-        if (auto k = slm->LoadFromJson<SkillDataList>(SkillManager::SKILL_SPACE_DATE))
-            for (const auto& row : k->skill_list) seen.emplace_back("skill space", int(row.skillExp));
-        seen.emplace_back("settings", SettingsStore::GetInt("map_layers", -1));
-        if (seen.size() < 6) {
-            *why = "a record is missing or damaged";
-            return -1;
-        }
-        for (const auto& [what, g] : seen)
-            if (g != seen.front().second) {
-                *why = what + " is of generation " + std::to_string(g) + ", the player of " +
-                       std::to_string(seen.front().second);
+    // Which generation the loaded game holds, or -1 and why when its parts disagree.
+    static int Generation(std::string* why) {
+        int g = int(player()->Exp);
+        auto off = [&](const std::string& what, long have, long want) {
+            if (have == want) return false;
+            *why = what + " holds " + std::to_string(have) + ", not " + std::to_string(want) +
+                   " as the player of generation " + std::to_string(g);
+            return true;
+        };
+        if (MonsterManager::instance->live_mon_List.empty()) return *why = "no monsters came back", -1;
+        for (Entity* m : MonsterManager::instance->live_mon_List)
+            if (off(MonsterManager::LIVE_MONSTER, long(m->GetComponent<MonsterUnit>()->Exp), g)) return -1;
+        if (ores().empty()) return *why = "no ore came back", -1;
+        for (Tile* t : ores())
+            if (off(SaveLoadManager::MAP_TILE_DATE, t->mineTimes, 1 + g % (t->tileID - 8))) return -1;
+        if (auto* ev = event14(); ev && off("addUpHp", long(ev->addUpHp), g)) return -1;
+        if (off("map_layers", MapManager::instance->map_layers, 1 + g % 20)) return -1;
+        if (off(GameManager::TALENT_SKILL_DATE, GameManager::instance->gemstone, g)) return -1;
+        for (Entity* e : TalentManager::instance->talent_Space_List)
+            if (auto* t = e ? e->GetComponent<TalentBase>() : nullptr; t && off(TalentManager::TALENT_SPACE_DATE, t->talentPiece, g))
                 return -1;
-            }
-        return seen.front().second;
+        for (Entity* e : SkillManager::instance->skill_Space_List)
+            if (auto* sk = e ? e->GetComponent<SkillBase>() : nullptr; sk && off(SkillManager::SKILL_SPACE_DATE, long(sk->skillExp), g))
+                return -1;
+        if (off(ReincarnationManager::REINCARNATION_DATE, ReincarnationManager::instance->reincarnationPiece, g)) return -1;
+        if (off(FloorRewardsManager::LOUCENG_DATA, FloorRewardsManager::instance->牛头人之心_109, g)) return -1;
+        const auto& dream = DreamManager::instance->dreamChooseList;
+        if (off(DreamManager::DREAM_DATA, dream.empty() ? -1 : dream.front(), g % DreamManager::kDreamOptions)) return -1;
+        return g;
     }
 };
 
-TEST(SaveKill, TheGameRecordsOfALiveSceneSurviveKillsToo) {
+// The folder's generation as a restarted game sees it.
+int loadedGeneration(std::string* why) {
+    KillGame game("读取游戏");
+    return KillGame::Generation(why);
+}
+
+// The first save, from a new game, so that every file is there.
+void firstSave(int g) {
+    KillGame game("开始游戏");
+    KillGame::Mark(g);
+    ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+}
+
+TEST(SaveKill, EveryKillDuringTheGamesSaveAllLeavesOneWholeSave) {
     KillFolder folder;
-    SceneSaves saves;
-    ASSERT_TRUE(saves.save(1));
+    Random::Seed(5);
+    firstSave(1);
+    std::string why;
+    ASSERT_EQ(loadedGeneration(&why), 1) << why;
+    std::unique_ptr<KillGame> child;
     KillDuringSaves run;
-    run.save = [&](int g) { return saves.save(g); };
-    run.load = SceneSaves::load;
-    run.kills = std::max(1, KillRounds(200) / 4);
+    run.childStart = [&] { child = std::make_unique<KillGame>("读取游戏"); };
+    run.save = [](int g) {
+        KillGame::Mark(g);
+        return SaveLoadManager::instance->保存所有数据();
+    };
+    run.load = loadedGeneration;
+    run.kills = KillRounds(200);
     run.seed = 41;
+    run.maxDelayMicros = 3000;
     KillDuringSavesResult r = RunKillDuringSaves(run);
     for (const auto& f : r.failures) ADD_FAILURE() << f;
     EXPECT_EQ(r.kills, run.kills);
+    EXPECT_GT(r.newer, 0);   // some kills came after the save in flight had landed
+    EXPECT_GT(r.cutOff, 0);  // and some cut one off half way
+    std::printf("%d checked kills of save-all (%d more recovered by the next game): %d after the save in flight had "
+                "landed, %d cut a save off half way\n",
+                r.kills, r.unchecked, r.newer, r.cutOff);
+}
+
+// The check itself: one file or setting of another save makes a mix, and is named.
+TEST(SaveKill, TheGameCheckSeesAnyFileOrSettingOfAnotherSave) {
+    KillFolder folder;
+    Random::Seed(5);
+    firstSave(5);
+    std::vector<std::string> parts = {PlayerUnit::PLAYER_DATA,
+                                      MonsterManager::LIVE_MONSTER,
+                                      SaveLoadManager::MAP_TILE_DATE,
+                                      GameManager::TALENT_SKILL_DATE,
+                                      TalentManager::TALENT_SPACE_DATE,
+                                      SkillManager::SKILL_SPACE_DATE,
+                                      ReincarnationManager::REINCARNATION_DATE,
+                                      FloorRewardsManager::LOUCENG_DATA,
+                                      DreamManager::DREAM_DATA};
+    std::map<std::string, std::string> old;
+    for (const auto& name : parts) old[name] = PersistentFiles::ReadAllText(name).value_or("");
+    int oldLayers = SettingsStore::GetInt("map_layers");
+    {
+        KillGame game("读取游戏");
+        KillGame::Mark(6);
+        ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+    }
+    std::string why;
+    ASSERT_EQ(loadedGeneration(&why), 6) << why;
+    parts.push_back("map_layers");
+    for (const auto& name : parts) {
+        SCOPED_TRACE(name);
+        std::string now = name == "map_layers" ? "" : PersistentFiles::ReadAllText(name).value_or("");
+        int layers = SettingsStore::GetInt("map_layers");
+        if (name == "map_layers") {
+            SettingsStore::SetInt("map_layers", oldLayers);
+            SettingsStore::Save();
+        } else {
+            ASSERT_TRUE(PersistentFiles::WriteAllText(name, old[name]));
+        }
+        why.clear();
+        EXPECT_EQ(loadedGeneration(&why), -1);
+        std::string named = name == PlayerUnit::PLAYER_DATA ? "generation 5" : name;
+        EXPECT_NE(why.find(named), std::string::npos) << why;
+        if (name == "map_layers") {
+            SettingsStore::SetInt("map_layers", layers);
+            SettingsStore::Save();
+        } else {
+            ASSERT_TRUE(PersistentFiles::WriteAllText(name, now));
+        }
+    }
 }
 
 }  // namespace

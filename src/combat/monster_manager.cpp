@@ -105,6 +105,7 @@ void MonsterManager::load_Monster_Data() {
 
 LiveMon MonsterManager::liveMonDate() {
     LiveMon rec;
+    rec.live_mon.reserve(live_mon_List.size());
     for (Entity* m : live_mon_List) {
         auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
         if (!u) continue;

@@ -1,16 +1,61 @@
 #include "engine/json_record.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 double FloatForJson(float f) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf - 1, f);
+    double d = 0;
+    // Correctly rounded, as strtod is, without its locale and its cost.
+    if (std::from_chars(buf, res.ptr, d).ec == std::errc()) return d;
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
+}
+
+namespace {
+// Whole numbers below 2^24 are most of what a save holds: the library writes
+// them as their digits and ".0" (checked for every such float).
+char* wholeFloatChars(char* out, float f) {
+    long long i = static_cast<long long>(f);
+    if (i < 0 || std::signbit(f)) *out++ = '-';
+    if (i < 0) i = -i;
+    out = std::to_chars(out, out + 24, i).ptr;
+    *out++ = '.';
+    *out++ = '0';
+    return out;
+}
+
+// Other values go through the library's writer, which is not always the
+// shortest text: what it wrote for a float is kept, as saves repeat values.
+struct FloatText {
+    uint32_t bits = 0;
+    uint8_t len = 0;
+    char text[27];
+};
+constexpr size_t kFloatCache = 1024;
+thread_local FloatText floatCache[kFloatCache];
+}  // namespace
+
+char* FloatJsonChars(char* out, float f) {
+    if (!std::isfinite(f)) f = 0;  // JSON has no NaN or infinity
+    if (std::fabs(f) < 16777216.0f && f == std::trunc(f)) return wholeFloatChars(out, f);
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    FloatText& c = floatCache[(bits ^ (bits >> 13) ^ (bits >> 22)) % kFloatCache];
+    if (c.len == 0 || c.bits != bits) {
+        char* end = nlohmann::detail::to_chars(c.text, c.text + sizeof c.text, FloatForJson(f));
+        c.bits = bits;
+        c.len = uint8_t(end - c.text);
+    }
+    std::memcpy(out, c.text, c.len);
+    return out + c.len;
 }
 
 namespace {
@@ -54,56 +99,84 @@ public:
     }
 };
 
+// A growing text buffer; its room is kept from one record to the next (a
+// save-all writes many), so writing costs no allocation once warm.
+class TextOut {
+public:
+    char* room(size_t k) {
+        if (len_ + k > buf_.size()) [[unlikely]]
+            grow(k);
+        return buf_.data() + len_;
+    }
+    void done(char* end) { len_ = size_t(end - buf_.data()); }
+    void put(char c) { *room(1) = c, ++len_; }
+    void put(const char* s, size_t n) {
+        std::memcpy(room(n), s, n);
+        len_ += n;
+    }
+    size_t size() const { return len_; }
+    void cut(size_t n) { len_ = n; }
+    std::string take() {
+        std::string text(buf_.data(), len_);
+        len_ = 0;
+        if (buf_.size() > (4u << 20)) std::string().swap(buf_);  // a huge record does not stay around
+        return text;
+    }
+
+private:
+    [[gnu::noinline]] void grow(size_t k) { buf_.resize(std::max(len_ + k, buf_.size() * 2 + 4096)); }
+    std::string buf_;
+    size_t len_ = 0;
+};
+
 // The same text as RecordToJson(...).dump(), written straight out: save-all
 // writes every fighter and tile, and building the tree first cost most of it.
 class TextWriter final : public FieldVisitor {
 public:
-    explicit TextWriter(std::string& out) : out_(out) {}
-    std::string& out_;
+    explicit TextWriter(TextOut& out) : out_(out) {}
+    TextOut& out_;
     bool single = false;   // a list element: its value alone, without a key
     bool wrote = false;
     bool first = true;
 
     void Int(const char* n, int& x) override {
         if (!key(n)) return;
-        char buf[16];
-        auto r = std::to_chars(buf, buf + sizeof buf, x);
-        out_.append(buf, r.ptr);
+        char* p = out_.room(16);
+        out_.done(std::to_chars(p, p + 16, x).ptr);
     }
     void Float(const char* n, float& x) override {
         if (!key(n)) return;
-        double d = std::isfinite(x) ? FloatForJson(x) : 0.0;  // JSON has no NaN or infinity
-        char buf[64];
-        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
-        out_.append(buf, end);
+        out_.done(FloatJsonChars(out_.room(32), x));
     }
     void Bool(const char* n, bool& x) override {
-        if (key(n)) out_ += x ? "true" : "false";
+        if (!key(n)) return;
+        if (x) out_.put("true", 4);
+        else out_.put("false", 5);
     }
     void String(const char* n, std::string& x) override {
         if (key(n)) quoted(x);
     }
     void Object(const char* n, Reflectable& r) override {
         if (!key(n)) return;
-        out_ += '{';
+        out_.put('{');
         TextWriter w(out_);
         r.Reflect(w);
-        out_ += '}';
+        out_.put('}');
     }
     void List(const char* n, ListRef& l) override {
         if (!key(n)) return;
-        out_ += '[';
+        out_.put('[');
         bool any = false;
-        for (size_t i = 0; i < l.Size(); ++i) {
+        for (size_t i = 0, count = l.Size(); i < count; ++i) {
             size_t mark = out_.size();
-            if (any) out_ += ',';
+            if (any) out_.put(',');
             TextWriter w(out_);
             w.single = true;
             l.Element(i, w);
             if (w.wrote) any = true;
-            else out_.resize(mark);
+            else out_.cut(mark);
         }
-        out_ += ']';
+        out_.put(']');
     }
 
 private:
@@ -114,21 +187,49 @@ private:
             wrote = true;
             return true;
         }
-        if (!first) out_ += ',';
+        size_t len = std::strlen(n);
+        if (!asciiPlain(n, len)) {
+            if (!first) out_.put(',');
+            first = false;
+            quoted({n, len});
+            out_.put(':');
+            return true;
+        }
+        // Field names are plain ASCII: comma, quoted name and colon in one go.
+        char* p = out_.room(len + 4);
+        if (!first) *p++ = ',';
         first = false;
-        quoted(n);
-        out_ += ':';
+        *p++ = '"';
+        std::memcpy(p, n, len);
+        p += len;
+        *p++ = '"';
+        *p++ = ':';
+        out_.done(p);
+        return true;
+    }
+    static bool asciiPlain(const char* s, size_t n) {
+        static constexpr auto table = [] {
+            std::array<bool, 256> t{};
+            for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+            return t;
+        }();
+        for (size_t i = 0; i < n; ++i)
+            if (!table[static_cast<unsigned char>(s[i])]) return false;
         return true;
     }
     // Plain UTF-8 without quotes, backslashes or control characters goes as
     // it is; anything else is escaped (and broken UTF-8 replaced) by the library.
     void quoted(std::string_view s) {
-        if (plain(s)) {
-            out_ += '"';
-            out_ += s;
-            out_ += '"';
+        if (asciiPlain(s.data(), s.size()) || plain(s)) {
+            char* p = out_.room(s.size() + 2);
+            *p++ = '"';
+            std::memcpy(p, s.data(), s.size());
+            p += s.size();
+            *p++ = '"';
+            out_.done(p);
         } else {
-            out_ += OrderedJson(std::string(s)).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            std::string e = OrderedJson(std::string(s)).dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+            out_.put(e.data(), e.size());
         }
     }
     static bool plain(std::string_view s) {
@@ -325,19 +426,16 @@ std::string CutText(const std::string& s, size_t max) {
 
 std::string RecordToText(Reflectable& record) {
     // Broken UTF-8 in a string is written as U+FFFD, as dump's replace does.
-    std::string out = "{";
+    thread_local TextOut shared;
+    thread_local bool busy = false;
+    TextOut own;
+    TextOut& out = busy ? own : shared;  // a record written while writing one gets its own buffer
+    bool wasBusy = busy;
+    busy = true;
+    out.put('{');
     TextWriter w(out);
     record.Reflect(w);
-    out += '}';
-    return out;
-}
-
-bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {
-    auto j = ParseJsonText(text, error);
-    if (!j) return false;
-    if (!j->is_object()) {
-        if (error) *error = "JSON 顶层不是对象";
-        return false;
-    }
-    return RecordFromJson(*j, record, mode, error);
+    out.put('}');
+    busy = wasBusy;
+    return out.take();
 }

@@ -17,6 +17,9 @@ enum class JsonReadMode { Lenient, Strict };
 
 // A float as the shortest decimal that reads back to the same float (1.7, not 1.7000000476837158).
 double FloatForJson(float f);
+// The same text as writing FloatForJson(f) with the library, straight into `out`
+// (at least 32 bytes); returns the end. NaN and infinity are written as 0.
+char* FloatJsonChars(char* out, float f);
 
 OrderedJson RecordToJson(Reflectable& record);
 // Returns false with the path of the first bad field: a value of the wrong type
@@ -42,6 +45,8 @@ std::string CutText(const std::string& s, size_t max = kMaxTextBytes);
 
 
 // Parses text into a record; on malformed JSON returns false and says why.
+// Reads the text straight into the record, with no tree in between, and
+// accepts and fills exactly what ParseJsonText and RecordFromJson would.
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error = nullptr,
                  JsonReadMode mode = JsonReadMode::Lenient);
 

@@ -575,6 +575,14 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& t
     return true;
 }
 
+bool PersistentFiles::WriteAllText(const std::string& name, std::string&& text, std::string* why) {
+    if (batch.depth > 0 && validName(name)) {
+        stage(name, std::move(text));
+        return true;
+    }
+    return WriteAllText(name, static_cast<const std::string&>(text), why);
+}
+
 bool PersistentFiles::Delete(const std::string& name, std::string* why) {
     if (!validName(name)) {
         if (why) *why = "非法文件名";

@@ -38,6 +38,8 @@ public:
     // permission denied, disk full...). Reading never blocks on a FIFO or device.
     static std::optional<std::string> ReadAllText(const std::string& name, std::string* why = nullptr);
     static bool WriteAllText(const std::string& name, const std::string& text, std::string* why = nullptr);
+    // The same, keeping the text without a copy when a batch holds it.
+    static bool WriteAllText(const std::string& name, std::string&& text, std::string* why = nullptr);
     static bool Delete(const std::string& name, std::string* why = nullptr);
     // Renames within the folder, replacing `to` (a folder in the way is removed
     // first). Not part of a batch: it happens at once.

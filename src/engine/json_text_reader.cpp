@@ -1,0 +1,644 @@
+// Records read straight from JSON text: load-all reads every fighter and tile,
+// and the library's tree (a string and a node per key, found by a linear
+// search) cost most of it. This reader accepts and refuses exactly the texts
+// the library does, and fills a record as RecordFromJson does from its tree:
+// the same values, the same faults, the same messages.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <clocale>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "engine/json_record.h"
+
+namespace {
+enum class Kind : uint8_t { Null, False, True, Int, Uint, Float, Str, Obj, Arr };
+
+// A string lives in the text itself or, when it had escapes, in the pool.
+constexpr uint32_t kInPool = 0x80000000u;
+
+struct Value {
+    Kind kind = Kind::Null;
+    union {
+        int64_t i;
+        uint64_t u;
+        double d;
+        struct {
+            uint32_t a, b;  // string: offset and length; object/array: first entry and count
+        } r;
+    };
+    Value() : i(0) {}
+};
+
+struct Member {
+    uint32_t keyAt, keyLen;
+    uint32_t value;
+    bool dead;  // a later member has the same key, and wins (as in the library)
+};
+
+class Doc {
+public:
+    std::vector<Value> values;
+    std::vector<Member> members;
+    std::vector<uint32_t> elements;
+    std::string pool;
+
+    bool Parse(const std::string& text) {
+        values.clear();
+        members.clear();
+        elements.clear();
+        pool.clear();
+        memberStack_.clear();
+        elementStack_.clear();
+        s_ = reinterpret_cast<const unsigned char*>(text.data());
+        n_ = text.size();
+        p_ = 0;
+        // A byte-order mark is skipped; a broken one is refused.
+        if (n_ > 0 && s_[0] == 0xEF) {
+            if (n_ < 3 || s_[1] != 0xBB || s_[2] != 0xBF) return false;
+            p_ = 3;
+        }
+        if (!value(1)) return false;
+        skipSpace();
+        if (p_ == n_) return true;
+        // The library stops at a NUL byte as at the end; its depth check saw the rest too.
+        return s_[p_] == 0 && JsonNestingDepth(text) <= kMaxJsonDepth;
+    }
+
+    std::string_view Text(const Value& v) const {
+        if (v.r.a & kInPool) return {pool.data() + (v.r.a & ~kInPool), v.r.b};
+        return {reinterpret_cast<const char*>(s_) + v.r.a, v.r.b};
+    }
+    std::string_view Key(const Member& m) const {
+        if (m.keyAt & kInPool) return {pool.data() + (m.keyAt & ~kInPool), m.keyLen};
+        return {reinterpret_cast<const char*>(s_) + m.keyAt, m.keyLen};
+    }
+
+private:
+    const unsigned char* s_ = nullptr;
+    size_t n_ = 0, p_ = 0;
+    std::vector<Member> memberStack_;
+    std::vector<uint32_t> elementStack_;
+    struct Slot {
+        uint32_t hash = 0, member = 0;  // member + 1; 0 for a free slot
+    };
+    std::vector<Slot> slots_;
+
+    void skipSpace() {
+        while (p_ < n_ && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
+    }
+    bool literal(const char* word, size_t len) {
+        if (n_ - p_ < len || std::memcmp(s_ + p_, word, len) != 0) return false;
+        p_ += len;
+        return true;
+    }
+
+    // One value at p_ (whitespace before it skipped); depth counts the containers it opens.
+    bool value(int depth) {
+        skipSpace();
+        if (p_ >= n_) return false;
+        uint32_t at = uint32_t(values.size());
+        values.emplace_back();
+        switch (s_[p_]) {
+            case '{': return object(at, depth);
+            case '[': return array(at, depth);
+            case '"': {
+                uint32_t off, len;
+                if (!string(off, len)) return false;
+                values[at].kind = Kind::Str;
+                values[at].r = {off, len};
+                return true;
+            }
+            case 't':
+                values[at].kind = Kind::True;
+                return literal("true", 4);
+            case 'f':
+                values[at].kind = Kind::False;
+                return literal("false", 5);
+            case 'n':
+                values[at].kind = Kind::Null;
+                return literal("null", 4);
+            default: return number(at);
+        }
+    }
+
+    bool object(uint32_t at, int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        size_t base = memberStack_.size();
+        skipSpace();
+        if (p_ < n_ && s_[p_] == '}') {
+            ++p_;
+        } else {
+            for (;;) {
+                skipSpace();
+                if (p_ >= n_ || s_[p_] != '"') return false;
+                Member m{};
+                if (!string(m.keyAt, m.keyLen)) return false;
+                skipSpace();
+                if (p_ >= n_ || s_[p_] != ':') return false;
+                ++p_;
+                m.value = uint32_t(values.size());
+                if (!value(depth + 1)) return false;
+                memberStack_.push_back(m);
+                skipSpace();
+                if (p_ >= n_) return false;
+                if (s_[p_] == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (s_[p_] != '}') return false;
+                ++p_;
+                break;
+            }
+        }
+        uint32_t first = uint32_t(members.size()), count = uint32_t(memberStack_.size() - base);
+        members.insert(members.end(), memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end());
+        memberStack_.resize(base);
+        values[at].kind = Kind::Obj;
+        values[at].r = {first, count};
+        if (count > 1) markDuplicates(first, count);
+        return true;
+    }
+
+    bool array(uint32_t at, int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        size_t base = elementStack_.size();
+        skipSpace();
+        if (p_ < n_ && s_[p_] == ']') {
+            ++p_;
+        } else {
+            for (;;) {
+                uint32_t v = uint32_t(values.size());
+                if (!value(depth + 1)) return false;
+                elementStack_.push_back(v);
+                skipSpace();
+                if (p_ >= n_) return false;
+                if (s_[p_] == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (s_[p_] != ']') return false;
+                ++p_;
+                break;
+            }
+        }
+        uint32_t first = uint32_t(elements.size()), count = uint32_t(elementStack_.size() - base);
+        elements.insert(elements.end(), elementStack_.begin() + std::ptrdiff_t(base), elementStack_.end());
+        elementStack_.resize(base);
+        values[at].kind = Kind::Arr;
+        values[at].r = {first, count};
+        return true;
+    }
+
+    // A cheap hash of a key: its length and its first and last four bytes.
+    static uint32_t keyHash(std::string_view k) {
+        uint32_t h = uint32_t(k.size()) * 0x9E3779B1u;
+        if (k.size() >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, k.data(), 4);
+            std::memcpy(&b, k.data() + k.size() - 4, 4);
+            h ^= a * 0x85EBCA6Bu;
+            h = (h << 13 | h >> 19) ^ b * 0xC2B2AE35u;
+        } else {
+            for (char c : k) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        return h ^ (h >> 12);
+    }
+    // The library keeps one member per key, holding the last value given.
+    void markDuplicates(uint32_t first, uint32_t count) {
+        size_t size = 16;
+        while (size < size_t(count) * 2) size *= 2;
+        slots_.assign(size, Slot{});
+        for (uint32_t k = first; k < first + count; ++k) {
+            std::string_view key = Key(members[k]);
+            uint32_t h = keyHash(key);
+            for (size_t i = h & (size - 1);; i = (i + 1) & (size - 1)) {
+                Slot& slot = slots_[i];
+                if (slot.member == 0) {
+                    slot = {h, k + 1};
+                    break;
+                }
+                if (slot.hash == h && Key(members[slot.member - 1]) == key) {
+                    members[slot.member - 1].dead = true;
+                    slot.member = k + 1;
+                    break;
+                }
+            }
+        }
+    }
+
+    static int hex(unsigned char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    }
+    // Four hex digits after "\u" at p_; -1 when they are not there.
+    int codeUnit() {
+        if (n_ - p_ < 4) return -1;
+        int v = 0;
+        for (int k = 0; k < 4; ++k) {
+            int h = hex(s_[p_ + size_t(k)]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        p_ += 4;
+        return v;
+    }
+    bool continuation(size_t at, unsigned lo = 0x80, unsigned hi = 0xBF) const {
+        return at < n_ && s_[at] >= lo && s_[at] <= hi;
+    }
+    // UTF-8 as the library checks it; returns the sequence's length or 0.
+    size_t utf8(size_t at) const {
+        unsigned c = s_[at];
+        if (c >= 0xC2 && c <= 0xDF) return continuation(at + 1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+            return continuation(at + 1, lo, hi) && continuation(at + 2) ? 3 : 0;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+            return continuation(at + 1, lo, hi) && continuation(at + 2) && continuation(at + 3) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    // A string at p_ (its opening quote): where its decoded bytes are.
+    bool string(uint32_t& off, uint32_t& len) {
+        size_t start = ++p_;
+        // Most strings have no escapes: they stay where they are in the text.
+        while (p_ < n_) {
+            unsigned c = s_[p_];
+            if (c == '"') {
+                off = uint32_t(start);
+                len = uint32_t(p_ - start);
+                ++p_;
+                return true;
+            }
+            if (c == '\\') break;
+            if (c < 0x20) return false;
+            if (c < 0x80) {
+                ++p_;
+            } else {
+                size_t k = utf8(p_);
+                if (!k) return false;
+                p_ += k;
+            }
+        }
+        if (p_ >= n_) return false;
+        size_t poolStart = pool.size();
+        pool.append(reinterpret_cast<const char*>(s_) + start, p_ - start);
+        while (p_ < n_) {
+            unsigned c = s_[p_];
+            if (c == '"') {
+                off = uint32_t(poolStart) | kInPool;
+                len = uint32_t(pool.size() - poolStart);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (++p_ >= n_) return false;
+                switch (s_[p_++]) {
+                    case '"': pool += '"'; break;
+                    case '\\': pool += '\\'; break;
+                    case '/': pool += '/'; break;
+                    case 'b': pool += '\b'; break;
+                    case 'f': pool += '\f'; break;
+                    case 'n': pool += '\n'; break;
+                    case 'r': pool += '\r'; break;
+                    case 't': pool += '\t'; break;
+                    case 'u': {
+                        int cp = codeUnit();
+                        if (cp < 0) return false;
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            if (n_ - p_ < 2 || s_[p_] != '\\' || s_[p_ + 1] != 'u') return false;
+                            p_ += 2;
+                            int low = codeUnit();
+                            if (low < 0xDC00 || low > 0xDFFF) return false;
+                            cp = ((cp - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
+                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                            return false;
+                        }
+                        appendUtf8(unsigned(cp));
+                        break;
+                    }
+                    default: return false;
+                }
+            } else if (c < 0x80) {
+                pool += char(c);
+                ++p_;
+            } else {
+                size_t k = utf8(p_);
+                if (!k) return false;
+                pool.append(reinterpret_cast<const char*>(s_) + p_, k);
+                p_ += k;
+            }
+        }
+        return false;
+    }
+    void appendUtf8(unsigned cp) {
+        if (cp < 0x80) {
+            pool += char(cp);
+        } else if (cp <= 0x7FF) {
+            pool += char(0xC0 | (cp >> 6));
+            pool += char(0x80 | (cp & 0x3F));
+        } else if (cp <= 0xFFFF) {
+            pool += char(0xE0 | (cp >> 12));
+            pool += char(0x80 | ((cp >> 6) & 0x3F));
+            pool += char(0x80 | (cp & 0x3F));
+        } else {
+            pool += char(0xF0 | (cp >> 18));
+            pool += char(0x80 | ((cp >> 12) & 0x3F));
+            pool += char(0x80 | ((cp >> 6) & 0x3F));
+            pool += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+    // Most saved numbers ("2.5", "100.0") have few digits: with a whole mantissa
+    // below 2^53 and a power of ten up to 22, one multiplication or division is
+    // correctly rounded, as from_chars and strtod are. Others go the long way.
+    static bool exactDecimal(const char* c, const char* end, double& out) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        bool negative = *c == '-';
+        c += negative;
+        uint64_t mantissa = 0;
+        int digits = 0, fracDigits = 0;
+        bool frac = false;
+        for (; c < end && *c != 'e' && *c != 'E'; ++c) {
+            if (*c == '.') {
+                frac = true;
+                continue;
+            }
+            fracDigits += frac;
+            if (mantissa == 0 && *c == '0') continue;  // leading zeros add nothing
+            if (++digits > 15) return false;
+            mantissa = mantissa * 10 + uint64_t(*c - '0');
+        }
+        int exp10 = -fracDigits;
+        if (c < end) {
+            ++c;
+            bool minus = *c == '-';
+            if (*c == '-' || *c == '+') ++c;
+            int e = 0;
+            for (; c < end; ++c) {
+                if (e > 1000) return false;
+                e = e * 10 + (*c - '0');
+            }
+            exp10 += minus ? -e : e;
+        }
+        double m = double(mantissa);
+        if (mantissa == 0) exp10 = 0;
+        if (exp10 < -22 || exp10 > 22) return false;
+        double d = exp10 < 0 ? m / kTens[-exp10] : m * kTens[exp10];
+        out = negative ? -d : d;
+        return true;
+    }
+    // A number at p_: integers as the library's signed or unsigned 64 bits when
+    // they fit, anything else as a double (refused when not finite).
+    bool number(uint32_t at) {
+        size_t start = p_;
+        bool negative = s_[p_] == '-';
+        if (negative) ++p_;
+        if (p_ >= n_ || !digit(s_[p_])) return false;
+        if (s_[p_] == '0') {
+            ++p_;
+        } else {
+            while (p_ < n_ && digit(s_[p_])) ++p_;
+        }
+        bool whole = true;
+        if (p_ < n_ && s_[p_] == '.') {
+            whole = false;
+            ++p_;
+            if (p_ >= n_ || !digit(s_[p_])) return false;
+            while (p_ < n_ && digit(s_[p_])) ++p_;
+        }
+        if (p_ < n_ && (s_[p_] == 'e' || s_[p_] == 'E')) {
+            whole = false;
+            ++p_;
+            if (p_ < n_ && (s_[p_] == '+' || s_[p_] == '-')) ++p_;
+            if (p_ >= n_ || !digit(s_[p_])) return false;
+            while (p_ < n_ && digit(s_[p_])) ++p_;
+        }
+        const char* first = reinterpret_cast<const char*>(s_) + start;
+        const char* last = reinterpret_cast<const char*>(s_) + p_;
+        Value& v = values[at];
+        if (whole) {
+            uint64_t mag = 0;
+            bool fits = true;
+            for (const char* c = first + negative; c < last; ++c) {
+                uint64_t d = uint64_t(*c - '0');
+                if (mag > (std::numeric_limits<uint64_t>::max() - d) / 10) {
+                    fits = false;
+                    break;
+                }
+                mag = mag * 10 + d;
+            }
+            if (fits && !negative) {
+                v.kind = Kind::Uint;
+                v.u = mag;
+                return true;
+            }
+            if (fits && mag <= uint64_t(1) << 63) {
+                v.kind = Kind::Int;
+                v.i = mag == uint64_t(1) << 63 ? std::numeric_limits<int64_t>::min() : -int64_t(mag);
+                return true;
+            }
+        }
+        double d = 0;
+        if (exactDecimal(first, last, d)) {
+            v.kind = Kind::Float;
+            v.d = d;
+            return true;
+        }
+        auto r = std::from_chars(first, last, d);
+        if (r.ec != std::errc() || r.ptr != last) {
+            // Out of range: strtod's answer (infinity or the nearest tiny value), as the
+            // library takes it, with the locale's decimal point as it gives it.
+            std::string token(first, last);
+            if (char point = *std::localeconv()->decimal_point; point && point != '.')
+                for (char& c : token)
+                    if (c == '.') c = point;
+            d = std::strtod(token.c_str(), nullptr);
+        }
+        if (!std::isfinite(d)) return false;
+        v.kind = Kind::Float;
+        v.d = d;
+        return true;
+    }
+};
+
+struct ReadState {
+    JsonReadMode mode;
+    std::string error;
+    bool strict() const { return mode == JsonReadMode::Strict; }
+};
+
+class DocReader final : public FieldVisitor {
+public:
+    DocReader(const Doc& doc, const Value& in, ReadState& st, const DocReader* parent, const char* name,
+              bool element = false)
+        : doc_(doc), in_(in), state_(st), parent_(parent), name_(name), element_(element) {}
+
+    void Int(const char* n, int& x) override {
+        const Value* j = find(n);
+        if (!j) return;
+        constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        switch (j->kind) {
+            case Kind::Float:
+                if (std::isfinite(j->d) && j->d > lo && j->d < hi) x = static_cast<int>(j->d);
+                else if (state_.strict()) x = j->d > 0 ? hi : lo;
+                break;
+            case Kind::Uint:
+                if (j->u <= unsigned(hi)) x = int(j->u);
+                else if (state_.strict()) x = hi;
+                break;
+            case Kind::Int:
+                if (j->i >= lo && j->i <= hi) x = int(j->i);
+                else if (state_.strict()) x = j->i > 0 ? hi : lo;
+                break;
+            default: bad(n, "整数");
+        }
+    }
+    void Float(const char* n, float& x) override {
+        const Value* j = find(n);
+        if (!j) return;
+        double d;
+        switch (j->kind) {
+            case Kind::Float: d = j->d; break;
+            case Kind::Uint: d = static_cast<double>(j->u); break;
+            case Kind::Int: d = static_cast<double>(j->i); break;
+            default: return bad(n, "数字");
+        }
+        // Beyond float range the cast is undefined: lenient keeps the value, strict saturates.
+        constexpr double fmax = std::numeric_limits<float>::max();
+        if (std::isfinite(d) && std::fabs(d) <= fmax) x = static_cast<float>(d);
+        else if (state_.strict()) x = d > 0 ? float(fmax) : -float(fmax);
+    }
+    void Bool(const char* n, bool& x) override {
+        const Value* j = find(n);
+        if (!j) return;
+        if (j->kind == Kind::True || j->kind == Kind::False) x = j->kind == Kind::True;
+        else bad(n, " true 或 false");
+    }
+    void String(const char* n, std::string& x) override {
+        const Value* j = find(n);
+        if (!j) return;
+        if (j->kind != Kind::Str) return bad(n, "字符串");
+        std::string_view t = doc_.Text(*j);
+        if (t.size() <= kMaxTextBytes) x.assign(t.data(), t.size());
+        else x = CutText(std::string(t));
+    }
+    void Object(const char* n, Reflectable& r) override {
+        const Value* j = find(n);
+        if (!j) return;
+        if (j->kind != Kind::Obj) return bad(n, "对象");
+        DocReader sub(doc_, *j, state_, this, n);
+        r.Reflect(sub);
+    }
+    void List(const char* n, ListRef& l) override {
+        const Value* j = find(n);
+        if (!j) return;
+        if (j->kind != Kind::Arr) return bad(n, "数组");
+        // Even a lenient read refuses a list no file of ours could hold: it would only eat memory.
+        if (j->r.b > kMaxListItems) {
+            if (state_.error.empty())
+                state_.error = "字段 " + prefix() + n + " 的项数超过 " + std::to_string(kMaxListItems);
+            return;
+        }
+        l.Resize(j->r.b);
+        for (uint32_t i = 0; i < j->r.b && state_.error.empty(); ++i) {
+            DocReader r(doc_, doc_.values[doc_.elements[j->r.a + i]], state_, this, n, true);
+            l.Element(i, r);
+        }
+    }
+
+private:
+    const Doc& doc_;
+    const Value& in_;
+    ReadState& state_;
+    const DocReader* parent_;
+    const char* name_;  // this reader's object (or list) in its parent
+    bool element_;
+    uint32_t cursor_ = 0;  // fields come in the order they were written
+
+    const Value* find(const char* n) {
+        if (!state_.error.empty()) return nullptr;
+        if (element_) return &in_;  // a list element is its value, whatever its name
+        if (in_.kind != Kind::Obj) return nullptr;
+        uint32_t count = in_.r.b;
+        if (count == 0) return nullptr;
+        size_t len = std::strlen(n);
+        for (uint32_t k = 0, i = cursor_; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
+            const Member& m = doc_.members[in_.r.a + i];
+            if (m.keyLen == len && !m.dead && sameKey(doc_.Key(m).data(), n, len)) {
+                cursor_ = i + 1 == count ? 0 : i + 1;
+                return &doc_.values[m.value];
+            }
+        }
+        return nullptr;
+    }
+    // Field names are short: compared in place, not by a call.
+    static bool sameKey(const char* a, const char* b, size_t len) {
+        for (size_t i = 0; i < len; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    // The path of this reader's fields, "a.b.", built only for a message.
+    std::string prefix() const {
+        if (!parent_) return "";
+        // A list's elements share the list's path; a record inside adds its own name.
+        return parent_->prefix() + name_ + ".";
+    }
+    // Strict mode: a present value of the wrong kind damages the record.
+    void bad(const char* n, const char* want) {
+        if (state_.strict() && state_.error.empty()) state_.error = "字段 " + prefix() + n + " 应为" + want;
+    }
+};
+}  // namespace
+
+bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {
+    // The parsed text's room is kept for the next file; a text read while one
+    // is being read (a record that reads a file) gets its own.
+    thread_local Doc shared;
+    thread_local bool busy = false;
+    Doc own;
+    Doc& doc = busy ? own : shared;
+    bool wasBusy = busy;
+    busy = true;
+    struct Done {
+        bool& busy;
+        bool was;
+        Doc& doc;
+        // The room of a huge text (a damaged file) is not kept for the next one.
+        ~Done() {
+            busy = was;
+            if (doc.values.capacity() > (1u << 20) || doc.pool.capacity() > (16u << 20)) doc = Doc();
+        }
+    } done{busy, wasBusy, doc};
+    if (text.size() >= kInPool || !doc.Parse(text)) {
+        if (error) *error = "不是有效的 JSON";
+        return false;
+    }
+    const Value& top = doc.values.front();
+    if (top.kind != Kind::Obj) {
+        if (error) *error = "JSON 顶层不是对象";
+        return false;
+    }
+    ReadState state{mode, {}};
+    DocReader r(doc, top, state, nullptr, "");
+    record.Reflect(r);
+    if (state.error.empty()) return true;
+    if (error) *error = state.error;
+    return false;
+}

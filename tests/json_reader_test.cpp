@@ -1,0 +1,223 @@
+// Files are read straight into records, without the library's tree: the
+// reader must take and refuse exactly what the tree did, and fill the same
+// values with the same faults. Checked on hand-made texts and on thousands of
+// damaged copies of the fuzzers' seeds, in both reading modes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "combat/monster_manager.h"
+#include "core/data_records.h"
+#include "core/game_manager.h"
+#include "engine/json_record.h"
+#include "map/map_manager.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Inner : Reflectable {
+    int a = 0;
+    std::string s;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(a);
+        FIELD(s);
+    }
+};
+
+struct Every : Reflectable {
+    int i = 0;
+    float f = 0;
+    bool b = false;
+    std::string s;
+    Inner in;
+    std::vector<Inner> list;
+    std::vector<int> ints;
+    std::vector<float> floats;
+    std::vector<std::string> texts;
+    Vec3 at;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(i);
+        FIELD(f);
+        FIELD(b);
+        FIELD(s);
+        FIELD(in);
+        FIELD(list);
+        FIELD(ints);
+        FIELD(floats);
+        FIELD(texts);
+        FIELD(at);
+    }
+};
+
+// The tree's way: the library's parse, then the fields from its tree.
+bool throughTree(const std::string& text, Reflectable& r, std::string* error, JsonReadMode mode) {
+    auto j = ParseJsonText(text, error);
+    if (!j) return false;
+    if (!j->is_object()) {
+        *error = "JSON 顶层不是对象";
+        return false;
+    }
+    return RecordFromJson(*j, r, mode, error);
+}
+
+// Both ways from the same start; the answer, the message and every field must agree.
+template <class T>
+std::string difference(const std::string& text, JsonReadMode mode) {
+    T direct{}, tree{};
+    std::string directError, treeError;
+    bool a = ParseRecord(text, direct, &directError, mode);
+    bool b = throughTree(text, tree, &treeError, mode);
+    if (a != b) return std::string("read ") + (a ? "" : "not ") + "directly, " + (b ? "" : "not ") + "through the tree";
+    if (directError != treeError) return "message \"" + directError + "\", the tree's \"" + treeError + "\"";
+    std::string x = RecordToText(direct), y = RecordToText(tree);
+    if (x != y) return "fields " + x.substr(0, 300) + ", the tree's " + y.substr(0, 300);
+    return "";
+}
+
+TEST(JsonReader, HandMadeTextsReadAsThroughTheTree) {
+    const std::vector<std::string> texts = {
+        "", " ", "{}", " {} ", "[]", "1", "\"x\"", "null", "{", "}", "{\"i\":}", "{\"i\":1,}", "{,}", "{\"i\" 1}",
+        "{\"i\":1}x", "{\"i\":1} {}", "{\"i\":1}\n\t\r ", "\xEF\xBB\xBF{\"i\":2}", "\xEF\xBB{\"i\":2}", "\xEF",
+        " \xEF\xBB\xBF{}", std::string("{\"i\":3}\0garbage", 15), std::string("{\"i\":3}\0", 8),
+        std::string("\0{}", 3), std::string("{\"s\":\"a\0b\"}", 11), std::string("{\"i\":1\0}", 8),
+        // numbers
+        "{\"i\":01}", "{\"i\":-}", "{\"i\":-0}", "{\"f\":-0}", "{\"f\":-0.0}", "{\"i\":1.}", "{\"i\":.5}",
+        "{\"i\":1e}", "{\"i\":1e+}", "{\"i\":1E5}", "{\"i\":+1}", "{\"i\":2147483647}", "{\"i\":2147483648}",
+        "{\"i\":-2147483648}", "{\"i\":-2147483649}", "{\"i\":2147483647.5}", "{\"i\":-2147483648.0}",
+        "{\"i\":18446744073709551615}", "{\"i\":18446744073709551616}", "{\"i\":-9223372036854775808}",
+        "{\"i\":-9223372036854775809}", "{\"f\":1e400}", "{\"f\":-1e400}", "{\"f\":1e-400}", "{\"f\":3.5e38}",
+        "{\"f\":-3.5e38}", "{\"f\":4.9e-324}", "{\"f\":1" + std::string(400, '0') + "}",
+        "{\"f\":0." + std::string(400, '0') + "1}", "{\"i\":1e2}", "{\"f\":123456789012345678901234567890}",
+        "{\"i\":NaN}", "{\"i\":Infinity}", "{\"f\":0.1,\"i\":7}",
+        // strings and escapes
+        "{\"s\":\"\\u0041\\u00e9\\u4e2d\"}", "{\"s\":\"\\ud83d\\ude00\"}", "{\"s\":\"\\ud83d\"}", "{\"s\":\"\\ude00\"}",
+        "{\"s\":\"\\ud83d\\u0041\"}", "{\"s\":\"\\u12\"}", "{\"s\":\"\\u12G4\"}", "{\"s\":\"\\x\"}", "{\"s\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"}",
+        "{\"s\":\"tab\there\"}", "{\"s\":\"\xC3\xA9\"}", "{\"s\":\"\xC3\"}", "{\"s\":\"\xC0\xAF\"}", "{\"s\":\"\xED\xA0\x80\"}",
+        "{\"s\":\"\xF0\x9F\x98\x80\"}", "{\"s\":\"\xF4\x90\x80\x80\"}", "{\"s\":\"\xE5\x8F\"}", "{\"s\":\"\x7F\"}",
+        "{\"s\":\"unterminated", "{\"\\u0069\":5}", "{\"i\\u0000\":5}", "{\"s\":\"" + std::string(2000, 'y') + "\"}",
+        "{\"s\":\"" + std::string(1023, 'y') + "\xE4\xB8\xAD\"}",
+        // literals and kinds
+        "{\"b\":true}", "{\"b\":false}", "{\"b\":tru}", "{\"b\":nul}", "{\"b\":null}", "{\"b\":1}", "{\"i\":true}",
+        "{\"i\":\"1\"}", "{\"s\":1}", "{\"in\":[]}", "{\"list\":{}}", "{\"list\":[1,{\"a\":2}]}", "{\"ints\":[1,\"x\",3]}",
+        "{\"in\":{\"a\":1,\"s\":\"x\",\"zz\":[{}]}}", "{\"at\":{\"x\":1,\"y\":2,\"z\":3}}", "{\"at\":{\"y\":2}}",
+        "{\"unknown\":{\"deep\":[[[1]]]},\"i\":4}", "{\"texts\":[\"a\",\"\",\"\\n\"]}", "{\"floats\":[1,2.5,-0,1e-7]}",
+        // keys out of order, repeated, or cased differently
+        "{\"s\":\"x\",\"i\":1,\"b\":true,\"f\":2}", "{\"i\":1,\"i\":2}", "{\"i\":1,\"f\":3,\"i\":\"x\"}",
+        "{\"in\":{\"a\":1},\"in\":{\"s\":\"y\"}}", "{\"list\":[{\"a\":1,\"a\":2}],\"list\":[{\"a\":3}]}", "{\"I\":1}",
+        "{\"i\":1,\"f\":2,\"b\":true,\"s\":\"\",\"i\":9,\"f\":8}",
+        // depth
+        "{\"in\":" + std::string(254, '[') + std::string(254, ']') + "}",
+        "{\"in\":" + std::string(255, '[') + std::string(255, ']') + "}",
+        "{\"in\":" + std::string(256, '[') + std::string(256, ']') + "}",
+        std::string("{}\0", 3) + std::string(300, '['),
+        // lists beyond the limit
+        "{\"ints\":[" + [] {
+            std::string s = "0";
+            for (size_t k = 0; k < kMaxListItems; ++k) s += ",0";
+            return s;
+        }() + "]}",
+    };
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.substr(0, 120));
+            EXPECT_EQ(difference<Every>(t, mode), "");
+        }
+}
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A damaged copy: bytes changed, spans cut or doubled, tricky tokens put in.
+std::string damaged(std::string s, std::mt19937& rng) {
+    static const std::vector<std::string> tokens = {
+        "\"", "\\", "{", "}", "[", "]", ",", ":", "0", "-", "e", ".", " ", std::string(1, '\0'), "\xEF\xBB\xBF",
+        "\xC3", "\x80", "\\u00e9", "\\ud83d\\ude00", "\\ud83d", "1e400", "-0", "18446744073709551616",
+        "9223372036854775808", "-2147483649", "2147483648", "3.5e38", "\"x\":1,", "true", "null", "\"\"", "[]", "{}",
+        "2.5", "\"史莱姆\""};
+    int edits = 1 + int(rng() % 3);
+    for (int e = 0; e < edits && !s.empty(); ++e) {
+        size_t at = rng() % s.size(), len = 1 + rng() % std::min<size_t>(s.size() - at, 40);
+        switch (rng() % 6) {
+            case 0: s[at] = char(rng()); break;
+            case 1: s.erase(at, len); break;
+            case 2: s.insert(at, s.substr(at, len)); break;  // often a key twice
+            case 3: s.insert(at, tokens[rng() % tokens.size()]); break;
+            case 4: s.replace(at, 1, tokens[rng() % tokens.size()]); break;
+            case 5: s.resize(at); break;
+        }
+    }
+    return s;
+}
+
+TEST(JsonReader, DamagedSavesAndTablesReadAsThroughTheTree) {
+    using Check = std::function<std::string(const std::string&, JsonReadMode)>;
+    const std::map<std::string, Check> kinds = {
+        {"playerDate.dat", difference<MonData>},         {"liveMonster.dat", difference<LiveMon>},
+        {"map_Tile.dat", difference<TileList>},          {"talent_skill.dat", difference<GameDate>},
+        {"talent_space.dat", difference<TalentDataList>}, {"skill_space.dat", difference<SkillDataList>},
+        {"reincarnation.dat", difference<ReincarnationData>}, {"loucengdata.dat", difference<FloorRewardsData>},
+        {"dream.css", difference<DreamChooseList>},      {"chat.css", difference<ReincarnationData>},
+        {"cdk_0.cs", difference<CDK>},                   {"MonsterJson", difference<MonDataList>},
+        {"PlayerLvJson", difference<LvDataList>},        {"TalentJson", difference<TalentDataList>},
+        {"SkillJson", difference<SkillDataList>},        {"BuffJson", difference<BuffDataList>},
+        {"RelicsJson", difference<RelicsDataList>},      {"FloorJson", difference<FloorDataList>},
+        {"DreamJson", difference<DreamDataList>},
+    };
+    fs::path seeds = fs::path(SLIME_SOURCE_DATA).parent_path() / "fuzz" / "seeds";
+    std::mt19937 rng(1403);
+    int texts = 0;
+    for (const auto& [kind, check] : kinds) {
+        ASSERT_TRUE(fs::is_directory(seeds / kind)) << kind;
+        for (const auto& e : fs::directory_iterator(seeds / kind)) {
+            std::string seed = fileText(e.path());
+            for (int k = 0; k < 150; ++k) {
+                std::string text = k == 0 ? seed : damaged(seed, rng);
+                JsonReadMode mode = k % 2 ? JsonReadMode::Strict : JsonReadMode::Lenient;
+                std::string diff = check(text, mode);
+                ++texts;
+                if (!diff.empty()) {
+                    ADD_FAILURE() << kind << "/" << e.path().filename().string() << " copy " << k << ": " << diff
+                                  << "\ntext: " << text.substr(0, 400);
+                    return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(texts, 3000);
+}
+
+// The shipped tables read the same both ways, row for row.
+TEST(JsonReader, ShippedTablesReadAsThroughTheTree) {
+    for (const char* name : {"MonsterJson", "PlayerLvJson", "TalentJson", "SkillJson", "BuffJson", "RelicsJson",
+                             "FloorJson", "DreamJson"}) {
+        SCOPED_TRACE(name);
+        fs::path dir = fs::path(SLIME_SOURCE_DATA) / "Json";
+        fs::path p = dir / name;
+        if (!fs::exists(p)) p = dir / (std::string(name) + ".json");
+        ASSERT_TRUE(fs::exists(p)) << p;
+        std::string text = fileText(p);
+        std::string n = name;
+        std::string diff = n == "MonsterJson"    ? difference<MonDataList>(text, JsonReadMode::Lenient)
+                           : n == "PlayerLvJson" ? difference<LvDataList>(text, JsonReadMode::Lenient)
+                           : n == "TalentJson"   ? difference<TalentDataList>(text, JsonReadMode::Lenient)
+                           : n == "SkillJson"    ? difference<SkillDataList>(text, JsonReadMode::Lenient)
+                           : n == "BuffJson"     ? difference<BuffDataList>(text, JsonReadMode::Lenient)
+                           : n == "RelicsJson"   ? difference<RelicsDataList>(text, JsonReadMode::Lenient)
+                           : n == "FloorJson"    ? difference<FloorDataList>(text, JsonReadMode::Lenient)
+                                                 : difference<DreamDataList>(text, JsonReadMode::Lenient);
+        EXPECT_EQ(diff, "");
+    }
+}
+
+}  // namespace
