@@ -71,6 +71,9 @@ void table(const std::string& name, const std::string& bytes) {
 void floorRewards() {
     auto* m = FloorRewardsManager::instance;
     if (!m) return;
+    // Each input starts from nothing: a refused file keeps what the last one
+    // left, and the claim below may have raised that past the bounds checked.
+    m->FloorRewardsDataToGame(FloorRewardsData{});
     m->LoadFloorRewards();
     auto within = [](float v, float hi) { return v >= 0 && v <= hi; };
     bool ok = within(m->世界强化_5, 40) && within(m->绯红之王强化_6, 40) && within(m->洞穴蜘蛛之心_114, 1) &&
