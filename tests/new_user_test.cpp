@@ -27,74 +27,11 @@
 #include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
+#include "window_user.h"
 
 namespace {
-constexpr float kCanvasW = 1920;
-
-class NewUser : public ::testing::Test {
+class NewUser : public WindowUser {
 protected:
-    GameFolders folders;
-    LogCapture log;
-    Scene scene;
-    InputRouter input;
-    PlayerUnit* player = nullptr;
-
-    void SetUp() override {
-        Random::Seed(21);
-        BuildMainScene(scene);
-        scene.Start();
-        Frames(2);
-        player = FightManager::instance->Player->GetComponent<PlayerUnit>();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input.Update(scene);
-            scene.Frame(1.0f / 60);
-        }
-    }
-    // The first shown button bound to this operation, clicked at its centre.
-    void Click(const std::string& operation, Entity* within = nullptr) {
-        if (!TryClick(operation, within)) FAIL() << "no shown button for " << operation;
-    }
-    bool TryClick(const std::string& operation, Entity* within = nullptr) {
-        std::vector<Button*> buttons;
-        if (within) within->GetComponentsInChildren(buttons);
-        else
-            for (auto* c : scene.components())
-                if (auto* b = dynamic_cast<Button*>(c)) buttons.push_back(b);
-        for (Button* b : buttons) {
-            if (b->operation != operation || !b->IsActiveAndEnabled()) continue;
-            Rect r = ui::RectOf(b->entity, kCanvasW);
-            float x = r.x + r.w / 2, y = r.y + r.h / 2;
-            input.PointerDown(scene, kCanvasW, InputRouter::kMouse, x, y);
-            input.PointerUp(scene, kCanvasW, InputRouter::kMouse, x, y);
-            Frames(1);
-            return true;
-        }
-        return false;
-    }
-    // The panel of a won battle: its first offered skill is analysed, or it closes by itself.
-    bool AnalyseFirstOffer() {
-        for (auto* c : scene.components())
-            if (auto* b = dynamic_cast<Button*>(c); b && b->operation.rfind("解析技能_", 0) == 0 && b->IsActiveAndEnabled())
-                return TryClick(b->operation);
-        return false;
-    }
-    void LeaveSkillChoice() {
-        Frames(2);
-        if (!AnalyseFirstOffer()) TryClick("关闭技能选择");
-        Frames(2);
-    }
-    // Holds an arrow key until `done` or the time runs out.
-    template <class Done>
-    bool Hold(InputRouter::Key key, float seconds, Done done) {
-        input.KeyDown(scene, key);
-        bool reached = false;
-        for (int i = 0; i < int(seconds * 60) && !(reached = done()); ++i) Frames(1);
-        input.KeyUp(scene, key);
-        Frames(1);
-        return reached;
-    }
     Entity* nearest(bool (*want)(Entity*)) {
         Entity* best = nullptr;
         float bestD = 1e9f;
