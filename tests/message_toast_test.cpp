@@ -167,6 +167,10 @@ TEST_P(MessageToastScreens, APanelsAnswerShowsAbovePanel) {
     Click("设置一倍速");
     Click("关闭设置页面");
 
+    Click("打开轮回空间");
+    Check("reincarnation_space", ui->轮回空间, "强化断裂的兽角", "请先购买遗物，在进行强化！");
+    Click("关闭轮回空间");
+
     Entity* tile = MapManager::instance->findTileById(14);
     ASSERT_NE(tile, nullptr);
     auto* event = tile->GetComponent<EventTile>();
