@@ -129,8 +129,10 @@ protected:
             }
         EXPECT_GT(buttons, 0);
         for (const Button* b : {shown("打开设置页面"), shown("打开遗物商店")})
-            if (b) EXPECT_FALSE(overlap(t, ui::RectOf(b->entity, cw()))) << b->operation;
-        // Drawn: bright letters on the dark strip.
+            if (b) {
+                EXPECT_FALSE(overlap(t, ui::RectOf(b->entity, cw()))) << b->operation;
+            }
+        // Drawn: bright letters on the banner.
         EXPECT_TRUE(Lettered(px, screenOf(toast()))) << "the message is not drawn";
         // It fades after two seconds (of the window's clock) and is gone by the log line's end.
         Run(1.9f);

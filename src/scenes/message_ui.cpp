@@ -67,6 +67,7 @@ void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
     auto* tgroup = toast->AddComponent<CanvasGroup>();
     tgroup->blocksRaycasts = false;
     tgroup->interactable = false;
+    mes.panelCanvases = {refs.canvas, refs.overlay};
     mes.toast = toast->AddComponent<MessageToast>();
     mes.toast->text = tt;
     mes.toast->group = tgroup;

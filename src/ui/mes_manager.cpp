@@ -97,29 +97,18 @@ bool hides(const Entity* e, float alpha, const Rect& area, float canvasW) {
         if (hides(c, alpha, area, canvasW)) return true;
     return false;
 }
-int canvasOrder(const Entity* e) {
-    while (e->parent) e = e->parent;
-    auto* c = e->GetComponent<Canvas>();
-    return c ? c->sortingOrder : 0;
-}
 }  // namespace
 
 bool MesManager::lineCovered(const Entity* line) {
-    // Asked once per new line, not per frame: only the shown part of the
-    // interface is walked, and only the canvases drawn above the log.
+    // Asked once per new line, not per frame, and only the shown part of the
+    // panels' canvases is walked.
     float canvasW = scene().services().canvasWidth;
     Rect r = ui::RectOf(line, canvasW);
     // Where the words are: short lines are centred, and a panel's rim over
     // the strip's edge hides none of them.
     Rect middle{r.x + r.w / 4, r.y + r.h / 4, r.w / 2, r.h / 2};
-    int logOrder = canvasOrder(line);
-    const Entity* toastRoot = toast ? toast->entity : nullptr;
-    while (toastRoot && toastRoot->parent) toastRoot = toastRoot->parent;
-    for (const Entity* root : scene().roots()) {
-        auto* c = root->GetComponent<Canvas>();
-        if (!c || root == toastRoot || root->isTemplate || c->sortingOrder <= logOrder) continue;
-        if (hides(root, 1, middle, canvasW)) return true;
-    }
+    for (const Entity* canvas : panelCanvases)
+        if (canvas && hides(canvas, 1, middle, canvasW)) return true;
     return false;
 }
 

@@ -93,6 +93,8 @@ public:
     int maxLines = 5;
     float lineSpacing = 50;
     MessageToast* toast = nullptr;
+    // The canvases drawn above the log that hold panels (a new one belongs here).
+    std::vector<Entity*> panelCanvases;
 
     void Awake() override { RegisterSingleton(); }
 
