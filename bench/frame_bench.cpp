@@ -154,6 +154,18 @@ void BM_FrameDestroying(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDestroying)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
+// A new message every frame while the relic shop hides the log: each new line
+// also decides, once, whether to show the banner above the shop.
+void BM_FrameMessageUnderPanel(benchmark::State& state) {
+    Game g;
+    g.Press("打开遗物商店");
+    auto* mes = MesManager::instance;
+    long n = 0;
+    timeFrames(state, g, [mes, &n] { mes->mes_box(++n % 2 ? "宝石不足！" : "已经拥有"); });
+    state.counters["banner"] = mes->toast && mes->toast->entity->activeSelf ? 1 : 0;
+}
+BENCHMARK(BM_FrameMessageUnderPanel)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
 // Idle hunting with ore and chests for two game hours: the wall time, the
 // frame times over the whole run, and what the scene holds at the start and end.
 void BM_TwoHourRun(benchmark::State& state) {

@@ -182,3 +182,61 @@ TEST_F(MesManagerTest, PopupTexts) {
     mes->close_box();
     EXPECT_FALSE(mes->box_Panle->activeSelf);
 }
+
+TEST_F(MesManagerTest, TheBannerShowsOnlyWhatAPanelHides) {
+    auto* panel = scene.CreateEntity("面板", refs.overlay);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    auto* img = panel->AddComponent<Image>();
+    auto* group = panel->AddComponent<CanvasGroup>();
+    struct Case {
+        const char* what;
+        bool active, raycast;
+        float alpha;
+        Vec2 anchorMin;  // a panel over the whole window, or only its upper half
+        bool banner;
+    };
+    const Case cases[] = {
+        {"no panel", false, true, 1, {0, 0}, false},
+        {"a panel over the log", true, true, 1, {0, 0}, true},
+        {"a faded-out panel", true, true, 0.3f, {0, 0}, false},
+        {"a picture that takes no clicks", true, false, 1, {0, 0}, false},
+        {"a panel above the log", true, true, 1, {0, 0.5f}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->SetActive(c.active);
+        img->raycastTarget = c.raycast;
+        group->alpha = c.alpha;
+        rt->anchorMin = c.anchorMin;
+        std::string text = "第" + std::to_string(++n) + "条";
+        mes->mes_box(text);
+        EXPECT_EQ(mes->toast->entity->activeSelf, c.banner);
+        if (c.banner) {
+            EXPECT_EQ(mes->toast->text->text, text);
+        }
+    }
+}
+
+TEST_F(MesManagerTest, TheBannerGoesAwayWhileTheGameIsPaused) {
+    auto* panel = scene.CreateEntity("面板", refs.overlay);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    panel->AddComponent<Image>();
+    mes->mes_box("宝石不足！");
+    ASSERT_TRUE(mes->toast->entity->activeSelf);
+    scene.time.timeScale = 0;  // a video plays
+    for (int i = 0; i < 100; ++i) scene.Frame(0.02f);  // 2 s
+    EXPECT_TRUE(mes->toast->entity->activeSelf);
+    EXPECT_FLOAT_EQ(mes->toast->group->alpha, 1);
+    for (int i = 0; i < 15; ++i) scene.Frame(0.02f);
+    EXPECT_LT(mes->toast->group->alpha, 1);
+    for (int i = 0; i < 15; ++i) scene.Frame(0.02f);
+    EXPECT_FALSE(mes->toast->entity->activeSelf);
+    EXPECT_EQ(Lines(), 1u) << "the log line waits for the game's own time";
+}

@@ -330,7 +330,9 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     EXPECT_EQ(rm->reincarnationPiece, 89);
     Click("购买断裂的兽角");
     EXPECT_TRUE(Said("无法重复购买"));
-    EXPECT_EQ(s->提示_text->text, "无法重复购买") << "the log lies under the space: it says so itself";
+    // The log lies under the space: the answer shows above it.
+    EXPECT_EQ(MesManager::instance->toast->text->text, "无法重复购买");
+    EXPECT_TRUE(MesManager::instance->toast->entity->activeSelf);
     Click("强化断裂的兽角");
     EXPECT_TRUE(Said("强化成功！"));
     EXPECT_EQ(rm->reincarnationPiece, 72);  // 7 x 1 + 10

@@ -46,6 +46,7 @@ protected:
         ASSERT_NE(surface.renderer, nullptr);
         Random::Seed(5);
         BuildMainScene(scene);
+        scene.services().canvasWidth = ui::CanvasWidth(W, H);  // as the window tells it
         scene.Start();
         for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) scene.operations[op]();
         renderer = std::make_unique<Renderer>(surface.renderer, &fonts);

@@ -111,6 +111,9 @@ struct Services {
     IClipboard* clipboard = nullptr;
     IAdBridge* ads = nullptr;
     SceneLoader* loader = nullptr;
+    // Width of the window's UI canvas in reference units (its shape decides it),
+    // kept up to date by a front end with a window.
+    float canvasWidth = 1920;
     // Every line the game posts to one of its logs ("message", "battle"), as it is posted.
     std::function<void(const std::string& channel, const std::string& text)> onPost;
     void Post(const std::string& channel, const std::string& text) const {

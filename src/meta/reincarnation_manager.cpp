@@ -22,9 +22,6 @@
 namespace {
 void message(const std::string& text) {
     if (MesManager::instance) MesManager::instance->mes_box(text);
-    // The log runs under the open space, which repeats the answer on a line of its own.
-    if (auto* ui = UIManager::instance; ui && ui->轮回空间)
-        if (auto* space = ui->轮回空间->GetComponent<轮回空间>(); space && space->提示_text) space->提示_text->text = text;
 }
 FightUnit* thePlayer() {
     auto* fm = FightManager::instance;

@@ -153,8 +153,6 @@ public:
     Text* rein_text = nullptr;
     Text* levelCap_text = nullptr;
     Entity* 轮回空间介绍页面 = nullptr;
-    // The answer to the last button pressed here: the message log runs under the space.
-    Text* 提示_text = nullptr;
 
     void Update() override;
 

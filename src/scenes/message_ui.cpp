@@ -45,6 +45,34 @@ void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
     line->AddComponent<Text_Prefab>();
     mes.mes_prefab = line;
 
+    // While a panel hides the log, the newest line shows again on a canvas above
+    // every panel (and the popups): centred just under the status bar, where the
+    // panels keep their titles and no buttons, narrow, and taking no clicks.
+    Entity* top = s.CreateEntity("消息提示层");
+    top->AddComponent<Canvas>()->sortingOrder = 20;
+    Entity* toast = s.CreateEntity("消息提示", top);
+    auto* trt = toast->AddComponent<RectTransform>();
+    trt->anchorMin = trt->anchorMax = trt->pivot = {0.5f, 1};
+    trt->anchoredPosition = {0, -kStatusBarH};
+    trt->sizeDelta = {860, mes.lineSpacing};
+    // Framed and warmer than the panels, so it reads as news, not as part of one.
+    auto* tback = toast->AddComponent<Image>();
+    tback->sprite = "panel";
+    tback->color = Color::Rgb(104, 76, 26, 248);
+    tback->raycastTarget = false;
+    auto* tt = toast->AddComponent<Text>();
+    tt->fontSize = 30;
+    tt->alignment = TextAnchor::MiddleCenter;
+    tt->wrap = false;
+    auto* tgroup = toast->AddComponent<CanvasGroup>();
+    tgroup->blocksRaycasts = false;
+    tgroup->interactable = false;
+    mes.panelCanvases = {refs.canvas, refs.overlay};
+    mes.toast = toast->AddComponent<MessageToast>();
+    mes.toast->text = tt;
+    mes.toast->group = tgroup;
+    toast->SetActive(false);
+
     mes.skill_parent = Node(s, refs.overlay, "技能横幅", 0, 100, 1200, 600);
     auto banner = [&](const char* name, const char* type, Color c) {
         Entity* b = s.CreateTemplate(name);

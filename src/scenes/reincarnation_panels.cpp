@@ -113,10 +113,8 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     buildBadge<魔眼徽章>(s, row, x0 + 6 * step, "查看徽章信息_魔眼徽章");
     buildBadge<龙焰徽章>(s, row, x0 + 7 * step, "查看徽章信息_龙焰徽章");
 
-    space->提示_text = Label(s, e, "提示", "", 0, -385, W - 120, 44, 28, TextAnchor::MiddleCenter, kGold);
-    Press(s, e, "关闭", "关闭", 0, -H / 2 + 50, 240, 64, "关闭轮回空间", [ui, space] {
+    Press(s, e, "关闭", "关闭", 0, -H / 2 + 50, 240, 64, "关闭轮回空间", [ui] {
         if (ui) ui->关闭轮回空间();
-        space->提示_text->text.clear();  // a new visit starts without an old answer
     });
 
     Image* help = Box(s, e, "轮回空间介绍页面", 0, 0, 1100, 620, Color::Rgb(16, 14, 26));

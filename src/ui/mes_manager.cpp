@@ -55,6 +55,63 @@ void text_skill_Prefab::move_ui() {
     if (canvasgroup) scene().tweens.Fade(canvasgroup, 0, 1.0f);
 }
 
+void MessageToast::Awake() {
+    if (!text) text = entity->GetComponentInChildren<Text>(true);
+    if (!group) group = GetComponent<CanvasGroup>();
+}
+
+void MessageToast::Show(const std::string& mes) {
+    if (text) text->text = mes;
+    if (group) group->alpha = 1;
+    age_ = 0;
+    entity->SetActive(true);
+}
+
+void MessageToast::Hide() { entity->SetActive(false); }
+
+bool MessageToast::Showing(const std::string& mes) const {
+    return entity->activeSelf && text && text->text == mes;
+}
+
+void MessageToast::Update() {
+    age_ += time().unscaledDeltaTime;
+    if (age_ <= hold) return;
+    if (age_ >= hold + fade) return Hide();
+    if (group) group->alpha = 1 - (age_ - hold) / fade;
+}
+
+namespace {
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+// A surface that takes clicks and is mostly opaque is a panel (or part of
+// one); the log's own backings and the banners take none.
+bool hides(const Entity* e, float alpha, const Rect& area, float canvasW) {
+    if (!e->activeSelf || e->destroyed) return false;
+    if (auto* g = e->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    if (alpha < 0.5f) return false;
+    if (auto* img = e->GetComponent<Image>();
+        img && img->enabled && img->raycastTarget && img->color.a * alpha >= 0.5f && overlap(ui::RectOf(e, canvasW), area))
+        return true;
+    for (const Entity* c : e->children)
+        if (hides(c, alpha, area, canvasW)) return true;
+    return false;
+}
+}  // namespace
+
+bool MesManager::lineCovered(const Entity* line) {
+    // Asked once per new line, not per frame, and only the shown part of the
+    // panels' canvases is walked.
+    float canvasW = scene().services().canvasWidth;
+    Rect r = ui::RectOf(line, canvasW);
+    // Where the words are: short lines are centred, and a panel's rim over
+    // the strip's edge hides none of them.
+    Rect middle{r.x + r.w / 4, r.y + r.h / 4, r.w / 2, r.h / 2};
+    for (const Entity* canvas : panelCanvases)
+        if (canvas && hides(canvas, 1, middle, canvasW)) return true;
+    return false;
+}
+
 std::vector<Text_Prefab*> MesManager::liveLines() const {
     std::vector<Text_Prefab*> lines;
     if (!mes_parent) return lines;
@@ -71,12 +128,19 @@ void MesManager::mes_box(const std::string& mes) {
     // while the player pushes): that line lives on instead of a pile of copies.
     if (!lines.empty() && lines.back()->text && lines.back()->text->text == mes) {
         lines.back()->Refresh();
+        if (toast && toast->Showing(mes)) toast->Show(mes);
         return;
     }
     Entity* line = scene().Instantiate(mes_prefab, mes_parent);
     auto* added = line->GetComponent<Text_Prefab>();
     if (added && added->text) added->text->text = mes;
     else if (auto* t = line->GetComponent<Text>()) t->text = mes;
+    // A panel over the log: the line is also shown above it, or the answer to
+    // the panel's own buttons could not be read while it is open.
+    if (toast) {
+        if (lineCovered(line)) toast->Show(mes);
+        else toast->Hide();
+    }
     if (!added) return;
     lines.push_back(added);
     size_t keep = size_t(std::max(1, maxLines));

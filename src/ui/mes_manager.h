@@ -45,6 +45,26 @@ public:
     }
 };
 
+// The newest message, shown above every panel while one hides the log: one at a
+// time, replaced by the next, gone after `hold` + `fade` seconds of unscaled time
+// (a paused or sped-up game shows it as long). Hidden, it costs nothing.
+class MessageToast : public Component {
+    COMPONENT(MessageToast)
+public:
+    Text* text = nullptr;
+    CanvasGroup* group = nullptr;
+    float hold = 2.0f;
+    float fade = 0.5f;
+    void Awake() override;
+    void Update() override;
+    void Show(const std::string& mes);
+    void Hide();
+    bool Showing(const std::string& mes) const;
+
+private:
+    float age_ = 0;
+};
+
 // The one place that tells the player something outside the battle panel.
 class MesManager : public Manager<MesManager> {
     COMPONENT(MesManager)
@@ -72,6 +92,9 @@ public:
     // line higher, at most this many lines.
     int maxLines = 5;
     float lineSpacing = 50;
+    MessageToast* toast = nullptr;
+    // The canvases drawn above the log that hold panels (a new one belongs here).
+    std::vector<Entity*> panelCanvases;
 
     void Awake() override { RegisterSingleton(); }
 
@@ -93,5 +116,7 @@ public:
 
 private:
     std::vector<Text_Prefab*> liveLines() const;  // oldest first
+    // Whether a panel drawn above the log hides the middle of this (newest) line.
+    bool lineCovered(const Entity* line);
     void skillBanner(Entity* prefab, float x, float y, const std::string& text);
 };

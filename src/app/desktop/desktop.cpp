@@ -176,6 +176,8 @@ int play(const Options& options, Window& window) {
             int floor = MapManager::instance ? MapManager::instance->map_layers : 0;
             if (floor != shownFloor && shownFloor != kNoFloorYet) renderer.FadeInWorld();
             shownFloor = floor;
+            // The scenes share the services: the next frame's messages know the window's shape.
+            scene->services().canvasWidth = ui::CanvasWidth(w, h);
             bool caretOn = screenshot || (SDL_GetTicks() / 500) % 2 == 0;
             renderer.Render(*scene, w, h, input.focused(), caretOn);
         } else {
