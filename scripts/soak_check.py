@@ -164,6 +164,8 @@ def loaded_like(path, before):
         return []
     a, b = last[-1], now[-1]
     problems = []
+    if a["FightManager"]["fightTypeName"] == "gameVictory":
+        return ["a won run left a save that loads again"]
     if a["MapManager"]["当前难度"] != b["MapManager"]["当前难度"]:
         problems.append(f"loaded difficulty {b['MapManager']['当前难度']}, saved {a['MapManager']['当前难度']}")
     la, lb = a["MapManager"]["map_layers"], b["MapManager"]["map_layers"]

@@ -300,6 +300,8 @@ void MonsterUnit::winRun() {
 void MonsterUnit::StartFihgt() {
     auto* fm = FightManager::instance;
     if (!fm || fm->fightType == FightType::fighting) return;  // one battle at a time
+    // A won run is over: a king summoned again (or any monster left) would pay the win twice.
+    if (fm->fightType == FightType::gameVictory) return;
     if (fm->战斗面板) fm->战斗面板->SetActive(true);
     fm->Monster = entity;
     if (怪物信息面板) 怪物信息面板->SetActive(false);
