@@ -56,17 +56,15 @@ OrderedJson dumpAudio(const NullAudio& audio) {
             {"recentEffects", effects}};
 }
 
-// The panels on screen: active entities named like one, found from the roots down,
-// each with its creation number.
+// The panels on screen: active entities named like one ("事件页面14", "设置页面"), found
+// from the roots down, each with its creation number; what lies inside a panel is its own.
 void openPanels(const Entity* e, OrderedJson& out) {
     if (!e->activeInHierarchy() || e->isTemplate) return;
-    for (const char* end : {"界面", "页面", "面板"}) {
-        const std::string tail = end;
-        if (e->name.size() >= tail.size() && e->name.compare(e->name.size() - tail.size(), tail.size(), tail) == 0) {
+    for (const char* word : {"界面", "页面", "面板"})
+        if (e->name.find(word) != std::string::npos) {
             out.push_back(e->name + "#" + std::to_string(e->sceneOrder));  // one opening from the next
-            break;
+            return;
         }
-    }
     for (const Entity* c : e->children) openPanels(c, out);
 }
 
