@@ -96,3 +96,27 @@ TEST(SoakFindings, AWonRunCannotBeFoughtPaidOrSavedAgain) {
     for (const char* f : {"playerDate.dat", "liveMonster.dat", "skill_space.dat", "loucengdata.dat", "dream.css"})
         EXPECT_FALSE(std::filesystem::exists(data.path / f)) << f;
 }
+
+// The player and the demon king falling in one frame (a burn, a last blow each): the win was
+// paid and its files deleted, then the game over opened over it and its revival gave the won
+// run back to be played, and won, again. Either order in the frame ends in the win alone.
+TEST(SoakFindings, ThePlayerAndTheKingFallingInOneFrameEndInTheWinAlone) {
+    TempDir data, scripts;
+    Outcome probe = play(data, scripts, kWonThenSummoned + "dump\n");
+    ASSERT_EQ(probe.code, 0) << probe.out;
+    int king = kingIndex(probe.dump);
+    ASSERT_GE(king, 0);
+    const std::string path = "MonsterManager.live_mon_List." + std::to_string(king);
+
+    std::filesystem::remove_all(data.path);
+    Outcome o = play(data, scripts,
+                     kWonThenSummoned + "set PlayerUnit.PhysicalAtk 10\npress " + path +
+                         ".StartFihgt\nstep 0.5\n"
+                         "set " + path + ".Hp -1000000\nset PlayerUnit.Hp -1000000\nstep 0.02\nstep 1\ndump\n");
+    ASSERT_EQ(o.code, 0) << o.out;
+    EXPECT_EQ(o.dump["FightManager"]["fightTypeName"], "gameVictory");
+    EXPECT_EQ(o.dump["ReincarnationManager"]["reincarnationPiece"], 20);
+    EXPECT_EQ(o.dump["UIManager"]["游戏结束界面"]["active"], false);
+    EXPECT_EQ(o.dump["UIManager"]["新王加冕界面"]["active"], true);
+    EXPECT_FALSE(std::filesystem::exists(data.path / "playerDate.dat"));
+}

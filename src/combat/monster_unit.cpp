@@ -278,6 +278,8 @@ void MonsterUnit::winRun() {
         rm->更新通关次数(difficulty());
         rm->判断当前魔王增加徽章等级(ID);
     }
+    // The player may have fallen earlier in this frame: the win stands, without its game over.
+    if (ui) ui->关闭游戏结束界面();
     if (ui) ui->打开新王加冕界面();
     if (player)
         if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
