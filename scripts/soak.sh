@@ -102,7 +102,7 @@ add d6-endless-dream 6 "0,2,4,9,13" 1 1 0.016666667
 add d6-endless-fast  6 "3,10,14" 1 4 0.05
 add d0-weak          0 ""        0 1 0.016666667
 add d3-weak-dream    3 "0,1"     0 2 0.016666667
-add d2-saveload      2 "5"       1 1 0.016666667 "2=save-all;load-all 4=load-all 6=save-all;step~0.5;load-all 8=save-all"
+add d2-saveload      2 "5"       1 1 0.016666667 "1=save-all;load-all 2=load-all 3=save-all;step~0.5;load-all 5=save-all"
 add d6-saveload      6 "2,4"     1 2 0.016666667 "1=save-all;load-all 3=load-all 5=save-all;load-all"
 add d1-panels        1 "7"       1 1 0.016666667 "2=press~打开设置页面 4=press~打开遗物商店 6=press~打开轮回空间 8=press~打开技能空间"
 echo "设置页面,返回主界面,遗物商店界面,轮回空间界面,技能空间界面" >"$out/d1-panels/allow"

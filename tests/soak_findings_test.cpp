@@ -120,3 +120,36 @@ TEST(SoakFindings, ThePlayerAndTheKingFallingInOneFrameEndInTheWinAlone) {
     EXPECT_EQ(o.dump["UIManager"]["新王加冕界面"]["active"], true);
     EXPECT_FALSE(std::filesystem::exists(data.path / "playerDate.dat"));
 }
+
+// Endless floors have no top, and their monsters' levels grow with the square of the floor:
+// level 1000000 is passed near floor 760. A save brought them back at level 1000000 (and
+// stats at 1e15, floors at 10000), and past floor 10000 the drop experience and the
+// experience need overflowed an int.
+TEST(SoakFindings, DeepEndlessFloorsSaveAndLoadAsTheyAre) {
+    for (int floor : {800, 14000}) {
+        SCOPED_TRACE(floor);
+        TempDir data, scripts;
+        Outcome built = play(data, scripts,
+                             "new-game\nstep 0.1\npress 选择难度_6\npress 选择完毕\n"
+                             "set MapManager.map_layers " + std::to_string(floor) +
+                                 "\npress MapManager.GoToNextLayers\nstep 0.1\nsave-all\ndump\n");
+        ASSERT_EQ(built.code, 0) << built.out;
+        Outcome loaded = play(data, scripts, "load-game\nstep 0.05\ndump\n");
+        ASSERT_EQ(loaded.code, 0) << loaded.out;
+        EXPECT_EQ(loaded.dump["MapManager"]["map_layers"], floor + 1);
+        const auto& before = built.dump["MonsterManager"]["live_mon_List"];
+        const auto& after = loaded.dump["MonsterManager"]["live_mon_List"];
+        ASSERT_EQ(before.size(), after.size());
+        ASSERT_FALSE(before.empty());
+        for (size_t i = 0; i < before.size(); ++i) {
+            const auto& a = before[i]["MonsterUnit"];
+            const auto& b = after[i]["MonsterUnit"];
+            EXPECT_GT(a["LV"].get<int>(), 1000000);
+            EXPECT_GT(a["DropExp"].get<int>(), 0);
+            EXPECT_GT(a["needExp"].get<double>(), 0);
+            EXPECT_EQ(a["LV"], b["LV"]) << i;
+            EXPECT_EQ(a["MaxHp"], b["MaxHp"]) << i;
+            EXPECT_EQ(a["DropExp"], b["DropExp"]) << i;
+        }
+    }
+}

@@ -358,7 +358,7 @@ void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, cons
     if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
     for (const Relics& saved : list.relics_list) {
         // A level from a file stays within what play can reach.
-        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedLevel);
+        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
         if (lv == 1) relics->AddRelics(saved.relicsId, mon);
         else relics->AddRelicsAndLv(saved.relicsId, mon, lv);
     }
