@@ -104,8 +104,10 @@ add d0-weak          0 ""        0 1 0.016666667
 add d3-weak-dream    3 "0,1"     0 2 0.016666667
 add d2-saveload      2 "5"       1 1 0.016666667 "1=save-all;load-all 2=load-all 3=save-all;step~0.5;load-all 5=save-all"
 add d6-saveload      6 "2,4"     1 2 0.016666667 "1=save-all;load-all 3=load-all 5=save-all;load-all"
-add d1-panels        1 "7"       1 1 0.016666667 "2=press~打开设置页面 4=press~打开遗物商店 6=press~打开轮回空间 8=press~打开技能空间"
-echo "设置页面,返回主界面,遗物商店界面,轮回空间界面,技能空间界面" >"$out/d1-panels/allow"
+add d1-panels        1 "7"       1 1 0.016666667 "2=press~打开设置页面 3=press~观看视频获得宝石 4=press~打开遗物商店;press~购买遗物_7 5=press~关闭视频 6=press~打开轮回空间 8=press~打开技能空间"
+echo "设置页面,遗物商店界面,轮回空间界面,技能空间界面" >"$out/d1-panels/allow"
+# Back to the title in the middle of a run and a new one on the same folder.
+add d0-title-again   0 "3"       1 1 0.016666667 "2=press~返回主界面;new-game;step~0.1;press~选择难度_1;press~选择完毕;press~关闭新手指引界面;press~关闭地城石柱界面;press~切换挂机设置;press~开始挂机"
 
 for name in "${cases[@]}"; do echo "$name"; done |
     SOAK_EXE=$exe xargs -P "$jobs" -I{} bash -c '

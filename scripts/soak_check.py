@@ -106,7 +106,11 @@ def check(path, err_path=None, name=None, stall_dumps=3, panel_dumps=3, allowed=
     for p, kinds in sorted(types.items()):
         if {"num", "null"} <= kinds:
             problems.append(f"NaN or infinity at {p}")
-    live = [h for h in history if h["fight"] not in TERMINAL]
+    # A paused clock (the rewarded video's stand-in holds the game) is no stall: one dump a moment.
+    live = []
+    for h in history:
+        if h["fight"] not in TERMINAL and (not live or h["t"] - live[-1]["t"] >= 1):
+            live.append(h)
     # Stalls: the same signature for several dumps in a row while the run is on.
     for i in range(len(live) - stall_dumps + 1):
         window = live[i:i + stall_dumps]

@@ -153,3 +153,14 @@ TEST(SoakFindings, DeepEndlessFloorsSaveAndLoadAsTheyAre) {
         }
     }
 }
+
+// "返回主界面" asks for the title at the next frame; a script's new game right after it was
+// built and then replaced by that title, so every later command failed or did nothing.
+TEST(SoakFindings, ANewGameRightAfterReturningToTheTitleStays) {
+    TempDir data, scripts;
+    Outcome o = play(data, scripts,
+                     "new-game\nstep 0.1\npress 选择难度_0\npress 选择完毕\nstep 2\n"
+                     "press 返回主界面\nnew-game\nstep 0.1\npress 选择难度_1\nstep 0.1\ndump\n");
+    ASSERT_EQ(o.code, 0) << o.out;
+    EXPECT_EQ(o.dump["MapManager"]["当前难度"], 1);
+}
