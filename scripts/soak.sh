@@ -130,6 +130,11 @@ mkdir -p "$chain"
 for i in 1 2 3; do
     "$exe" --plain --seed "$((seed + i))" --data-dir "$data" --script "$chain/$i.txt" >"$chain/$i.out" 2>"$chain/$i.err"
     echo "rc=$?" >>"$chain/$i.err"
+    # The first run must be won, and a won run leaves no run to load.
+    if [ $i = 1 ]; then
+        grep -q '"fightTypeName": "gameVictory"' "$chain/1.out" || echo "FAULT the first run was not won" >>"$chain/1.err"
+        [ -f "$data/playerDate.dat" ] && echo "FAULT the won run left playerDate.dat" >>"$chain/1.err"
+    fi
 done
 
 faults=0

@@ -76,7 +76,7 @@ def check(path, err_path=None, name=None, stall_dumps=3, panel_dumps=3, allowed=
     if err_path:
         err = open(err_path, encoding="utf-8", errors="replace").read()
         for pat in ("AddressSanitizer", "runtime error:", "LeakSanitizer", "[错误]", "Segmentation", "Aborted",
-                    "terminate called"):
+                    "terminate called", "FAULT "):
             if pat in err:
                 line = next(l for l in err.splitlines() if pat in l)
                 problems.append(f"stderr: {line[:300]}")
