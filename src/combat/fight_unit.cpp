@@ -1,5 +1,9 @@
 #include "combat/fight_unit.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/monster_manager.h"
@@ -39,21 +43,25 @@ void FightUnit::ApplyRow(const MonData& r) {
     MagicDef = grow(r.monMagicDef, r.growMagicDef, L);
     needExp = NeedExpAt(L);
     int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
-    DropExp = L + 10;
-    if (difficulty >= 1) DropExp = (L + 10) * (difficulty + 1);
+    // Stops at the int limit: endless levels grow with the floor and have no top.
+    int64_t drop = int64_t(L) + 10;
+    if (difficulty >= 1) drop = drop * (difficulty + 1);
+    DropExp = int(std::clamp<int64_t>(drop, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     isLock = r.isLock;
 }
 
 float FightUnit::NeedExpAt(int L) {
-    float e = float(11 * L);
-    if (L >= 20) e = e + float(2 * L);
+    // Products in 64 bits: an endless floor in the thousands gives levels past int / 11.
+    auto times = [L](int k) { return float(int64_t(k) * L); };
+    float e = times(11);
+    if (L >= 20) e = e + times(2);
     for (int t : {30, 40, 50, 60, 70, 80, 90})
-        if (L >= t) e = e + float(3 * L);
-    if (L >= 100) e = e + float(4 * L);
-    if (L >= 110) e = e + float(6 * L);
+        if (L >= t) e = e + times(3);
+    if (L >= 100) e = e + times(4);
+    if (L >= 110) e = e + times(6);
     if (L >= 120) e = e + RoundHalfEven(float(L) / 10.0f);
     for (int t : {150, 300, 500, 800})
-        if (L >= t) e = e + float(10 * L);
+        if (L >= t) e = e + times(10);
     return e;
 }
 

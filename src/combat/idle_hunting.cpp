@@ -26,6 +26,8 @@ void MonsterManager::开始挂机() {
         return;
     }
     if (is_begin) return;
+    // Hunting on after a win would turn the won run back into one that saves and fights.
+    if (FightManager::instance && FightManager::instance->fightType == FightType::gameVictory) return;
     if (FightManager::instance) FightManager::instance->fightType = FightType::fightEnd;
     is_begin = true;
     idleRoutine_ = StartCoroutine(挂机逻辑());

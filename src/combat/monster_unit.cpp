@@ -278,6 +278,8 @@ void MonsterUnit::winRun() {
         rm->更新通关次数(difficulty());
         rm->判断当前魔王增加徽章等级(ID);
     }
+    // The player may have fallen earlier in this frame: the win stands, without its game over.
+    if (ui) ui->关闭游戏结束界面();
     if (ui) ui->打开新王加冕界面();
     if (player)
         if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
@@ -300,6 +302,8 @@ void MonsterUnit::winRun() {
 void MonsterUnit::StartFihgt() {
     auto* fm = FightManager::instance;
     if (!fm || fm->fightType == FightType::fighting) return;  // one battle at a time
+    // A won run is over: a king summoned again (or any monster left) would pay the win twice.
+    if (fm->fightType == FightType::gameVictory) return;
     if (fm->战斗面板) fm->战斗面板->SetActive(true);
     fm->Monster = entity;
     if (怪物信息面板) 怪物信息面板->SetActive(false);

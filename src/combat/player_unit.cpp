@@ -170,6 +170,9 @@ void PlayerUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 
 void PlayerUnit::checkDeath() {
     if (Hp > 0) return;
+    // Dying in the frame the demon king died: the run is won, and a game over (with its
+    // revival) would give it back to be played and won again.
+    if (FightManager::instance && FightManager::instance->fightType == FightType::gameVictory) return;
     if (auto* t = talentOn<水史莱姆_分裂>(entity, "分裂")) t->分裂天赋方法();
     if (Hp > 0) return;
     // The rebirth badge: once a battle, back with its level's share of the maximum life.
@@ -355,7 +358,7 @@ void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, cons
     if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
     for (const Relics& saved : list.relics_list) {
         // A level from a file stays within what play can reach.
-        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedLevel);
+        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
         if (lv == 1) relics->AddRelics(saved.relicsId, mon);
         else relics->AddRelicsAndLv(saved.relicsId, mon, lv);
     }

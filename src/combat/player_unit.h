@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 
 #include "combat/fight_unit.h"
@@ -9,8 +10,12 @@
 // The player's own row in the monster table.
 constexpr int kPlayerMonsterId = 0;
 // Bounds for fighter records read from save files.
-constexpr int kMaxSavedLevel = 1000000;
-constexpr float kMaxSavedStat = 1e15f;
+// Endless floors have no top, and their monsters' levels and stats grow with the floor
+// (level 1000000 near floor 760, stats past 1e15 near floor 9000): a save keeps them as
+// they are up to where the arithmetic on them still fits.
+constexpr int kMaxSavedLevel = std::numeric_limits<int>::max() / 2;
+constexpr int kMaxSavedRelicLevel = 1000000;
+constexpr float kMaxSavedStat = 1e30f;
 constexpr float kMaxSavedCoord = 1000.0f;
 
 // The player's fighter, a slime.

@@ -32,6 +32,13 @@ bool SaveLoadManager::保存所有数据() {
         for (int i = 0; i < 3; ++i) post(kSaveRefused);
         return false;
     }
+    // A won run deleted its files: saving it again would bring back a run whose king
+    // can be beaten, and paid for, once more.
+    if (FightManager::instance && FightManager::instance->fightType == FightType::gameVictory) {
+        post(kSaveRefusedWon);
+        if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
+        return false;
+    }
     // One batch: the files and the settings land together or not at all, so a
     // save cut short leaves the previous one whole.
     bool ownBatch = !PersistentFiles::InBatch();

@@ -51,6 +51,7 @@ public:
     static constexpr const char* kSaveFailed =
         "<color=red>保存失败！存档没有写入，上一次的存档保持不变（请检查磁盘空间和存档文件夹）</color>";
     static constexpr const char* kSaveRefused = "<color=red>保存失败！！！请等待地下城区域出现后保存</color>";
+    static constexpr const char* kSaveRefusedWon = "<color=red>本局已经通关，存档已清除，无法再保存！</color>";
     static constexpr const char* kLoadDone = "<color=red>读取成功！</color>";
 
     // Saves found damaged this game: reported once, and kept until the player

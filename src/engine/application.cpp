@@ -15,6 +15,10 @@ void Application::Open(int index) {
         Log::Error("没有这个场景: " + std::to_string(index));
         return;
     }
+    // Opened now, it replaces a load asked for earlier: a script's "new-game" right after
+    // "返回主界面" must not end on the title a frame later.
+    pending_ = -1;
+    asyncTarget_ = -1;
     scene_.reset();  // the old scene and its managers go first
     scene_ = std::make_unique<Scene>(index, &services_);
     it->second(*scene_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
@@ -269,7 +270,9 @@ int MapManager::根据当前难度赋予BOSS等级() {
 int MapManager::无尽模式赋予BOSS等级() {
     int L = map_layers;
     int E = 0;
-    if (当前难度 == 6) E = L < 40 ? 35 * L : (L / 20) * L * 35;
+    // Floors have no top in endless mode: the level stops where a tenth more still loads back.
+    constexpr int64_t kTopLevel = kMaxSavedLevel / 11 * 10;
+    if (当前难度 == 6) E = int(std::min<int64_t>(L < 40 ? int64_t(35) * L : int64_t(L / 20) * L * 35, kTopLevel));
     Log::Debug("无尽模式赋予BOSS等级 " + std::to_string(E));
     return E;
 }

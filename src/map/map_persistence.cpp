@@ -14,8 +14,9 @@
 #include "map/tile.h"
 
 namespace {
-// Endless floors go on, but not so far that the kings' level arithmetic overflows.
-constexpr int kMaxSavedFloor = 10000;
+// Endless floors go on; the kings' level stops growing by itself (无尽模式赋予BOSS等级),
+// so the bound is the one the highest endless floor of reincarnation.dat has.
+constexpr int kMaxSavedFloor = 1000000;
 
 bool isOre(int id) { return id >= 10 && id <= 12; }
 

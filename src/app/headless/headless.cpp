@@ -56,6 +56,18 @@ OrderedJson dumpAudio(const NullAudio& audio) {
             {"recentEffects", effects}};
 }
 
+// The panels on screen: active entities named like one ("事件页面14", "设置页面"), found
+// from the roots down, each with its creation number; what lies inside a panel is its own.
+void openPanels(const Entity* e, OrderedJson& out) {
+    if (!e->activeInHierarchy() || e->isTemplate) return;
+    for (const char* word : {"界面", "页面", "面板"})
+        if (e->name.find(word) != std::string::npos) {
+            out.push_back(e->name + "#" + std::to_string(e->sceneOrder));  // one opening from the next
+            return;
+        }
+    for (const Entity* c : e->children) openPanels(c, out);
+}
+
 OrderedJson dumpState(Application& app, const std::deque<std::string>& messages, const NullAudio& audio) {
     OrderedJson j = OrderedJson::object();
     Scene* s = app.scene();
@@ -70,6 +82,14 @@ OrderedJson dumpState(Application& app, const std::deque<std::string>& messages,
         if (!c->removed && std::string(c->TypeName()) == "PlayerUnit") j["PlayerUnit"] = probe::DumpComponent(c);
     j["audio"] = dumpAudio(audio);
     j["time"] = {{"gameSeconds", s->time.time}, {"frames", s->time.frameCount}};
+    // What a long run must keep bounded: objects, pending calls, routines and tweens.
+    j["scene"] = {{"entities", s->entityCount()},
+                  {"components", s->componentCount()},
+                  {"pendingCalls", s->scheduler.PendingCalls()},
+                  {"routines", s->scheduler.RunningRoutines()},
+                  {"tweens", s->tweens.Running()},
+                  {"openPanels", OrderedJson::array()}};
+    for (const Entity* root : s->roots()) openPanels(root, j["scene"]["openPanels"]);
     return j;
 }
 }  // namespace
