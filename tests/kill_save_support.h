@@ -37,7 +37,6 @@ struct KillDuringSaves {
     std::function<void()> childStart;                   // in the child before it is ready (a game starting)
     int kills = 200;
     unsigned seed = 1;
-    int maxDelayMicros = 4000;                          // after the child is ready
     int uncheckedEvery = 3;                             // an unchecked kill before every third checked one
 };
 
@@ -94,11 +93,16 @@ inline KillDuringSavesResult RunKillDuringSaves(const KillDuringSaves& run) {
         ::close(pipeFds[1]);
         char ready = 0;
         bool started = ::read(pipeFds[0], &ready, 1) == 1;
-        std::this_thread::sleep_for(std::chrono::microseconds(rng() % unsigned(run.maxDelayMicros + 1)));
+        // The kill falls anywhere in the next two saves: their length is measured
+        // on the first one, so a slow build (sanitizers) is cut as often as a fast one.
+        int landed = -1, g = 0;
+        auto before = std::chrono::steady_clock::now();
+        if (started && ::read(pipeFds[0], &g, sizeof g) == sizeof g) landed = g;
+        auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % unsigned(2 * oneSave.count() + 1)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        int landed = -1, g = 0;
         while (::read(pipeFds[0], &g, sizeof g) == sizeof g) landed = g;
         ::close(pipeFds[0]);
         if (!started || !WIFSIGNALED(status)) {

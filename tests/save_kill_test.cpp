@@ -257,7 +257,6 @@ TEST(SaveKill, EveryKillDuringTheGamesSaveAllLeavesOneWholeSave) {
     run.load = loadedGeneration;
     run.kills = KillRounds(200);
     run.seed = 41;
-    run.maxDelayMicros = 3000;
     KillDuringSavesResult r = RunKillDuringSaves(run);
     for (const auto& f : r.failures) ADD_FAILURE() << f;
     EXPECT_EQ(r.kills, run.kills);
