@@ -260,8 +260,9 @@ TEST(SaveKill, EveryKillDuringTheGamesSaveAllLeavesOneWholeSave) {
     KillDuringSavesResult r = RunKillDuringSaves(run);
     for (const auto& f : r.failures) ADD_FAILURE() << f;
     EXPECT_EQ(r.kills, run.kills);
-    EXPECT_GT(r.newer, 0);   // some kills came after the save in flight had landed
-    EXPECT_GT(r.cutOff, 0);  // and some cut one off half way
+    // Some kills cut a save off half way. (How many fall in the short moment after
+    // a save landed and before the child said so depends on the build's speed: told, not asserted.)
+    EXPECT_GT(r.cutOff, 0);
     std::printf("%d checked kills of save-all (%d more recovered by the next game): %d after the save in flight had "
                 "landed, %d cut a save off half way\n",
                 r.kills, r.unchecked, r.newer, r.cutOff);
