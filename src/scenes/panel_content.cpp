@@ -336,6 +336,18 @@ void buildVictory(Scene& s, MainSceneRefs& refs, UIManager* ui) {
     Press(s, e, "关闭", "关闭", 170, -340, 280, 74, "关闭新王加冕界面", [ui] { ui->关闭新王加冕界面(); });
 }
 
+// Under the new-game panels, over everything else of the game: while one of
+// them is open (the panel manager shows it), nothing behind can be pressed.
+void buildNewGameShade(Scene& s, MainSceneRefs& refs, UIManager* ui) {
+    Entity* shade = Stretch(s, refs.canvas, "新游戏遮罩");
+    shade->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 150);
+    shade->SetActive(false);
+    // The dream panel is the lowest of them: it was built first.
+    if (ui->梦境模式界面 && ui->梦境模式界面->parent == refs.canvas)
+        shade->SetSiblingIndex(ui->梦境模式界面->SiblingIndex());
+    ui->新游戏遮罩 = shade;
+}
+
 // ---- movement and camera ----
 
 void wireMovement(Scene& s, MainSceneRefs& refs, GameManager* gm) {
@@ -377,6 +389,7 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs) {
     // Creation order is drawing order: later panels cover earlier ones.
     buildStatusBar(s, refs);
     buildDetailsPanel(s, refs);
+    if (ui) buildNewGameShade(s, refs, ui);
     if (ui) buildPillarPanel(s, refs, ui);
     buildMonsterPanelPrototype(s, refs);
     bindOpenPanelPresses(s);
