@@ -95,4 +95,38 @@ TEST_P(PanelStack, NewGamePanelsHoldTheGameUntilAnswered) {
     idle->Click();
     EXPECT_TRUE(MonsterManager::instance->停止挂机按钮->activeSelf);
 }
+TEST_P(PanelStack, TheColumnsPanelsOpenOneAtATimeOnTop) {
+    auto* ui = UIManager::instance;
+    struct Case {
+        const char* open;
+        Entity* panel;
+        const char* close;
+    };
+    const Case cases[] = {{"打开设置页面", ui->设置页面, "关闭设置页面"},
+                          {"打开技能空间", ui->技能空间, "关闭技能空间"},
+                          {"打开拟态空间", ui->拟态空间, "关闭拟态空间"},
+                          {"打开轮回空间", ui->轮回空间, "关闭轮回空间"},
+                          {"打开遗物商店", ui->遗物商店, "关闭遗物商店"}};
+    for (const Case& first : cases)
+        for (const Case& then : cases) {
+            if (&first == &then) continue;
+            scene.operations[first.open]();
+            scene.operations[then.open]();
+            Step(0.02f);
+            for (const Case& c : cases)
+                EXPECT_EQ(c.panel->activeSelf, &c == &then) << first.open << " then " << then.open << ": " << c.open;
+            // The one just opened is the one on top: its own close button takes the press.
+            Button* close = shownButton(then.close);
+            ASSERT_NE(close, nullptr) << then.close;
+            EXPECT_TRUE(reachable(close->entity)) << first.open << " then " << then.open;
+            scene.operations[then.close]();
+        }
+    // The catalogue opened from the shop goes with it.
+    scene.operations["打开遗物商店"]();
+    scene.operations["打开遗物图鉴界面"]();
+    Step(0.02f);
+    Shot("shop_then_catalogue");
+    scene.operations["关闭遗物商店"]();
+    EXPECT_FALSE(ui->遗物图鉴界面->activeSelf);
+}
 }  // namespace

@@ -31,7 +31,20 @@ void applyVolumes() {
 }
 }  // namespace
 
-void UIManager::打开设置页面() { show(设置页面); }
+// The panels the control column opens are one at a time: each is drawn in
+// its own place of the stack, so one opened over another could open under it
+// and seem to do nothing.
+void UIManager::只留一个面板(Entity* keep) {
+    if (设置页面 != keep && 设置页面 && 设置页面->activeSelf) 关闭设置页面();
+    if (遗物商店 != keep) 关闭遗物商店();
+    for (Entity* p : {拟态空间, 技能空间, 轮回空间})
+        if (p != keep) hide(p);
+}
+
+void UIManager::打开设置页面() {
+    只留一个面板(设置页面);
+    show(设置页面);
+}
 void UIManager::关闭设置页面() {
     if (确认开始新游戏界面 && 确认开始新游戏界面->activeSelf) return;
     applyVolumes();
@@ -39,14 +52,29 @@ void UIManager::关闭设置页面() {
     // What was opened from the settings goes with them, never left over the game.
     for (Entity* p : {口令兑换界面, 音效设置界面, 确认保存游戏界面, 确认读取游戏界面}) hide(p);
 }
-void UIManager::打开拟态空间() { show(拟态空间); }
+void UIManager::打开拟态空间() {
+    只留一个面板(拟态空间);
+    show(拟态空间);
+}
 void UIManager::关闭拟态空间() { hide(拟态空间); }
-void UIManager::打开技能空间() { show(技能空间); }
+void UIManager::打开技能空间() {
+    只留一个面板(技能空间);
+    show(技能空间);
+}
 void UIManager::关闭技能空间() { hide(技能空间); }
-void UIManager::打开轮回空间() { show(轮回空间); }
+void UIManager::打开轮回空间() {
+    只留一个面板(轮回空间);
+    show(轮回空间);
+}
 void UIManager::关闭轮回空间() { hide(轮回空间); }
-void UIManager::打开遗物商店() { show(遗物商店); }
-void UIManager::关闭遗物商店() { hide(遗物商店); }
+void UIManager::打开遗物商店() {
+    只留一个面板(遗物商店);
+    show(遗物商店);
+}
+void UIManager::关闭遗物商店() {
+    hide(遗物商店);
+    hide(遗物图鉴界面);  // opened from the shop, it goes with it
+}
 void UIManager::打开确认开始新游戏界面() { show(确认开始新游戏界面); }
 void UIManager::关闭确认开始新游戏界面() { hide(确认开始新游戏界面); }
 void UIManager::打开确认保存游戏界面() { show(确认保存游戏界面); }

@@ -67,6 +67,8 @@ public:
     void 打开梦境模式界面();
     void 关闭梦境模式界面();
     void 复制新王加冕序列号();
+    // Closes the control column's panels but `keep` (settings, spaces, shop).
+    void 只留一个面板(Entity* keep);
     // Shows the new-game shade while a new-game panel is open.
     void 刷新新游戏遮罩();
     void SetCanvasScale(Entity* canvas);
