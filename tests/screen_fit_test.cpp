@@ -8,6 +8,7 @@
 #include "combat/fight_manager.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
+#include "meta/reincarnation_manager.h"
 #include "screen_fixture.h"
 #include "ui/ui_manager.h"
 
@@ -82,5 +83,44 @@ TEST_P(ScreenFit, StatusBarTextsKeepToTheirBoxes) {
     Step(0.05f);
     auto* hp = scene.FindEntity("Canvas/玩家状态栏/内容/生命/数值")->GetComponent<Text>();
     EXPECT_EQ(hp->text, "1E+07/1E+07");
+}
+// Large but reachable values on the panels they show on: every line keeps
+// inside its box across (wrapped texts wrap, numbers shrink).
+TEST_P(ScreenFit, PanelTextsKeepToTheirBoxesWithLargeValues) {
+    auto* p = FightManager::instance->Player->GetComponent<PlayerUnit>();
+    p->LV = 9999;
+    p->PhysicalAtk = p->PhysicalDef = p->MagicAtk = p->MagicDef = 1e7f;
+    p->Hp = p->MaxHp = p->Mp = p->MaxMp = p->Exp = p->needExp = 1e7f;
+    GameManager::instance->gemstone = 99999;
+    if (auto* rm = ReincarnationManager::instance) {
+        rm->reincarnationPiece = 99999;
+        rm->levelCap = 9899;
+        for (int* badge : {&rm->全能徽章等级上限, &rm->收割徽章等级上限, &rm->善战徽章等级上限, &rm->重生徽章等级上限,
+                           &rm->魔眼徽章等级上限, &rm->龙焰徽章等级上限, &rm->霸气徽章等级上限})
+            *badge = 100;
+    }
+    auto* ui = UIManager::instance;
+    struct Case {
+        const char* open;
+        Entity* panel;
+        const char* close;
+    };
+    for (const Case& c : {Case{"显示玩家详情", scene.FindEntity("Canvas/玩家详情层"), "收起玩家详情"},
+                          Case{"打开遗物商店", ui->遗物商店, "关闭遗物商店"},
+                          Case{"打开轮回空间", ui->轮回空间, "关闭轮回空间"},
+                          Case{"打开技能空间", ui->技能空间, "关闭技能空间"},
+                          Case{"打开拟态空间", ui->拟态空间, "关闭拟态空间"},
+                          Case{"打开设置页面", ui->设置页面, "关闭设置页面"}}) {
+        ASSERT_NE(c.panel, nullptr) << c.open;
+        scene.operations[c.open]();
+        Step(0.5f);
+        Shot(std::string("large_values_") + c.open);
+        for (const Ink& a : inks(c.panel)) {
+            EXPECT_GE(a.ink.x, a.box.x - 1) << c.open << ": " << a.text->text;
+            EXPECT_LE(a.ink.x + a.ink.w, a.box.x + a.box.w + 1) << c.open << ": " << a.text->text;
+        }
+        scene.operations[c.close]();
+        Step(0.5f);
+    }
 }
 }  // namespace
