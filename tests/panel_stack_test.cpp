@@ -3,6 +3,8 @@
 // game behind until they are answered, each with its own way out.
 #include <gtest/gtest.h>
 
+#include "app/desktop/input.h"
+#include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
 #include "screen_fixture.h"
 #include "ui/ui_manager.h"
@@ -128,5 +130,29 @@ TEST_P(PanelStack, TheColumnsPanelsOpenOneAtATimeOnTop) {
     Shot("shop_then_catalogue");
     scene.operations["关闭遗物商店"]();
     EXPECT_FALSE(ui->遗物图鉴界面->activeSelf);
+}
+// The arrow keys are a finger on the stick: under the new-game shade they walk nowhere.
+TEST_P(PanelStack, KeysWalkOnlyWhenTheStickCanBeReached) {
+    auto* ui = UIManager::instance;
+    InputRouter input;
+    float canvasW = CanvasMapping{W, H}.canvasWidth();
+    Entity* player = FightManager::instance->Player;
+    auto walked = [&] {
+        Vec3 from = player->position();
+        input.KeyDown(scene, InputRouter::Key::Right);
+        for (int i = 0; i < 20; ++i) {
+            input.Update(scene, canvasW);
+            scene.Frame(1.0f / 60);
+        }
+        input.KeyUp(scene, InputRouter::Key::Right);
+        input.Update(scene, canvasW);
+        scene.Frame(1.0f / 60);
+        return Distance(player->position(), from);
+    };
+    player->SetPosition({-4, 4, 0});
+    ui->打开梦境模式界面();
+    EXPECT_LT(walked(), 0.01f);
+    scene.operations["选择完毕"]();
+    EXPECT_GT(walked(), 0.5f);
 }
 }  // namespace
