@@ -49,6 +49,8 @@ protected:
         Click("关闭新手指引界面");
         Click("关闭地城石柱界面");
         Click("选择难度_0");
+        // The dream choice is the last: the game behind waits for it.
+        TryClick("选择完毕");
     }
     // The first shown button bound to this operation, clicked at its centre.
     void Click(const std::string& operation, Entity* within = nullptr) {
@@ -104,7 +106,7 @@ protected:
         player->entity->SetPosition({p.x - 1.4f, p.y, 0});
         Frames(2);
         // Standing there may have touched a neighbour: close what it opened.
-        for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板"})
+        for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板", "关闭事件页面"})
             while (TryClick(close)) {
             }
         ASSERT_TRUE(Hold(InputRouter::Key::Right, 2, [&] { return info->怪物信息面板 && info->怪物信息面板->activeSelf; }))

@@ -71,6 +71,9 @@ public:
     Color color = Color::White();
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
+    // One line that shrinks to fit its box instead of wrapping out of sight
+    // (numbers that grow with play); never drawn larger than fontSize.
+    bool bestFit = false;
     void Reflect(FieldVisitor& v) override { FIELD(text); }
 };
 

@@ -195,7 +195,9 @@ Entity* monsterTemplate(Scene& s, ObjectPoolManager& pools, const Kind& kind) {
     label->AddComponent<Canvas>()->sortingOrder = 1;
     label->AddComponent<RectTransform>()->sizeDelta = {120, 36};
     Entity* lv = Stretch(s, label, "等级");
-    lv->AddComponent<Text>()->fontSize = 24;
+    auto* lvText = lv->AddComponent<Text>();
+    lvText->fontSize = 24;
+    lvText->bestFit = true;  // deep floors' levels stay in the cell
     Entity* crown = s.CreateEntity("领主标记", e);
     crown->localPosition = {0.3f, 0.3f, 0};
     auto* mark = crown->AddComponent<SpriteRenderer>();

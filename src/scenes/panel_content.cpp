@@ -105,7 +105,9 @@ Text* stat(Scene& s, Entity* parent, const std::string& name, const std::string&
            float captionW, float valueW, float size) {
     Label(s, parent, name + "名", caption, x - captionW / 2, y, captionW, size * 1.4f, size, TextAnchor::MiddleRight,
           Color::Rgb(200, 200, 210));
-    return Label(s, parent, name, "", x + valueW / 2, y, valueW, size * 1.4f, size, TextAnchor::MiddleLeft);
+    Text* value = Label(s, parent, name, "", x + valueW / 2, y, valueW, size * 1.4f, size, TextAnchor::MiddleLeft);
+    value->bestFit = true;  // large numbers shrink to the box instead of running into the next stat
+    return value;
 }
 
 // ---- status bar and details panel ----
@@ -121,7 +123,9 @@ void buildStatusBar(Scene& s, MainSceneRefs& refs) {
     Pin(e, {0, 0.5f});
     Fit(e, 0);
     info->Player = refs.player;
-    info->player_LvName_text = Label(s, e, "等级", "", -660, 26, 160, 50, 36, TextAnchor::MiddleLeft, kGold);
+    // Clear of the life caption's box, which starts at -592.
+    info->player_LvName_text = Label(s, e, "等级", "", -670, 26, 140, 50, 36, TextAnchor::MiddleLeft, kGold);
+    info->player_LvName_text->bestFit = true;
     auto bar = [&](const char* name, const char* caption, float x, Color c, Image*& trail, Image*& actual,
                    Text*& text) {
         Label(s, e, std::string(name) + "名", caption, x - 180, 26, 64, 40, 28);
@@ -134,11 +138,13 @@ void buildStatusBar(Scene& s, MainSceneRefs& refs) {
     bar("生命", "生命", -380, kHpColor, info->player_hpEffectImg, info->player_hp_Img, info->player_hp_text);
     bar("魔法", "魔法", -10, kMpColor, info->player_mp_EffectImg, info->player_mp_Img, info->player_mp_text);
     bar("经验", "经验", 360, kExpColor, info->player_exp_EffectImg, info->player_exp_Img, info->player_exp_text);
-    info->player_Patk_text = stat(s, e, "物攻", "物攻", -660, -28, 64, 110, 28);
-    info->player_Pdef_text = stat(s, e, "物防", "物防", -490, -28, 64, 110, 28);
-    info->player_Matk_text = stat(s, e, "魔攻", "魔攻", -320, -28, 64, 110, 28);
-    info->player_Mdef_text = stat(s, e, "魔防", "魔防", -150, -28, 64, 110, 28);
-    info->Player_Gemstone = stat(s, e, "宝石", "宝石", 20, -28, 64, 100, 28);
+    // Each value's box ends short of the next caption's box, so a long number
+    // (it shrinks to its box) never runs into the next caption.
+    info->player_Patk_text = stat(s, e, "物攻", "物攻", -660, -28, 64, 100, 28);
+    info->player_Pdef_text = stat(s, e, "物防", "物防", -490, -28, 64, 100, 28);
+    info->player_Matk_text = stat(s, e, "魔攻", "魔攻", -320, -28, 64, 100, 28);
+    info->player_Mdef_text = stat(s, e, "魔防", "魔防", -150, -28, 64, 100, 28);
+    info->Player_Gemstone = stat(s, e, "宝石", "宝石", 20, -28, 64, 92, 28);
     info->Player_Pos = stat(s, e, "位置", "位置", 180, -28, 64, 180, 28);
     info->Player_难度显示 = stat(s, e, "难度", "难度", 420, -28, 64, 320, 28);
 }
@@ -337,6 +343,18 @@ void buildVictory(Scene& s, MainSceneRefs& refs, UIManager* ui) {
     Press(s, e, "关闭", "关闭", 170, -340, 280, 74, "关闭新王加冕界面", [ui] { ui->关闭新王加冕界面(); });
 }
 
+// Under the new-game panels, over everything else of the game: while one of
+// them is open (the panel manager shows it), nothing behind can be pressed.
+void buildNewGameShade(Scene& s, MainSceneRefs& refs, UIManager* ui) {
+    Entity* shade = Stretch(s, refs.canvas, "新游戏遮罩");
+    shade->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 150);
+    shade->SetActive(false);
+    // The dream panel is the lowest of them: it was built first.
+    if (ui->梦境模式界面 && ui->梦境模式界面->parent == refs.canvas)
+        shade->SetSiblingIndex(ui->梦境模式界面->SiblingIndex());
+    ui->新游戏遮罩 = shade;
+}
+
 // ---- movement and camera ----
 
 void wireMovement(Scene& s, MainSceneRefs& refs, GameManager* gm) {
@@ -378,6 +396,7 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs) {
     // Creation order is drawing order: later panels cover earlier ones.
     buildStatusBar(s, refs);
     buildDetailsPanel(s, refs);
+    if (ui) buildNewGameShade(s, refs, ui);
     if (ui) buildPillarPanel(s, refs, ui);
     buildMonsterPanelPrototype(s, refs);
     bindOpenPanelPresses(s);

@@ -99,6 +99,7 @@ Bar MakeBar(Scene& s, Entity* parent, const std::string& name, float x, float y,
     actual->fillMethod = FillMethod::Horizontal;
     actual->raycastTarget = false;
     Text* text = Label(s, back->entity, "数值", "", 0, 0, w, h, h * 0.7f);
+    text->bestFit = true;  // "current/maximum" grows with play: it shrinks, never wraps out of the bar
     return {trailing, actual, text};
 }
 

@@ -31,6 +31,7 @@ void BuildUnitContent(Scene& s, MainSceneRefs& refs) {
         Entity* lv = Stretch(s, label, "等级");
         auto* text = lv->AddComponent<Text>();
         text->fontSize = 24;
+        text->bestFit = true;
         player->lv_text = text;
     }
 }

@@ -31,20 +31,50 @@ void applyVolumes() {
 }
 }  // namespace
 
-void UIManager::打开设置页面() { show(设置页面); }
+// The panels the control column opens are one at a time: each is drawn in
+// its own place of the stack, so one opened over another could open under it
+// and seem to do nothing.
+void UIManager::只留一个面板(Entity* keep) {
+    if (设置页面 != keep && 设置页面 && 设置页面->activeSelf) 关闭设置页面();
+    if (遗物商店 != keep) 关闭遗物商店();
+    for (Entity* p : {拟态空间, 技能空间, 轮回空间})
+        if (p != keep) hide(p);
+}
+
+void UIManager::打开设置页面() {
+    只留一个面板(设置页面);
+    show(设置页面);
+}
 void UIManager::关闭设置页面() {
     if (确认开始新游戏界面 && 确认开始新游戏界面->activeSelf) return;
     applyVolumes();
     hide(设置页面);
+    // What was opened from the settings goes with them, never left over the game.
+    for (Entity* p : {口令兑换界面, 音效设置界面, 确认保存游戏界面, 确认读取游戏界面}) hide(p);
 }
-void UIManager::打开拟态空间() { show(拟态空间); }
+void UIManager::打开拟态空间() {
+    只留一个面板(拟态空间);
+    show(拟态空间);
+}
 void UIManager::关闭拟态空间() { hide(拟态空间); }
-void UIManager::打开技能空间() { show(技能空间); }
+void UIManager::打开技能空间() {
+    只留一个面板(技能空间);
+    show(技能空间);
+}
 void UIManager::关闭技能空间() { hide(技能空间); }
-void UIManager::打开轮回空间() { show(轮回空间); }
+void UIManager::打开轮回空间() {
+    只留一个面板(轮回空间);
+    show(轮回空间);
+}
 void UIManager::关闭轮回空间() { hide(轮回空间); }
-void UIManager::打开遗物商店() { show(遗物商店); }
-void UIManager::关闭遗物商店() { hide(遗物商店); }
+void UIManager::打开遗物商店() {
+    只留一个面板(遗物商店);
+    show(遗物商店);
+}
+void UIManager::关闭遗物商店() {
+    hide(遗物商店);
+    hide(遗物图鉴界面);  // opened from the shop, it goes with it
+}
 void UIManager::打开确认开始新游戏界面() { show(确认开始新游戏界面); }
 void UIManager::关闭确认开始新游戏界面() { hide(确认开始新游戏界面); }
 void UIManager::打开确认保存游戏界面() { show(确认保存游戏界面); }
@@ -53,8 +83,14 @@ void UIManager::打开确认读取游戏界面() { show(确认读取游戏界面
 void UIManager::关闭确认读取游戏界面() { hide(确认读取游戏界面); }
 void UIManager::打开游戏结束界面() { show(游戏结束界面); }
 void UIManager::关闭游戏结束界面() { hide(游戏结束界面); }
-void UIManager::打开新手指引界面() { show(新手指引界面); }
-void UIManager::关闭新手指引界面() { hide(新手指引界面); }
+void UIManager::打开新手指引界面() {
+    show(新手指引界面);
+    刷新新游戏遮罩();
+}
+void UIManager::关闭新手指引界面() {
+    hide(新手指引界面);
+    刷新新游戏遮罩();
+}
 void UIManager::打开遗物图鉴界面() { show(遗物图鉴界面); }
 void UIManager::关闭遗物图鉴界面() { hide(遗物图鉴界面); }
 void UIManager::打开口令兑换界面() { show(口令兑换界面); }
@@ -64,12 +100,30 @@ void UIManager::关闭音效设置界面() {
     applyVolumes();
     hide(音效设置界面);
 }
-void UIManager::打开地城石柱界面() { show(地城石柱界面); }
-void UIManager::关闭地城石柱界面() { hide(地城石柱界面); }
-void UIManager::打开难度选择界面() { show(难度选择界面); }
-void UIManager::关闭难度选择界面() { hide(难度选择界面); }
-void UIManager::打开梦境模式界面() { show(梦境模式界面); }
-void UIManager::关闭梦境模式界面() { hide(梦境模式界面); }
+void UIManager::打开地城石柱界面() {
+    show(地城石柱界面);
+    刷新新游戏遮罩();
+}
+void UIManager::关闭地城石柱界面() {
+    hide(地城石柱界面);
+    刷新新游戏遮罩();
+}
+void UIManager::打开难度选择界面() {
+    show(难度选择界面);
+    刷新新游戏遮罩();
+}
+void UIManager::关闭难度选择界面() {
+    hide(难度选择界面);
+    刷新新游戏遮罩();
+}
+void UIManager::打开梦境模式界面() {
+    show(梦境模式界面);
+    刷新新游戏遮罩();
+}
+void UIManager::关闭梦境模式界面() {
+    hide(梦境模式界面);
+    刷新新游戏遮罩();
+}
 void UIManager::关闭新王加冕界面() { hide(新王加冕界面); }
 
 void UIManager::打开新王加冕界面() {
@@ -100,6 +154,12 @@ void UIManager::打开新王加冕界面() {
             Format("\n困难难度通关次数：<color='#6C8CFF'>{0}</color>", rm->困难_gamePass) +
             Format("\n恶梦难度通关次数：<color='#FF96F7'>{0}</color>", rm->恶梦_gamePass) +
             Format("\n地狱难度通关次数：<color='#FF0000'>{0}</color>", rm->地狱_gamePass);
+}
+
+void UIManager::刷新新游戏遮罩() {
+    bool open = false;
+    for (Entity* p : {新手指引界面, 地城石柱界面, 难度选择界面, 梦境模式界面}) open = open || (p && p->activeSelf);
+    if (新游戏遮罩 && 新游戏遮罩->activeSelf != open) 新游戏遮罩->SetActive(open);
 }
 
 void UIManager::复制新王加冕序列号() {

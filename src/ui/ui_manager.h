@@ -26,6 +26,9 @@ public:
     Entity* 技能空间 = nullptr;
     Entity* 轮回空间 = nullptr;
     Entity* 遗物商店 = nullptr;
+    // Under the new-game panels while one is open: they are answered before
+    // the game behind can be touched.
+    Entity* 新游戏遮罩 = nullptr;
 
     void Awake() override { RegisterSingleton(); }
 
@@ -64,6 +67,10 @@ public:
     void 打开梦境模式界面();
     void 关闭梦境模式界面();
     void 复制新王加冕序列号();
+    // Closes the control column's panels but `keep` (settings, spaces, shop).
+    void 只留一个面板(Entity* keep);
+    // Shows the new-game shade while a new-game panel is open.
+    void 刷新新游戏遮罩();
     void SetCanvasScale(Entity* canvas);
 
     void Reflect(FieldVisitor& v) override;

@@ -165,7 +165,11 @@ int play(const Options& options, Window& window) {
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
-        if (app.scene()) input.Update(*app.scene());
+        if (app.scene()) {
+            int ow = 1, oh = 1;
+            SDL_GetRendererOutputSize(window.renderer, &ow, &oh);
+            input.Update(*app.scene(), ui::CanvasWidth(ow, oh));
+        }
         app.Frame(screenshot ? 1.0f / 60.0f : std::min(dt, 0.1f));
         if (app.quitRequested()) return 0;
 

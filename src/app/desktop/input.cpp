@@ -171,15 +171,21 @@ void InputRouter::endEdit() {
     if (field && field->onEndEdit) field->onEndEdit(field->text);
 }
 
-void InputRouter::Update(Scene& scene) {
+void InputRouter::Update(Scene& scene, float canvasW) {
     float h = float(right_) - float(left_), v = float(up_) - float(down_);
     bool held = h != 0 || v != 0;
+    auto reachable = [&](const Entity* e) {
+        if (canvasW <= 0) return true;
+        Rect r = ui::RectOf(e, canvasW);
+        return ui::HitTest(scene, canvasW, r.x + r.w / 2, r.y + r.h / 2) == e;
+    };
     // Direction buttons answer their keys as if pressed and released by a finger.
     for (auto* c : scene.components()) {
         auto* p = dynamic_cast<PointerHandler*>(c);
         if (!p || p->key.empty()) continue;
         bool want = p->IsActiveAndEnabled() && ((p->key == "up" && up_) || (p->key == "down" && down_) ||
-                                                (p->key == "left" && left_) || (p->key == "right" && right_));
+                                                (p->key == "left" && left_) || (p->key == "right" && right_)) &&
+                    reachable(p->entity);
         if (want == p->keyHeld) continue;
         p->keyHeld = want;
         auto fn = want ? p->onPointerDown : p->onPointerUp;
@@ -192,8 +198,9 @@ void InputRouter::Update(Scene& scene) {
     for (auto* c : scene.components()) {
         auto* j = dynamic_cast<Joystick*>(c);
         if (!j || !j->IsActiveAndEnabled() || dragging(j)) continue;
-        j->Horizontal = h;
-        j->Vertical = v;
+        bool reach = !held || reachable(j->entity);
+        j->Horizontal = reach ? h : 0;
+        j->Vertical = reach ? v : 0;
     }
     keysDriving_ = held;
 }

@@ -37,7 +37,9 @@ class InputRouter {
     void KeyUp(Scene& scene, Key key);
     void TextInput(const std::string& utf8);
     // Every frame before the scene runs: held direction keys drive the joysticks.
-    void Update(Scene& scene);
+    // Given the canvas width, a key drives only a control a finger could reach
+    // there (not one under a panel or a shade).
+    void Update(Scene& scene, float canvasW = 0);
 
     InputField* focused() const { return focus_.get(); }
     // Releases every press and key without clicking, as when the window loses focus.

@@ -386,7 +386,7 @@ bool Renderer::hideCovered(const CanvasMapping& map) {
     for (size_t i = items_.size(); i-- > 0;) {
         Item& it = items_[i];
         // A text that does not wrap may run past its box: never hide it by its box.
-        bool spills = it.controls->text && !it.controls->text->wrap;
+        bool spills = it.controls->text && !it.controls->text->wrap && !it.controls->text->bestFit;
         if (!spills)
             for (const Rect& o : occluders_)
                 if (inside(it.screen, o)) {
@@ -411,7 +411,7 @@ void Renderer::drawControls(const Controls& c, float alpha, const Rect& screen,
         drawInputField(*c.input, screen, scale, alpha, c.input == focused && caretOn);
     if (const Text* t = c.text; t && t->enabled && !t->text.empty())
         drawText(t, t->text, t->color, alpha, screen, int(std::lround(t->fontSize * scale)),
-                 t->alignment, t->wrap);
+                 t->alignment, t->wrap, true, t->bestFit);
 }
 
 void Renderer::drawImage(const Image& img, const Rect& screen, float alpha, float uiScale) {
@@ -548,8 +548,8 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
 
 void Renderer::drawText(const void* owner, const std::string& text, const Color& color,
                         float alpha, const Rect& screen, int pixelSize, TextAnchor anchor,
-                        bool wrap, bool rich) {
-    const TextCache::Block* b = text_.Get(owner, text, pixelSize, color, screen, anchor, wrap, rich);
+                        bool wrap, bool rich, bool fit) {
+    const TextCache::Block* b = text_.Get(owner, text, pixelSize, color, screen, anchor, wrap, rich, fit);
     if (!b) return;
     Uint8 a = channel(alpha * color.a);
     if (a == 0) return;

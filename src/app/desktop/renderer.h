@@ -104,7 +104,7 @@ class Renderer {
     void drawJoystick(const Joystick& j, const Rect& screen, float alpha);
     void drawText(const void* owner, const std::string& text, const Color& color, float alpha,
                   const Rect& screen, int pixelSize, TextAnchor anchor, bool wrap,
-                  bool rich = true);
+                  bool rich = true, bool fit = false);
     // One character centred in a box (labels of generated pictures).
     void drawLabel(const void* owner, const std::string& label, const Rect& screen,
                    const Color& color);

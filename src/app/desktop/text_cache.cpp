@@ -14,6 +14,8 @@
 namespace {
 // Frames a block may go undrawn before it is freed (about five seconds).
 constexpr uint64_t kIdleFrames = 300;
+// The smallest a fitted text is drawn: below it nobody reads it anyway.
+constexpr int kMinFitSize = 6;
 
 Uint8 channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -28,17 +30,17 @@ TextCache::~TextCache() = default;
 
 std::string TextCache::contentKey(const Key& k) {
     char tail[96];
-    std::snprintf(tail, sizeof tail, "\x1f%d/%.4f/%.4f/%.4f/%d/%d/%d/%d/%d", k.pixelSize, k.color.r, k.color.g,
-                  k.color.b, k.boxW, k.boxH, int(k.anchor), k.wrap, k.rich);
+    std::snprintf(tail, sizeof tail, "\x1f%d/%.4f/%.4f/%.4f/%d/%d/%d/%d/%d/%d", k.pixelSize, k.color.r, k.color.g,
+                  k.color.b, k.boxW, k.boxH, int(k.anchor), k.wrap, k.rich, k.fit);
     return k.text + tail;
 }
 
 const TextCache::Block* TextCache::Get(const void* owner, const std::string& text, int pixelSize,
                                        const Color& color, const Rect& box, TextAnchor anchor,
-                                       bool wrap, bool rich) {
+                                       bool wrap, bool rich, bool fit) {
     if (!fonts_ || !fonts_->usable() || pixelSize < 1 || text.empty()) return nullptr;
     Key key{text, pixelSize, {color.r, color.g, color.b, 1}, int(std::lround(box.w)),
-            int(std::lround(box.h)), anchor, wrap, rich};
+            int(std::lround(box.h)), anchor, wrap, rich, fit};
     auto it = blocks_.find(owner);
     if (it != blocks_.end() && it->second.key == key) {
         it->second.lastUse = frame_;
@@ -65,14 +67,31 @@ const TextCache::Block* TextCache::Get(const void* owner, const std::string& tex
 TextCache::Block TextCache::build(const Key& key) {
     ++layouts_;
     Block out;
-    TTF_Font* font = fonts_->Get(key.pixelSize);
+    int size = key.pixelSize;
+    TTF_Font* font = fonts_->Get(size);
     if (!font) return out;
     auto runs = key.rich ? ParseRichText(key.text, key.color)
                          : std::vector<TextRun>{{key.text, key.color, false}};
-    auto measure = [&](std::string_view ch) { return float(fonts_->CharWidth(key.pixelSize, ch)); };
+    auto measure = [&](std::string_view ch) { return float(fonts_->CharWidth(size, ch)); };
     // One pixel of slack: the rect was scaled and rounded, the font size too.
-    auto lines = text_layout::Layout(runs, key.wrap ? float(key.boxW) + 1 : 0, measure);
-    font = fonts_->Get(key.pixelSize);  // measuring may not move the size, but be sure
+    bool wrap = key.wrap && !key.fit;
+    auto lines = text_layout::Layout(runs, wrap ? float(key.boxW) + 1 : 0, measure);
+    if (key.fit) {
+        // A line too wide for its box is drawn smaller: about in proportion,
+        // then a pixel at a time, since glyph advances round. No slack here:
+        // the last glyph's ink may reach a pixel past its advance.
+        auto widest = [&] {
+            float w = 0;
+            for (const auto& line : lines) w = std::max(w, line.width);
+            return w;
+        };
+        for (float w = widest(); w > float(key.boxW) && size > kMinFitSize; w = widest()) {
+            int scaled = int(std::floor(float(size) * float(key.boxW) / w));
+            size = std::max(kMinFitSize, std::min(size - 1, scaled));
+            lines = text_layout::Layout(runs, 0, measure);
+        }
+    }
+    font = fonts_->Get(size);  // measuring may not move the size, but be sure
     float lineH = float(TTF_FontLineSkip(font));
     int row = int(key.anchor) / 3, col = int(key.anchor) % 3;
     // Lines that do not fit are cut: a bottom-aligned text (a log) keeps its

@@ -27,9 +27,15 @@ class TextCache {
     };
     // `owner` identifies the caller's control (a Text, a label); one block each.
     // `color` is the text's own colour (its alpha is left to the caller); `box`
-    // in window pixels. Without `rich`, tags show as typed.
+    // in window pixels. Without `rich`, tags show as typed. With `fit`, the
+    // text is one line, drawn smaller when it is wider than the box.
     const Block* Get(const void* owner, const std::string& text, int pixelSize, const Color& color,
-                     const Rect& box, TextAnchor anchor, bool wrap, bool rich = true);
+                     const Rect& box, TextAnchor anchor, bool wrap, bool rich = true, bool fit = false);
+    // The block last drawn for a control, or null (tests).
+    const Block* Find(const void* owner) const {
+        auto it = blocks_.find(owner);
+        return it != blocks_.end() && it->second.shared ? &it->second.shared->block : nullptr;
+    }
     // Call once a frame: blocks of controls not drawn for a while are freed.
     void EndFrame();
 
@@ -47,6 +53,7 @@ class TextCache {
         TextAnchor anchor = TextAnchor::MiddleCenter;
         bool wrap = false;
         bool rich = true;  // colour tags apply
+        bool fit = false;  // one line, shrunk to the box's width
         bool operator==(const Key&) const = default;
     };
     // A block may serve several controls showing the same (the monsters' "LV.1").
