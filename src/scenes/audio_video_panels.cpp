@@ -13,8 +13,6 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
-const Color kGold = Color::Rgb(255, 215, 110);
 const Color kVideoColor = Color::Rgb(150, 70, 160);
 
 // The volume as a percentage beside its slider; rewritten only when it moves.

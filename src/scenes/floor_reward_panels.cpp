@@ -8,10 +8,6 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
-const Color kEntryColor = Color::Rgb(40, 36, 60);
-const Color kGold = Color::Rgb(255, 215, 110);
-const Color kButton = Color::Rgb(70, 90, 140);
 const Color kBonus = Color::Rgb(130, 230, 150);
 
 // A button whose handler its owner adds (copies of a template share none).

@@ -11,9 +11,6 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
-const Color kEntryColor = Color::Rgb(40, 36, 60);
-const Color kGold = Color::Rgb(255, 215, 110);
 const Color kDreamColor = Color::Rgb(190, 160, 255);
 
 // The picture of each option: what it puts on the player or the monsters.

@@ -8,9 +8,6 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
-const Color kEntryColor = Color::Rgb(40, 36, 60);
-const Color kGold = Color::Rgb(255, 215, 110);
 
 // An entry's card: the four parts the entry shows, then its buttons.
 void buildEntry(Scene& s, Entity* grid, TalentSpace& entry, float x, float y, float w, float h) {

@@ -18,8 +18,6 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
-const Color kGold = Color::Rgb(255, 215, 110);
 const Color kHpColor = Color::Rgb(210, 50, 60);
 const Color kMpColor = Color::Rgb(60, 110, 220);
 const Color kExpColor = Color::Rgb(120, 200, 80);

@@ -9,9 +9,7 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
 const Color kCardColor = Color::Rgb(40, 36, 60);
-const Color kGold = Color::Rgb(255, 215, 110);
 const Color kViolet = Color::Rgb(200, 170, 255);
 // Narrow enough to leave the control column clear on 16:9 and wider windows.
 constexpr float W = 1480, H = 1000;

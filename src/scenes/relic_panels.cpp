@@ -13,9 +13,7 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
 const Color kCardColor = Color::Rgb(40, 36, 60);
-const Color kGold = Color::Rgb(255, 215, 110);
 const Color kHeld = Color::Rgb(120, 230, 120);
 
 // What the shop offers, cheapest first (the reasons are in docs/balance.md).

@@ -13,8 +13,6 @@
 using namespace layout;
 
 namespace {
-const Color kPanelColor = Color::Rgb(24, 22, 38);
-const Color kGold = Color::Rgb(255, 215, 110);
 const Color kConfirm = Color::Rgb(60, 130, 80);
 
 // Over everything else of the canvas: built last, so it draws on top of the

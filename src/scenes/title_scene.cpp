@@ -9,7 +9,6 @@ using namespace layout;
 
 namespace {
 const Color kBack = Color::Rgb(16, 14, 26);
-const Color kGold = Color::Rgb(255, 215, 110);
 
 Image* picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
                float size) {

@@ -10,6 +10,12 @@
 // relative to the centre of its parent, y up, unless the control is pinned.
 namespace layout {
 
+// The panels' one palette.
+inline const Color kPanelColor = Color::Rgb(24, 22, 38);
+inline const Color kEntryColor = Color::Rgb(40, 36, 60);
+inline const Color kGold = Color::Rgb(255, 215, 110);
+inline const Color kButton = Color::Rgb(70, 90, 140);
+
 Entity* Node(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h);
 // Fills the whole parent.
 Entity* Stretch(Scene& s, Entity* parent, const std::string& name);
@@ -19,7 +25,7 @@ Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string
 // A button bound under `operation` so scripts and tests can press it by name.
 Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
               float w, float h, const std::string& operation, std::function<void()> fn,
-              Color c = Color::Rgb(70, 90, 140));
+              Color c = kButton);
 // Pins a control to a point of its parent, (0, 0) bottom left to (1, 1) top
 // right: the control's own matching point sits there, moved by its position.
 void Pin(Entity* e, Vec2 at);
