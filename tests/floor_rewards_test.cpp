@@ -13,6 +13,7 @@
 #include "engine/text_format.h"
 #include "map_support.h"
 #include "meta/floor_rewards_manager.h"
+#include "program_run.h"
 #include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
 #include "talents/talent_catalogue.h"
@@ -334,23 +335,9 @@ TEST_F(FloorRewards, AFileCannotMakeABonusRunAway) {
 }
 
 namespace {
-struct GameRun {
-    int code;
-    std::string out;
-};
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(SLIME_EXE) + " --headless --plain --resources " + SLIME_SOURCE_DATA + " " + args +
-                      " 2>&1";
-    GameRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using GameRun = ProgramRun;
+// Runs the game's executable headless and collects what it prints.
+GameRun runGame(const std::string& args) { return RunProgram("--headless " + args, true); }
 }  // namespace
 
 TEST(FloorRewardsHeadless, AScriptTakesTheOfferAfterADescentAndIdleHuntingTakesTheNext) {

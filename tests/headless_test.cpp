@@ -5,28 +5,13 @@
 #include <sys/wait.h>
 
 #include "engine/json_record.h"
+#include "program_run.h"
 #include "test_support.h"
 
 namespace {
-struct GameRun {
-    int code;
-    std::string out;
-};
-
+using GameRun = ProgramRun;
 // Runs the game's executable headless and collects what it prints.
-GameRun runGame(const std::string& args) {
-    std::string cmd = std::string(SLIME_EXE) + " --headless --plain --resources " + SLIME_SOURCE_DATA + " " + args +
-                      " 2>&1";
-    GameRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+GameRun runGame(const std::string& args) { return RunProgram("--headless " + args, true); }
 }  // namespace
 
 TEST(Headless, RunsForAGivenTimeAndExitsCleanly) {

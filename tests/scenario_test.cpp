@@ -6,31 +6,13 @@
 #include <sys/wait.h>
 
 #include "engine/json_record.h"
+#include "program_run.h"
 #include "test_support.h"
 
 namespace {
-struct Outcome {
-    int code = -1;
-    std::string out;
-    OrderedJson dump;  // the last dump printed
-};
-
+using Outcome = ProgramRun;
 Outcome play(const TempDir& dir, const std::string& script, const std::string& extra = "") {
-    dir.Write("run.txt", script);
-    std::string cmd = std::string(SLIME_EXE) + " --plain --seed 11 --resources " + SLIME_SOURCE_DATA +
-                      " --data-dir " + dir.str() + " --script " + (dir.path / "run.txt").string() + " " + extra +
-                      " 2>/dev/null";
-    Outcome o;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return o;
-    std::array<char, 8192> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-    int status = pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto start = o.out.rfind("\n{\n");
-    if (start != std::string::npos) o.dump = OrderedJson::parse(o.out.substr(start + 1), nullptr, false);
-    return o;
+    return PlayScript(dir, dir, script, extra);
 }
 
 int count(const std::string& text, const std::string& part) {

@@ -10,32 +10,13 @@
 #include <sys/wait.h>
 
 #include "engine/json_record.h"
+#include "program_run.h"
 #include "test_support.h"
 
 namespace {
-struct Outcome {
-    int code = -1;
-    std::string out;
-    OrderedJson dump;  // the last dump printed
-};
-
+using Outcome = ProgramRun;
 Outcome play(const TempDir& data, const TempDir& scripts, const std::string& script) {
-    scripts.Write("run.txt", script);
-    std::string cmd = std::string(SLIME_EXE) + " --plain --seed 11 --resources " + SLIME_SOURCE_DATA +
-                      " --data-dir " + data.str() + " --script " + (scripts.path / "run.txt").string() +
-                      " 2>/dev/null";
-    Outcome o;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return o;
-    std::array<char, 8192> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) o.out.append(buf.data(), n);
-    int status = pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto start = o.out.rfind("\n{\n");
-    start = start == std::string::npos ? (o.out.starts_with("{\n") ? 0 : start) : start + 1;
-    if (start != std::string::npos) o.dump = OrderedJson::parse(o.out.substr(start), nullptr, false);
-    return o;
+    return PlayScript(data, scripts, script);
 }
 
 bool has(const TempDir& d, const char* file) { return std::filesystem::exists(d.path / file); }
