@@ -1,6 +1,7 @@
 #include "combat/player_unit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "combat/battle_feedback.h"
@@ -164,7 +165,10 @@ void PlayerUnit::限制玩家移动超出边界() {
     }
 }
 
-void PlayerUnit::regenerate(float dt) { regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 5), dt); }
+// Widened: a level near the int limit (a hand-edited save) must not overflow.
+void PlayerUnit::regenerate(float dt) {
+    regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(int64_t(LV) + 5), dt);
+}
 
 void PlayerUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 
