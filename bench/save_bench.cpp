@@ -190,49 +190,47 @@ void BM_LoadAllFullGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAllFullGame)->Unit(benchmark::kMicrosecond);
 
-// The same bytes through the batch and written plainly, turn about.
-void BM_SaveBytesVsRaw(benchmark::State& state) {
-    FullGame& g = game();
-    Files files = g.Files();
-    fs::path raw = benchFolder("raw");
-    fs::create_directories(raw);
-    double batchT = 0, rawT = 0;
+// The yardstick's folder, for one benchmark.
+struct RawFolder {
+    fs::path dir = benchFolder("raw");
+    RawFolder() { fs::create_directories(dir); }
+    ~RawFolder() { fs::remove_all(dir); }
+};
+
+// Times ours and the yardstick turn about, each iteration: ours per iteration
+// under `name`, the yardstick's as raw_us, and their ratio.
+template <class Ours, class Raw>
+void turnAbout(benchmark::State& state, const char* name, const Files& files, Ours ours, Raw raw) {
+    double oursT = 0, rawT = 0;
     for (auto _ : state) {
         double t0 = now();
-        batchWrite(files);
+        ours();
         double t1 = now();
-        rawWrite(raw, files);
+        raw();
         rawT += now() - t1;
-        batchT += t1 - t0;
+        oursT += t1 - t0;
     }
-    state.counters["batch_us"] = batchT / double(state.iterations()) * 1e6;
+    state.counters[name] = oursT / double(state.iterations()) * 1e6;
     state.counters["raw_us"] = rawT / double(state.iterations()) * 1e6;
-    state.counters["ratio"] = batchT / rawT;
+    state.counters["ratio"] = oursT / rawT;
     sizes(state, files);
-    fs::remove_all(raw);
+}
+
+// The same bytes through the batch and written plainly, turn about.
+void BM_SaveBytesVsRaw(benchmark::State& state) {
+    Files files = game().Files();
+    RawFolder raw;
+    turnAbout(state, "batch_us", files, [&] { batchWrite(files); }, [&] { rawWrite(raw.dir, files); });
 }
 BENCHMARK(BM_SaveBytesVsRaw)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadBytesVsRaw(benchmark::State& state) {
-    FullGame& g = game();
-    Files files = g.Files();
-    fs::path raw = benchFolder("raw");
-    fs::create_directories(raw);
-    rawWrite(raw, files);
-    double batchT = 0, rawT = 0;
-    for (auto _ : state) {
-        double t0 = now();
-        benchmark::DoNotOptimize(batchRead(files));
-        double t1 = now();
-        benchmark::DoNotOptimize(rawRead(raw, files));
-        rawT += now() - t1;
-        batchT += t1 - t0;
-    }
-    state.counters["read_us"] = batchT / double(state.iterations()) * 1e6;
-    state.counters["raw_us"] = rawT / double(state.iterations()) * 1e6;
-    state.counters["ratio"] = batchT / rawT;
-    sizes(state, files);
-    fs::remove_all(raw);
+    Files files = game().Files();
+    RawFolder raw;
+    rawWrite(raw.dir, files);
+    turnAbout(
+        state, "read_us", files, [&] { benchmark::DoNotOptimize(batchRead(files)); },
+        [&] { benchmark::DoNotOptimize(rawRead(raw.dir, files)); });
 }
 BENCHMARK(BM_LoadBytesVsRaw)->Unit(benchmark::kMicrosecond);
 
@@ -240,22 +238,8 @@ BENCHMARK(BM_LoadBytesVsRaw)->Unit(benchmark::kMicrosecond);
 void BM_SaveAllVsRaw(benchmark::State& state) {
     FullGame& g = game();
     Files files = g.Files();
-    fs::path raw = benchFolder("raw");
-    fs::create_directories(raw);
-    double saveT = 0, rawT = 0;
-    for (auto _ : state) {
-        double t0 = now();
-        g.SaveAll();
-        double t1 = now();
-        rawWrite(raw, files);
-        rawT += now() - t1;
-        saveT += t1 - t0;
-    }
-    state.counters["save_us"] = saveT / double(state.iterations()) * 1e6;
-    state.counters["raw_us"] = rawT / double(state.iterations()) * 1e6;
-    state.counters["ratio"] = saveT / rawT;
-    sizes(state, files);
-    fs::remove_all(raw);
+    RawFolder raw;
+    turnAbout(state, "save_us", files, [&] { g.SaveAll(); }, [&] { rawWrite(raw.dir, files); });
 }
 BENCHMARK(BM_SaveAllVsRaw)->Unit(benchmark::kMicrosecond);
 }  // namespace

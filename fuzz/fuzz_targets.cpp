@@ -144,6 +144,11 @@ void batchRecord(const std::string& bytes) {
     (void)PersistentFiles::ReadAllText(PlayerUnit::PLAYER_DATA);
 }
 
+// One of the gift-code records, "cdk_0.cs" … "cdk_4.cs".
+bool cdkRecord(const std::string& kind) {
+    return kind.size() == 8 && kind.compare(0, 4, "cdk_") == 0 && kind.compare(5, 3, ".cs") == 0;
+}
+
 // A finding the harness stops on: a reader let through a value it must clamp.
 void require(bool ok) {
     if (!ok) std::abort();
@@ -267,7 +272,7 @@ void readsAsTree(const std::string& kind, const std::string& bytes) {
     else if (kind == ReincarnationManager::REINCARNATION_DATE || kind == "chat.css") sameAsTree<ReincarnationData>(bytes);
     else if (kind == FloorRewardsManager::LOUCENG_DATA) sameAsTree<FloorRewardsData>(bytes);
     else if (kind == DreamManager::DREAM_DATA) sameAsTree<DreamChooseList>(bytes);
-    else if (kind.size() == 8 && kind.compare(0, 4, "cdk_") == 0) sameAsTree<CDK>(bytes);
+    else if (cdkRecord(kind)) sameAsTree<CDK>(bytes);
 }
 
 bool FuzzOneInput(const std::string& kind, const std::string& bytes) {
@@ -293,7 +298,7 @@ bool FuzzOneInput(const std::string& kind, const std::string& bytes) {
     else if (kind == PersistentFiles::kBatchRecordName)
         batchRecord(bytes);
     else if (kind == "dream.css" || kind == "chat.css" || kind == "cdk.json" ||
-             (kind.size() == 8 && kind.compare(0, 4, "cdk_") == 0 && kind.compare(5, 3, ".cs") == 0))
+             cdkRecord(kind))
         meta(kind, bytes);
     else if (kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".dat") == 0)
         save(kind.c_str(), bytes);

@@ -233,26 +233,14 @@ private:
         }
     }
     static bool plain(std::string_view s) {
-        auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-        auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-            return i < s.size() && at(i) >= lo && at(i) <= hi;
-        };
+        auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
         for (size_t i = 0; i < s.size();) {
-            unsigned c = at(i);
+            unsigned c = bytes[i];
             if (c < 0x80) {
                 if (c < 0x20 || c == '"' || c == '\\') return false;
                 ++i;
-            } else if (c >= 0xC2 && c <= 0xDF) {
-                if (!cont(i + 1)) return false;
-                i += 2;
-            } else if (c >= 0xE0 && c <= 0xEF) {
-                unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-                if (!cont(i + 1, lo, hi) || !cont(i + 2)) return false;
-                i += 3;
-            } else if (c >= 0xF0 && c <= 0xF4) {
-                unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-                if (!cont(i + 1, lo, hi) || !cont(i + 2) || !cont(i + 3)) return false;
-                i += 4;
+            } else if (size_t k = Utf8SequenceLength(bytes, s.size(), i)) {
+                i += k;
             } else {
                 return false;
             }

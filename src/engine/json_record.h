@@ -42,6 +42,22 @@ std::optional<OrderedJson> ParseJsonText(const std::string& text, std::string* e
 int JsonNestingDepth(const std::string& text);
 // Cuts a string to at most `max` bytes without splitting a UTF-8 character.
 std::string CutText(const std::string& s, size_t max = kMaxTextBytes);
+// The length of the well-formed UTF-8 sequence of two to four bytes at s[at]
+// (of n bytes), or 0: what the library lets into a JSON string.
+inline size_t Utf8SequenceLength(const unsigned char* s, size_t n, size_t at) {
+    auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) { return i < n && s[i] >= lo && s[i] <= hi; };
+    unsigned c = s[at];
+    if (c >= 0xC2 && c <= 0xDF) return cont(at + 1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(at + 1, lo, hi) && cont(at + 2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(at + 1, lo, hi) && cont(at + 2) && cont(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
 
 
 // Parses text into a record; on malformed JSON returns false and says why.

@@ -253,23 +253,7 @@ private:
         p_ += 4;
         return v;
     }
-    bool continuation(size_t at, unsigned lo = 0x80, unsigned hi = 0xBF) const {
-        return at < n_ && s_[at] >= lo && s_[at] <= hi;
-    }
-    // UTF-8 as the library checks it; returns the sequence's length or 0.
-    size_t utf8(size_t at) const {
-        unsigned c = s_[at];
-        if (c >= 0xC2 && c <= 0xDF) return continuation(at + 1) ? 2 : 0;
-        if (c >= 0xE0 && c <= 0xEF) {
-            unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-            return continuation(at + 1, lo, hi) && continuation(at + 2) ? 3 : 0;
-        }
-        if (c >= 0xF0 && c <= 0xF4) {
-            unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-            return continuation(at + 1, lo, hi) && continuation(at + 2) && continuation(at + 3) ? 4 : 0;
-        }
-        return 0;
-    }
+    size_t utf8(size_t at) const { return Utf8SequenceLength(s_, n_, at); }
 
     // A string at p_ (its opening quote): where its decoded bytes are.
     bool string(uint32_t& off, uint32_t& len) {

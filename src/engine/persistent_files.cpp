@@ -359,6 +359,13 @@ bool ensureOpen(bool forWrite, std::string* why = nullptr) {
     return true;
 }
 
+// The folder held, and a cut-off batch finished first: a write must not land
+// under renames still owed to the saved set.
+bool readyToWrite(std::string& why) {
+    if (!ensureOpen(true, &why)) return false;
+    return !held.pending || finishRecord(why);
+}
+
 bool failWrite(std::string* why, const std::string& reason) {
     ++failedWrites;
     if (why) *why = reason;
@@ -392,8 +399,7 @@ void unlinkTemps(const std::vector<Step>& steps) {
 
 // Lands a set of changes: temporary files, the record, the renames.
 bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoint crashAt) {
-    if (!ensureOpen(true, &why)) return false;
-    if (held.pending && !finishRecord(why)) return false;
+    if (!readyToWrite(why)) return false;
     for (Step& s : steps) {
         if (!s.text) continue;
         std::string reason;
@@ -548,11 +554,7 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& t
     }
     std::string target = PathOf(name);
     std::string reason;
-    if (!ensureOpen(true, &reason)) {
-        Log::Error("无法写入文件: " + target + "（" + reason + "）");
-        return failWrite(why, reason);
-    }
-    if (held.pending && !finishRecord(reason)) {
+    if (!readyToWrite(reason)) {
         Log::Error("无法写入文件: " + target + "（" + reason + "）");
         return failWrite(why, reason);
     }

@@ -101,6 +101,14 @@ void EventTile::finish() {
     if (auto* pools = ObjectPoolManager::instance) pools->tilePool.KillTile(tileID, entity);
 }
 
+void EventTile::sellRelic(int price, const char* relic, int relicId) {
+    if (gems() < price) return post(kNoFreebies);
+    post(std::string("<color=red>恭喜获得遗物：") + relic + "！</color>");
+    takeGems(price);
+    giveRelic(relicId);
+    finish();
+}
+
 void EventTile::Reflect(FieldVisitor& v) {
     Tile::Reflect(v);
     METHOD(关闭事件页面);
@@ -273,39 +281,21 @@ void 事件问号16::Reflect(FieldVisitor& v) {
 
 // ---- shops ----
 
-void 事件问号17::购买黄金矿镐() {
-    if (gems() < 200) return post(kNoFreebies);
-    post("<color=red>恭喜获得遗物：黄金矿镐！</color>");
-    takeGems(200);
-    giveRelic(3);
-    finish();
-}
+void 事件问号17::购买黄金矿镐() { sellRelic(200, "黄金矿镐", 3); }
 
 void 事件问号17::Reflect(FieldVisitor& v) {
     EventTile::Reflect(v);
     METHOD(购买黄金矿镐);
 }
 
-void 事件问号18::购买秘术宝典() {
-    if (gems() < 400) return post(kNoFreebies);
-    post("<color=red>恭喜获得遗物：秘术宝典！</color>");
-    takeGems(400);
-    giveRelic(4);
-    finish();
-}
+void 事件问号18::购买秘术宝典() { sellRelic(400, "秘术宝典", 4); }
 
 void 事件问号18::Reflect(FieldVisitor& v) {
     EventTile::Reflect(v);
     METHOD(购买秘术宝典);
 }
 
-void 事件问号21::购买黄金圣杯() {
-    if (gems() < 500) return post(kNoFreebies);
-    post("<color=red>恭喜获得遗物：黄金圣杯！</color>");
-    takeGems(500);
-    giveRelic(8);
-    finish();
-}
+void 事件问号21::购买黄金圣杯() { sellRelic(500, "黄金圣杯", 8); }
 
 void 事件问号21::Reflect(FieldVisitor& v) {
     EventTile::Reflect(v);
@@ -314,11 +304,7 @@ void 事件问号21::Reflect(FieldVisitor& v) {
 
 void 事件问号22::购买蓝零王的项链() {
     if (holdsRelic("蓝零王的项链")) return post("无法重复购买!!!");
-    if (gems() < 100) return post(kNoFreebies);
-    post("<color=red>恭喜获得遗物：蓝零王的项链！</color>");
-    takeGems(100);
-    giveRelic(9);
-    finish();
+    sellRelic(100, "蓝零王的项链", 9);
 }
 
 void 事件问号22::Reflect(FieldVisitor& v) {

@@ -27,6 +27,8 @@ protected:
     virtual void pageOpened() {}
     // The tile leaves: off the floor, page down, back to its pool.
     void finish();
+    // A shop's sale: the relic for its price in gems, then the tile leaves.
+    void sellRelic(int price, const char* relic, int relicId);
 };
 
 // Gives life, 1000 at a time, for the relic 世界.

@@ -42,6 +42,12 @@ const Relics* tableRow(int id) {
             if (row.relicsId == id) return &row;
     return nullptr;
 }
+// The table's name for a relic, else the manager's.
+std::string relicName(const Relics* row, int id) {
+    if (row) return row->relicsName;
+    auto* rm = RelicsManager::instance;
+    return rm ? rm->getRelicsNameById(id) : std::string();
+}
 }  // namespace
 
 void 购买遗物::Start() {
@@ -115,10 +121,9 @@ void 遗物商店面板::Update() {
 }
 
 void 遗物图鉴::Start() {
-    auto* rm = RelicsManager::instance;
     for (Card& c : cards) {
         const Relics* row = tableRow(c.relicsId);
-        if (c.name) c.name->text = row ? row->relicsName : (rm ? rm->getRelicsNameById(c.relicsId) : std::string());
+        if (c.name) c.name->text = relicName(row, c.relicsId);
         if (c.kind) c.kind->text = row ? row->relicsState : std::string();
     }
 }
@@ -143,8 +148,7 @@ void 遗物图鉴::查看遗物(int index) {
     auto* mes = MesManager::instance;
     if (!mes) return;
     const Relics* row = tableRow(c.relicsId);
-    auto* rm = RelicsManager::instance;
-    std::string name = row ? row->relicsName : (rm ? rm->getRelicsNameById(c.relicsId) : std::string());
+    std::string name = relicName(row, c.relicsId);
     int lv = std::max(heldLevel(playerUnit(), c.relicsId), 1);
     mes->showRelicsInfo(name, lv, row ? row->relicsInfo : std::string(), row ? row->relicsDes : std::string(),
                         "icons/relic_" + std::to_string(c.relicsId));

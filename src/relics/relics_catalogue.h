@@ -2,13 +2,14 @@
 #include "relics/relics_base.h"
 
 // Meta progression feeds some relics: the demon-eye badge and the clear counts
-// come from the reincarnation manager; until floor rewards exist theirs are 0.
+// come from the reincarnation manager, the two bonuses from the floor rewards.
 namespace relic_meta {
+// reincarnation_manager.cpp
 float 魔眼徽章等级上限();
-// The floor rewards' bonuses (floor_rewards_manager.cpp).
+float 算出通关次数的经验值百分比();
+// floor_rewards_manager.cpp
 float 世界强化_5();
 float 绯红之王强化_6();
-float 算出通关次数的经验值百分比();
 }  // namespace relic_meta
 
 // The twenty relics, in id order. Battle-start relics act through their

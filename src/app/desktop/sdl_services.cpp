@@ -27,6 +27,9 @@ std::string audioDrivers() {
     }
     return list;
 }
+
+// A volume as the mixer takes it: 0 to MIX_MAX_VOLUME, NaN as silence.
+int mixerVolume(float v) { return int((v > 0 ? std::min(v, 1.f) : 0) * MIX_MAX_VOLUME); }
 }  // namespace
 
 void SdlAudio::Open() {
@@ -113,9 +116,8 @@ void SdlAudio::PlayMusic(const std::string& clip, float volume, bool loop) {
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
-    volume = volume > 0 ? std::min(volume, 1.f) : 0;  // NaN too
     if (!tried_) waitingVolume_ = volume;
-    if (open_) Mix_VolumeMusic(int(volume * MIX_MAX_VOLUME));
+    if (open_) Mix_VolumeMusic(mixerVolume(volume));
 }
 
 void SdlAudio::StopMusic() {
@@ -141,7 +143,7 @@ void SdlAudio::PlayEffect(const std::string& clip, float volume) {
     if (channel < 0) channel = Mix_GroupOldest(-1);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, int((volume > 0 ? std::min(volume, 1.f) : 0) * MIX_MAX_VOLUME));
+    Mix_Volume(channel, mixerVolume(volume));
     Mix_PlayChannel(channel, it->second, 0);
 }
 
