@@ -9,7 +9,6 @@
 using namespace layout;
 
 namespace {
-const Color kCardColor = Color::Rgb(40, 36, 60);
 const Color kViolet = Color::Rgb(200, 170, 255);
 // Narrow enough to leave the control column clear on 16:9 and wider windows.
 constexpr float W = 1480, H = 1000;
@@ -31,7 +30,7 @@ struct RelicCard {
 template <class Item>
 Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& card, int relicId) {
     constexpr float w = 700, h = 330;
-    Entity* e = Box(s, parent, std::string("轮回_") + card.name, x, y, w, h, kCardColor)->entity;
+    Entity* e = Box(s, parent, std::string("轮回_") + card.name, x, y, w, h, kEntryColor)->entity;
     auto* item = e->AddComponent<Item>();
     picture(s, e, "图标", "icons/relic_" + std::to_string(relicId), -270, 50, 150);
     Label(s, e, "名字", card.name, -20, 115, 300, 56, 34, TextAnchor::MiddleLeft, kGold);
@@ -50,7 +49,7 @@ Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& ca
 template <class Panel>
 void buildBadge(Scene& s, Entity* row, float x, const char* operation) {
     constexpr float w = 170, h = 216;
-    Image* card = Box(s, row, InfoOf(Panel().Kind()).title, x, 0, w, h, kCardColor);
+    Image* card = Box(s, row, InfoOf(Panel().Kind()).title, x, 0, w, h, kEntryColor);
     Entity* e = card->entity;
     auto* badge = e->AddComponent<Panel>();
     const BadgeInfo& info = InfoOf(badge->Kind());

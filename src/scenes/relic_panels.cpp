@@ -13,7 +13,6 @@
 using namespace layout;
 
 namespace {
-const Color kCardColor = Color::Rgb(40, 36, 60);
 const Color kHeld = Color::Rgb(120, 230, 120);
 
 // What the shop offers, cheapest first (the reasons are in docs/balance.md).
@@ -66,7 +65,7 @@ void buildShop(Scene& s, MainSceneRefs& refs, UIManager* ui) {
         ++i;
         float x = float(col - 1) * (kW + kGapX), y = 205 - float(row) * (kH + kGapY);
         const std::string n = std::to_string(o.id);
-        Image* card = Box(s, e, "遗物_" + n, x, y, kW, kH, kCardColor);
+        Image* card = Box(s, e, "遗物_" + n, x, y, kW, kH, kEntryColor);
         card->raycastTarget = false;
         Entity* c = card->entity;
         auto* item = c->AddComponent<购买遗物>();
@@ -120,7 +119,7 @@ void buildCatalogue(Scene& s, MainSceneRefs& refs, UIManager* ui, RelicsManager&
         float x = (float(col) - (kCols - 1) / 2.0f) * (kW + kGapX), y = 250 - float(row) * (kH + kGapY);
         const std::string n = std::to_string(r->relicsId);
         Button* card = Press(s, e, "遗物_" + n, "", x, y, kW, kH, "查看遗物图鉴_" + n,
-                             [book, index] { book->查看遗物(index); }, kCardColor);
+                             [book, index] { book->查看遗物(index); }, kEntryColor);
         card->GetComponent<Image>()->sprite = "panel";
         Entity* c = card->entity;
         picture(s, c, r->relicsId, -88, 28, 92);
