@@ -86,18 +86,6 @@ Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y
     return p;
 }
 
-// A button whose handler is added by its owner later (the monster panels' copies).
-Entity* unboundButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
-                      float w, float h, const std::string& operation) {
-    Image* img = Box(s, parent, name, x, y, w, h, Color::Rgb(70, 90, 140));
-    img->sprite = "button";
-    img->entity->AddComponent<Button>()->operation = operation;
-    auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
-    text->text = caption;
-    text->fontSize = h * 0.45f;
-    return img->entity;
-}
-
 // Caption on the left, value on the right.
 Text* stat(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
            float captionW, float valueW, float size) {
@@ -211,9 +199,9 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     stat(s, e, n::kPdef, "物理防御", 0, -75, 220, 220, 32);
     stat(s, e, n::kMatk, "魔法攻击", 0, -130, 220, 220, 32);
     stat(s, e, n::kMdef, "魔法防御", 0, -185, 220, 220, 32);
-    unboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
-    unboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
-    unboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
+    UnboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
+    UnboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
+    UnboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
     MakeSkillIconRow(s, e, n::kSkills, 0, -224, 620, 40)->maxIcon = 40;
     MakeTalentIconRow(s, e, n::kTalents, 275, -100, 100, 52);
     e->SetActive(false);
