@@ -43,9 +43,7 @@ void buildTemplate(Scene& s, FloorRewardsManager& m) {
         Label(s, e, "名字", "", 0, 60, 340, 56, 36, TextAnchor::MiddleCenter, kGold);
         Label(s, e, "介绍", "", 0, -40, 330, 140, 26, TextAnchor::UpperCenter);
         Label(s, e, "累计", "", 0, -140, 340, 40, 26, TextAnchor::MiddleCenter, kBonus);
-        Image* icon = Box(s, e, "图标", 0, 160, 130, 130, Color::White());
-        icon->sprite = "icons/reward_" + std::to_string(id);
-        icon->raycastTarget = false;
+        Picture(s, e, "图标", "icons/reward_" + std::to_string(id), 0, 160, 130);
         UnboundButton(s, e, "领取", "领取", 0, -210, 220, 64, "领取楼层奖励_" + std::to_string(id),
                       Color::Rgb(70, 120, 80));
         e->SetActive(false);

@@ -13,14 +13,6 @@ const Color kViolet = Color::Rgb(200, 170, 255);
 // Narrow enough to leave the control column clear on 16:9 and wider windows.
 constexpr float W = 1480, H = 1000;
 
-Image* picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
-               float size) {
-    Image* img = Box(s, parent, name, x, y, size, size, Color::White());
-    img->sprite = sprite;
-    img->raycastTarget = false;
-    return img;
-}
-
 struct RelicCard {
     const char* name;
     const char* effect;
@@ -32,7 +24,7 @@ Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& ca
     constexpr float w = 700, h = 330;
     Entity* e = Box(s, parent, std::string("轮回_") + card.name, x, y, w, h, kEntryColor)->entity;
     auto* item = e->AddComponent<Item>();
-    picture(s, e, "图标", "icons/relic_" + std::to_string(relicId), -270, 50, 150);
+    Picture(s, e, "图标", "icons/relic_" + std::to_string(relicId), -270, 50, 150);
     Label(s, e, "名字", card.name, -20, 115, 300, 56, 34, TextAnchor::MiddleLeft, kGold);
     item->lv_text = Label(s, e, "等级", "Lv.0", 250, 115, 160, 56, 32, TextAnchor::MiddleRight);
     Label(s, e, "效果", card.effect, 65, 40, 540, 96, 24, TextAnchor::UpperLeft);
@@ -53,7 +45,7 @@ void buildBadge(Scene& s, Entity* row, float x, const char* operation) {
     Entity* e = card->entity;
     auto* badge = e->AddComponent<Panel>();
     const BadgeInfo& info = InfoOf(badge->Kind());
-    badge->怪物图标 = picture(s, e, "图标", info.icon, 0, 30, 120);
+    badge->怪物图标 = Picture(s, e, "图标", info.icon, 0, 30, 120);
     Label(s, e, "名字", info.title, 0, -56, w - 8, 36, 24, TextAnchor::MiddleCenter, kGold);
     badge->徽章等级 = Label(s, e, "等级", "Lv.0", 0, -88, w - 8, 32, 24);
     // A tap anywhere on the badge explains it.
@@ -77,7 +69,7 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     Label(s, e, "标题", "轮回空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
     auto* space = e->AddComponent<轮回空间>();
     constexpr float topY = H / 2 - 135;
-    picture(s, e, "碎片图标", "icons/reincarnation_piece", -650, topY, 72);
+    Picture(s, e, "碎片图标", "icons/reincarnation_piece", -650, topY, 72);
     space->rein_text = Label(s, e, "轮回碎片", "", -430, topY, 340, 60, 34, TextAnchor::MiddleLeft);
     space->levelCap_text = Label(s, e, "等级上限", "", -80, topY, 340, 60, 34, TextAnchor::MiddleLeft);
     Press(s, e, "突破", "突破等级上限", 260, topY, 280, 66, "突破等级上限", [space] { space->突破等级上限(); },

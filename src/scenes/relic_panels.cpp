@@ -24,10 +24,7 @@ constexpr Offer kOffers[] = {{16, 150}, {15, 200}, {3, 300}, {14, 300}, {19, 400
                              {11, 600}, {13, 800}, {17, 1000}, {7, 2500}};
 
 Image* picture(Scene& s, Entity* parent, int id, float x, float y, float size) {
-    Image* img = Box(s, parent, "图片", x, y, size, size, Color::White());
-    img->sprite = "icons/relic_" + std::to_string(id);
-    img->raycastTarget = false;
-    return img;
+    return Picture(s, parent, "图片", "icons/relic_" + std::to_string(id), x, y, size);
 }
 
 // The player's relics under the status bar, left of the floor and above the

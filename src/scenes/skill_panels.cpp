@@ -14,11 +14,9 @@ std::string iconOf(int id) {
 }
 
 Image* icon(Scene& s, Entity* parent, int id, float x, float y, float size) {
-    Image* i = Box(s, parent, "图标", x, y, size, size, Color::White());
-    i->sprite = iconOf(id);
+    Image* i = Picture(s, parent, "图标", iconOf(id), x, y, size);
     i->label = std::string(SkillManager::SkillNameOf(id))
                    .substr(0, 3);  // the name's first character, until the icon is drawn
-    i->raycastTarget = false;
     return i;
 }
 

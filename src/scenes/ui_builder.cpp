@@ -57,6 +57,14 @@ Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, 
     return img;
 }
 
+Image* Picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
+               float size) {
+    Image* img = Box(s, parent, name, x, y, size, size, Color::White());
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    return img;
+}
+
 Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string& text, float x, float y, float w,
             float h, float size, TextAnchor align, Color c) {
     Entity* e = Node(s, parent, name, x, y, w, h);
