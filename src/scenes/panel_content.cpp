@@ -169,9 +169,7 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     // Right of the stats; many learned talents shrink to fit.
     MakeTalentIconRow(s, e, "天赋图标栏", 290, -135, 110, 52)->fighter = refs.player;
     Press(s, e, "收起", "收起", 0, -310, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
-    Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "详情", "详情", 0, 0, 180, 70, "显示玩家详情",
-                         [ui] { ui->showPlayerInfo(); });
-    PlaceControl(open->entity, screen_layout::kDetailsSlot);
+    ControlButton(s, refs, screen_layout::kDetailsSlot, "详情", "详情", "显示玩家详情", [ui] { ui->showPlayerInfo(); });
 }
 
 // ---- monster info panels ----
@@ -283,9 +281,7 @@ void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 }
 
 void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
-    Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "设置", "设置", 0, 0, 180, 70, "打开设置页面",
-                         [ui] { ui->打开设置页面(); });
-    PlaceControl(open->entity, screen_layout::kSettingsSlot);
+    ControlButton(s, refs, screen_layout::kSettingsSlot, "设置", "设置", "打开设置页面", [ui] { ui->打开设置页面(); });
     Image* p = panel(s, refs.canvas, "设置页面", 0, -50, 900, 760, "设置");
     ui->设置页面 = p->entity;
     Entity* e = p->entity;

@@ -122,9 +122,7 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     e->SetActive(false);
     if (ui) ui->轮回空间 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "轮回空间按钮", "轮回", 0, 0, 180, 70, "打开轮回空间", [ui] {
+    ControlButton(s, refs, screen_layout::kReincarnationSlot, "轮回空间按钮", "轮回", "打开轮回空间", [ui] {
         if (ui) ui->打开轮回空间();
     });
-    PlaceControl(open->entity, screen_layout::kReincarnationSlot);
 }

@@ -88,11 +88,9 @@ void buildShop(Scene& s, MainSceneRefs& refs, UIManager* ui) {
     e->SetActive(false);
     if (ui) ui->遗物商店 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "遗物商店按钮", "商店", 0, 0, 180, 70, "打开遗物商店", [ui] {
+    ControlButton(s, refs, screen_layout::kRelicShopSlot, "遗物商店按钮", "商店", "打开遗物商店", [ui] {
         if (ui) ui->打开遗物商店();
     });
-    PlaceControl(open->entity, screen_layout::kRelicShopSlot);
 }
 
 // Every relic, five to a row; a card opens the relic's popup.

@@ -149,11 +149,9 @@ void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager*
     e->SetActive(false);
     if (ui) ui->技能空间 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "技能空间按钮", "技能", 0, 0, 180, 70, "打开技能空间", [ui] {
+    ControlButton(s, refs, screen_layout::kSkillSpaceSlot, "技能空间按钮", "技能", "打开技能空间", [ui] {
         if (ui) ui->打开技能空间();
     });
-    PlaceControl(open->entity, screen_layout::kSkillSpaceSlot);
 }
 }  // namespace
 
