@@ -14,7 +14,6 @@ using namespace layout;
 
 namespace {
 const Color kPageColor = Color::Rgb(26, 24, 42, 240);
-const Color kTitleColor = Color::Rgb(255, 215, 110);
 const Color kLeaveColor = Color::Rgb(110, 70, 70);
 constexpr float kPageW = 1000, kPageH = 640;
 constexpr float kButtonY = -220, kButtonW = 260, kButtonH = 86;
@@ -52,7 +51,7 @@ Page page(Scene& s, Entity* canvas, int id, const char* title, const char* story
     Entity* root = back->entity;
     Fit(root);
     auto* owner = root->AddComponent<地砖面板>();
-    Label(s, root, "标题", title, 0, 250, kPageW - 60, 80, 50, TextAnchor::MiddleCenter, kTitleColor);
+    Label(s, root, "标题", title, 0, 250, kPageW - 60, 80, 50, TextAnchor::MiddleCenter, kGold);
     Label(s, root, "说明", story, 0, 110, kPageW - 100, 190, 32);
     root->SetActive(false);
     return {root, owner};
@@ -66,7 +65,7 @@ Text* progress(Scene& s, Entity* parent, float y = -50) {
 // A button of page `id` that calls `op` on the tile showing the page.
 template <class T>
 Button* act(Scene& s, Entity* parent, const Page& p, const std::string& caption, float x, const std::string& operation,
-            void (T::*op)(), Color c = Color::Rgb(70, 90, 140)) {
+            void (T::*op)(), Color c = kButton) {
     地砖面板* owner = p.owner;
     Button* b = Press(s, parent, caption, caption, x, kButtonY, kButtonW, kButtonH, operation, [owner, op] {
         if (auto* t = dynamic_cast<T*>(owner->当前地砖)) (t->*op)();

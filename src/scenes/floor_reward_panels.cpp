@@ -10,18 +10,6 @@ using namespace layout;
 namespace {
 const Color kBonus = Color::Rgb(130, 230, 150);
 
-// A button whose handler its owner adds (copies of a template share none).
-Entity* bareButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
-                   float w, float h, const std::string& operation, Color c = kButton) {
-    Image* img = Box(s, parent, name, x, y, w, h, c);
-    img->sprite = "button";
-    img->entity->AddComponent<Button>()->operation = operation;
-    auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
-    text->text = caption;
-    text->fontSize = h * 0.45f;
-    return img->entity;
-}
-
 // The open panel, for scripts' presses by name.
 楼层奖励面板* openPanel() {
     return FloorRewardsManager::instance ? FloorRewardsManager::instance->OpenPanel() : nullptr;
@@ -55,17 +43,15 @@ void buildTemplate(Scene& s, FloorRewardsManager& m) {
         Label(s, e, "名字", "", 0, 60, 340, 56, 36, TextAnchor::MiddleCenter, kGold);
         Label(s, e, "介绍", "", 0, -40, 330, 140, 26, TextAnchor::UpperCenter);
         Label(s, e, "累计", "", 0, -140, 340, 40, 26, TextAnchor::MiddleCenter, kBonus);
-        Image* icon = Box(s, e, "图标", 0, 160, 130, 130, Color::White());
-        icon->sprite = "icons/reward_" + std::to_string(id);
-        icon->raycastTarget = false;
-        bareButton(s, e, "领取", "领取", 0, -210, 220, 64, "领取楼层奖励_" + std::to_string(id),
-                   Color::Rgb(70, 120, 80));
+        Picture(s, e, "图标", "icons/reward_" + std::to_string(id), 0, 160, 130);
+        UnboundButton(s, e, "领取", "领取", 0, -210, 220, 64, "领取楼层奖励_" + std::to_string(id),
+                      Color::Rgb(70, 120, 80));
         e->SetActive(false);
     }
     float y = -H / 2 + 55;
     Label(s, t, "刷新次数说明", "剩余刷新次数：", -230, y, 280, 50, 30, TextAnchor::MiddleRight);
     Label(s, t, "刷新次数", "", -50, y, 80, 50, 30, TextAnchor::MiddleLeft, kGold);
-    bareButton(s, t, "刷新", "刷新", 160, y, 220, 64, "刷新楼层奖励");
+    UnboundButton(s, t, "刷新", "刷新", 160, y, 220, 64, "刷新楼层奖励");
     t->AddComponent<楼层奖励面板>();
     m.楼层奖励选择面板 = t;
 

@@ -125,6 +125,15 @@ void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {
     rt->sizeDelta = {kControlW, kControlH};
 }
 
+Button* ControlButton(Scene& s, const MainSceneRefs& refs, screen_layout::ControlSlot slot, const std::string& name,
+                      const std::string& caption, const std::string& operation, std::function<void()> fn, Color c) {
+    using namespace screen_layout;
+    Button* b = layout::Press(s, refs.controls ? refs.controls : refs.canvas, name, caption, 0, 0, kControlW,
+                              kControlH, operation, std::move(fn), c);
+    PlaceControl(b->entity, slot);
+    return b;
+}
+
 void RegisterGameScenes(Application& app) {
     app.RegisterScene(kTitleScene, BuildTitleScene);
     app.RegisterScene(kMainScene, BuildMainScene);

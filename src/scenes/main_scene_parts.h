@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "scenes/ui_builder.h"
 
 // The main scene is built in pieces, one per area of the game. Each returns
 // nothing and wires itself to the managers it is given.
@@ -34,6 +35,10 @@ enum ControlSlot { kSettingsSlot, kDetailsSlot, kIdleSlot, kNextFloorSlot, kSumm
 }  // namespace screen_layout
 // Puts a button of the control column into its slot (pinned to the column's top right).
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot);
+// A button of the control column (or of the canvas, without one) in its slot, bound under `operation`.
+Button* ControlButton(Scene& s, const MainSceneRefs& refs, screen_layout::ControlSlot slot, const std::string& name,
+                      const std::string& caption, const std::string& operation, std::function<void()> fn,
+                      Color c = layout::kButton);
 
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm);
 void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes);

@@ -280,12 +280,9 @@ void BuildMapContent(Scene& s, MainSceneRefs& refs) {
     buildDifficultyPanel(s, refs);
     if (map) {
         // Descending, and calling the demon king to the centre of the last floor.
-        Entity* column = refs.controls ? refs.controls : refs.canvas;
-        Button* next = Press(s, column, "下一层", "下一层", 0, 0, 180, 70, "GoToNextLayers",
-                             [map] { map->GoToNextLayers(); }, Color::Rgb(60, 100, 160));
-        PlaceControl(next->entity, screen_layout::kNextFloorSlot);
-        Button* summon = Press(s, column, "召唤魔王", "召唤魔王", 0, 0, 180, 70, "延迟创造BOSS",
-                               [map] { map->延迟创造BOSS(); }, Color::Rgb(140, 40, 50));
-        PlaceControl(summon->entity, screen_layout::kSummonSlot);
+        ControlButton(s, refs, screen_layout::kNextFloorSlot, "下一层", "下一层", "GoToNextLayers",
+                      [map] { map->GoToNextLayers(); }, Color::Rgb(60, 100, 160));
+        ControlButton(s, refs, screen_layout::kSummonSlot, "召唤魔王", "召唤魔王", "延迟创造BOSS",
+                      [map] { map->延迟创造BOSS(); }, Color::Rgb(140, 40, 50));
     }
 }

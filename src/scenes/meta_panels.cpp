@@ -34,9 +34,7 @@ void buildOption(Scene& s, Entity* grid, DreamManager* dm, int id, float x, floa
     back->sprite.clear();
     back->raycastTarget = false;
     option->image = back;
-    Image* icon = Box(s, tile->entity, "图标", cx, 6, 96, 96, Color::White());
-    icon->sprite = kDreamIcons[id];
-    icon->raycastTarget = false;
+    Picture(s, tile->entity, "图标", kDreamIcons[id], cx, 6, 96);
     Image* veil = Box(s, tile->entity, "遮罩", cx, 6, 96, 96, Color::Rgb(10, 10, 16, 150));
     veil->sprite.clear();
     veil->raycastTarget = false;
@@ -106,9 +104,7 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "口令兑换", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
-    Image* gift = Box(s, e, "礼物", -W / 2 + 80, H / 2 - 80, 110, 110, Color::White());
-    gift->sprite = "icons/gift";
-    gift->raycastTarget = false;
+    Picture(s, e, "礼物", "icons/gift", -W / 2 + 80, H / 2 - 80, 110);
     Label(s, e, "说明", "输入兑换口令领取奖励，每个口令只能兑换一次。", 0, 120, W - 80, 50, 28);
     Entity* field = Node(s, e, "口令输入", 0, 20, 640, 84);
     auto* input = field->AddComponent<InputField>();

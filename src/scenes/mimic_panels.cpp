@@ -77,9 +77,7 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
     e->SetActive(false);
     if (ui) ui->拟态空间 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "拟态空间按钮", "拟态", 0, 0, 180, 70, "打开拟态空间", [ui] {
+    ControlButton(s, refs, screen_layout::kMimicSpaceSlot, "拟态空间按钮", "拟态", "打开拟态空间", [ui] {
         if (ui) ui->打开拟态空间();
     });
-    PlaceControl(open->entity, screen_layout::kMimicSpaceSlot);
 }

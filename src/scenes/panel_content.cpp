@@ -86,18 +86,6 @@ Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y
     return p;
 }
 
-// A button whose handler is added by its owner later (the monster panels' copies).
-Entity* unboundButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
-                      float w, float h, const std::string& operation) {
-    Image* img = Box(s, parent, name, x, y, w, h, Color::Rgb(70, 90, 140));
-    img->sprite = "button";
-    img->entity->AddComponent<Button>()->operation = operation;
-    auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
-    text->text = caption;
-    text->fontSize = h * 0.45f;
-    return img->entity;
-}
-
 // Caption on the left, value on the right.
 Text* stat(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
            float captionW, float valueW, float size) {
@@ -181,9 +169,7 @@ void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {
     // Right of the stats; many learned talents shrink to fit.
     MakeTalentIconRow(s, e, "天赋图标栏", 290, -135, 110, 52)->fighter = refs.player;
     Press(s, e, "收起", "收起", 0, -310, 200, 60, "收起玩家详情", [ui] { ui->close_panel(); });
-    Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "详情", "详情", 0, 0, 180, 70, "显示玩家详情",
-                         [ui] { ui->showPlayerInfo(); });
-    PlaceControl(open->entity, screen_layout::kDetailsSlot);
+    ControlButton(s, refs, screen_layout::kDetailsSlot, "详情", "详情", "显示玩家详情", [ui] { ui->showPlayerInfo(); });
 }
 
 // ---- monster info panels ----
@@ -211,9 +197,9 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
     stat(s, e, n::kPdef, "物理防御", 0, -75, 220, 220, 32);
     stat(s, e, n::kMatk, "魔法攻击", 0, -130, 220, 220, 32);
     stat(s, e, n::kMdef, "魔法防御", 0, -185, 220, 220, 32);
-    unboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
-    unboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
-    unboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
+    UnboundButton(s, e, n::kStart, "开始战斗", -150, -265, 240, 70, "开始战斗")->SetActive(false);
+    UnboundButton(s, e, n::kChallenge, "挑战魔王", -150, -265, 240, 70, "挑战魔王")->SetActive(false);
+    UnboundButton(s, e, n::kClose, "关闭", 150, -265, 240, 70, "关闭怪物信息面板");
     MakeSkillIconRow(s, e, n::kSkills, 0, -224, 620, 40)->maxIcon = 40;
     MakeTalentIconRow(s, e, n::kTalents, 275, -100, 100, 52);
     e->SetActive(false);
@@ -295,9 +281,7 @@ void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 }
 
 void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
-    Button* open = Press(s, refs.controls ? refs.controls : refs.canvas, "设置", "设置", 0, 0, 180, 70, "打开设置页面",
-                         [ui] { ui->打开设置页面(); });
-    PlaceControl(open->entity, screen_layout::kSettingsSlot);
+    ControlButton(s, refs, screen_layout::kSettingsSlot, "设置", "设置", "打开设置页面", [ui] { ui->打开设置页面(); });
     Image* p = panel(s, refs.canvas, "设置页面", 0, -50, 900, 760, "设置");
     ui->设置页面 = p->entity;
     Entity* e = p->entity;

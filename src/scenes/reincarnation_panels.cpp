@@ -9,18 +9,9 @@
 using namespace layout;
 
 namespace {
-const Color kCardColor = Color::Rgb(40, 36, 60);
 const Color kViolet = Color::Rgb(200, 170, 255);
 // Narrow enough to leave the control column clear on 16:9 and wider windows.
 constexpr float W = 1480, H = 1000;
-
-Image* picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
-               float size) {
-    Image* img = Box(s, parent, name, x, y, size, size, Color::White());
-    img->sprite = sprite;
-    img->raycastTarget = false;
-    return img;
-}
 
 struct RelicCard {
     const char* name;
@@ -31,9 +22,9 @@ struct RelicCard {
 template <class Item>
 Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& card, int relicId) {
     constexpr float w = 700, h = 330;
-    Entity* e = Box(s, parent, std::string("轮回_") + card.name, x, y, w, h, kCardColor)->entity;
+    Entity* e = Box(s, parent, std::string("轮回_") + card.name, x, y, w, h, kEntryColor)->entity;
     auto* item = e->AddComponent<Item>();
-    picture(s, e, "图标", "icons/relic_" + std::to_string(relicId), -270, 50, 150);
+    Picture(s, e, "图标", "icons/relic_" + std::to_string(relicId), -270, 50, 150);
     Label(s, e, "名字", card.name, -20, 115, 300, 56, 34, TextAnchor::MiddleLeft, kGold);
     item->lv_text = Label(s, e, "等级", "Lv.0", 250, 115, 160, 56, 32, TextAnchor::MiddleRight);
     Label(s, e, "效果", card.effect, 65, 40, 540, 96, 24, TextAnchor::UpperLeft);
@@ -50,11 +41,11 @@ Item* buildRelic(Scene& s, Entity* parent, float x, float y, const RelicCard& ca
 template <class Panel>
 void buildBadge(Scene& s, Entity* row, float x, const char* operation) {
     constexpr float w = 170, h = 216;
-    Image* card = Box(s, row, InfoOf(Panel().Kind()).title, x, 0, w, h, kCardColor);
+    Image* card = Box(s, row, InfoOf(Panel().Kind()).title, x, 0, w, h, kEntryColor);
     Entity* e = card->entity;
     auto* badge = e->AddComponent<Panel>();
     const BadgeInfo& info = InfoOf(badge->Kind());
-    badge->怪物图标 = picture(s, e, "图标", info.icon, 0, 30, 120);
+    badge->怪物图标 = Picture(s, e, "图标", info.icon, 0, 30, 120);
     Label(s, e, "名字", info.title, 0, -56, w - 8, 36, 24, TextAnchor::MiddleCenter, kGold);
     badge->徽章等级 = Label(s, e, "等级", "Lv.0", 0, -88, w - 8, 32, 24);
     // A tap anywhere on the badge explains it.
@@ -78,7 +69,7 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     Label(s, e, "标题", "轮回空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
     auto* space = e->AddComponent<轮回空间>();
     constexpr float topY = H / 2 - 135;
-    picture(s, e, "碎片图标", "icons/reincarnation_piece", -650, topY, 72);
+    Picture(s, e, "碎片图标", "icons/reincarnation_piece", -650, topY, 72);
     space->rein_text = Label(s, e, "轮回碎片", "", -430, topY, 340, 60, 34, TextAnchor::MiddleLeft);
     space->levelCap_text = Label(s, e, "等级上限", "", -80, topY, 340, 60, 34, TextAnchor::MiddleLeft);
     Press(s, e, "突破", "突破等级上限", 260, topY, 280, 66, "突破等级上限", [space] { space->突破等级上限(); },
@@ -131,9 +122,7 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     e->SetActive(false);
     if (ui) ui->轮回空间 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "轮回空间按钮", "轮回", 0, 0, 180, 70, "打开轮回空间", [ui] {
+    ControlButton(s, refs, screen_layout::kReincarnationSlot, "轮回空间按钮", "轮回", "打开轮回空间", [ui] {
         if (ui) ui->打开轮回空间();
     });
-    PlaceControl(open->entity, screen_layout::kReincarnationSlot);
 }

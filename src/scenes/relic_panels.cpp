@@ -13,7 +13,6 @@
 using namespace layout;
 
 namespace {
-const Color kCardColor = Color::Rgb(40, 36, 60);
 const Color kHeld = Color::Rgb(120, 230, 120);
 
 // What the shop offers, cheapest first (the reasons are in docs/balance.md).
@@ -25,10 +24,7 @@ constexpr Offer kOffers[] = {{16, 150}, {15, 200}, {3, 300}, {14, 300}, {19, 400
                              {11, 600}, {13, 800}, {17, 1000}, {7, 2500}};
 
 Image* picture(Scene& s, Entity* parent, int id, float x, float y, float size) {
-    Image* img = Box(s, parent, "图片", x, y, size, size, Color::White());
-    img->sprite = "icons/relic_" + std::to_string(id);
-    img->raycastTarget = false;
-    return img;
+    return Picture(s, parent, "图片", "icons/relic_" + std::to_string(id), x, y, size);
 }
 
 // The player's relics under the status bar, left of the floor and above the
@@ -66,7 +62,7 @@ void buildShop(Scene& s, MainSceneRefs& refs, UIManager* ui) {
         ++i;
         float x = float(col - 1) * (kW + kGapX), y = 205 - float(row) * (kH + kGapY);
         const std::string n = std::to_string(o.id);
-        Image* card = Box(s, e, "遗物_" + n, x, y, kW, kH, kCardColor);
+        Image* card = Box(s, e, "遗物_" + n, x, y, kW, kH, kEntryColor);
         card->raycastTarget = false;
         Entity* c = card->entity;
         auto* item = c->AddComponent<购买遗物>();
@@ -92,11 +88,9 @@ void buildShop(Scene& s, MainSceneRefs& refs, UIManager* ui) {
     e->SetActive(false);
     if (ui) ui->遗物商店 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "遗物商店按钮", "商店", 0, 0, 180, 70, "打开遗物商店", [ui] {
+    ControlButton(s, refs, screen_layout::kRelicShopSlot, "遗物商店按钮", "商店", "打开遗物商店", [ui] {
         if (ui) ui->打开遗物商店();
     });
-    PlaceControl(open->entity, screen_layout::kRelicShopSlot);
 }
 
 // Every relic, five to a row; a card opens the relic's popup.
@@ -120,7 +114,7 @@ void buildCatalogue(Scene& s, MainSceneRefs& refs, UIManager* ui, RelicsManager&
         float x = (float(col) - (kCols - 1) / 2.0f) * (kW + kGapX), y = 250 - float(row) * (kH + kGapY);
         const std::string n = std::to_string(r->relicsId);
         Button* card = Press(s, e, "遗物_" + n, "", x, y, kW, kH, "查看遗物图鉴_" + n,
-                             [book, index] { book->查看遗物(index); }, kCardColor);
+                             [book, index] { book->查看遗物(index); }, kEntryColor);
         card->GetComponent<Image>()->sprite = "panel";
         Entity* c = card->entity;
         picture(s, c, r->relicsId, -88, 28, 92);

@@ -13,24 +13,10 @@ std::string iconOf(int id) {
     return "icons/skill_" + std::to_string(id);
 }
 
-// A button whose handler its owner adds (copies of a template share none).
-Entity* bareButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption,
-                   float x, float y, float w, float h, const std::string& operation) {
-    Image* img = Box(s, parent, name, x, y, w, h, kButton);
-    img->sprite = "button";
-    img->entity->AddComponent<Button>()->operation = operation;
-    auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
-    text->text = caption;
-    text->fontSize = h * 0.45f;
-    return img->entity;
-}
-
 Image* icon(Scene& s, Entity* parent, int id, float x, float y, float size) {
-    Image* i = Box(s, parent, "图标", x, y, size, size, Color::White());
-    i->sprite = iconOf(id);
+    Image* i = Picture(s, parent, "图标", iconOf(id), x, y, size);
     i->label = std::string(SkillManager::SkillNameOf(id))
                    .substr(0, 3);  // the name's first character, until the icon is drawn
-    i->raycastTarget = false;
     return i;
 }
 
@@ -55,7 +41,7 @@ void buildChoiceTemplate(Scene& s, SkillManager& sm) {
           kGold);
     Label(s, t, "说明", "解析击败的怪物的技能，获得技能经验和技能点", 0, H / 2 - 125, W - 80, 50,
           28);
-    bareButton(s, t, "解析说明", "说明", W / 2 - 110, H / 2 - 55, 160, 64, "打开解析技能介绍");
+    UnboundButton(s, t, "解析说明", "说明", W / 2 - 110, H / 2 - 55, 160, 64, "打开解析技能介绍");
     // Many offered skills shrink to fit the area instead of covering the buttons.
     Entity* area = Node(s, t, "技能区", 0, -20, W - 40, 640);
     Entity* content = Node(s, area, "Content", 0, 0, W - 40, 640);
@@ -70,17 +56,17 @@ void buildChoiceTemplate(Scene& s, SkillManager& sm) {
         Label(s, e, "状态", "", 0, -25, 270, 40, 22);
         Label(s, e, "收获", "", 0, -80, 270, 70, 24);
         icon(s, e, id, 0, 120, 80);
-        bareButton(s, e, "解析", "解析", 0, -135, 200, 50, "解析技能_" + std::to_string(id));
+        UnboundButton(s, e, "解析", "解析", 0, -135, 200, 50, "解析技能_" + std::to_string(id));
         e->SetActive(false);
     }
-    bareButton(s, t, "关闭", "关闭", 0, -H / 2 + 55, 240, 70, "关闭技能选择");
+    UnboundButton(s, t, "关闭", "关闭", 0, -H / 2 + 55, 240, 70, "关闭技能选择");
     Image* help = Box(s, t, "解析技能介绍面板", 0, 0, 900, 480, Color::Rgb(16, 14, 26));
     Label(s, help->entity, "内容",
           "解析技能：选择一个技能解析，获得该技能的技能经验和技能点。\n"
           "技能等级越高收获越多；已领悟的技能多得三成经验。\n"
           "技能经验和技能点在技能空间里用来升级技能。",
           0, 40, 840, 300, 30, TextAnchor::UpperLeft);
-    bareButton(s, help->entity, "关闭说明", "知道了", 0, -180, 240, 64, "关闭解析技能介绍");
+    UnboundButton(s, help->entity, "关闭说明", "知道了", 0, -180, 240, 64, "关闭解析技能介绍");
     help->entity->SetActive(false);
     t->AddComponent<技能选择面板>();
     sm.技能选择面板 = t;
@@ -163,11 +149,9 @@ void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager*
     e->SetActive(false);
     if (ui) ui->技能空间 = e;
 
-    Entity* column = refs.controls ? refs.controls : refs.canvas;
-    Button* open = Press(s, column, "技能空间按钮", "技能", 0, 0, 180, 70, "打开技能空间", [ui] {
+    ControlButton(s, refs, screen_layout::kSkillSpaceSlot, "技能空间按钮", "技能", "打开技能空间", [ui] {
         if (ui) ui->打开技能空间();
     });
-    PlaceControl(open->entity, screen_layout::kSkillSpaceSlot);
 }
 }  // namespace
 

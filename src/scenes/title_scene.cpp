@@ -10,14 +10,6 @@ using namespace layout;
 namespace {
 const Color kBack = Color::Rgb(16, 14, 26);
 
-Image* picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
-               float size) {
-    Image* img = Box(s, parent, name, x, y, size, size, Color::White());
-    img->sprite = sprite;
-    img->raycastTarget = false;
-    return img;
-}
-
 // A full-window layer; its picture catches every click, so what lies under it cannot be pressed.
 Image* cover(Scene& s, Entity* parent, const std::string& name, Color c) {
     Entity* e = Stretch(s, parent, name);
@@ -36,8 +28,8 @@ void BuildTitleScene(Scene& s) {
     cover(s, canvas, "背景", kBack)->raycastTarget = false;
 
     // The slime that will be king.
-    picture(s, canvas, "王冠", "crown", 0, 420, 130);
-    picture(s, canvas, "史莱姆", "slime", 0, 290, 230);
+    Picture(s, canvas, "王冠", "crown", 0, 420, 130);
+    Picture(s, canvas, "史莱姆", "slime", 0, 290, 230);
     Label(s, canvas, "游戏名", "史莱姆地城", 0, 110, 1000, 140, 110, TextAnchor::MiddleCenter, kGold);
     Label(s, canvas, "说明", "一路向下，击败魔王，加冕为新王！", 0, 20, 1000, 60, 34, TextAnchor::MiddleCenter,
           Color::Rgb(200, 200, 210));
@@ -63,7 +55,7 @@ void BuildTitleScene(Scene& s) {
 
     Image* loading = cover(s, canvas, "加载场景面板", Color::Rgb(10, 9, 18));
     login->加载场景面板 = loading->entity;
-    picture(s, loading->entity, "史莱姆", "slime", 0, 200, 160);
+    Picture(s, loading->entity, "史莱姆", "slime", 0, 200, 160);
     Label(s, loading->entity, "说明", "正在进入地城……", 0, 60, 800, 70, 44, TextAnchor::MiddleCenter, kGold);
     Entity* bar = Node(s, loading->entity, "slider", 0, -40, 1000, 48);
     login->slider = bar->AddComponent<Slider>();

@@ -57,6 +57,14 @@ Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, 
     return img;
 }
 
+Image* Picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
+               float size) {
+    Image* img = Box(s, parent, name, x, y, size, size, Color::White());
+    img->sprite = sprite;
+    img->raycastTarget = false;
+    return img;
+}
+
 Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string& text, float x, float y, float w,
             float h, float size, TextAnchor align, Color c) {
     Entity* e = Node(s, parent, name, x, y, w, h);
@@ -68,20 +76,24 @@ Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string
     return t;
 }
 
-Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
-              float w, float h, const std::string& operation, std::function<void()> fn, Color c) {
+Entity* UnboundButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+                      float w, float h, const std::string& operation, Color c) {
     Image* img = Box(s, parent, name, x, y, w, h, c);
     img->sprite = "button";
-    auto* b = img->entity->AddComponent<Button>();
-    b->operation = operation;
-    b->AddListener(fn);
-    s.BindOperation(operation, fn);
+    img->entity->AddComponent<Button>()->operation = operation;
     if (!caption.empty()) {
-        Entity* t = Stretch(s, img->entity, "文字");
-        auto* text = t->AddComponent<Text>();
+        auto* text = Stretch(s, img->entity, "文字")->AddComponent<Text>();
         text->text = caption;
         text->fontSize = h * 0.45f;
     }
+    return img->entity;
+}
+
+Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+              float w, float h, const std::string& operation, std::function<void()> fn, Color c) {
+    auto* b = UnboundButton(s, parent, name, caption, x, y, w, h, operation, c)->GetComponent<Button>();
+    b->AddListener(fn);
+    s.BindOperation(operation, fn);
     return b;
 }
 

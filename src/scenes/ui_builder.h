@@ -20,8 +20,15 @@ Entity* Node(Scene& s, Entity* parent, const std::string& name, float x, float y
 // Fills the whole parent.
 Entity* Stretch(Scene& s, Entity* parent, const std::string& name);
 Image* Box(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h, Color c);
+// A square picture that lets clicks through to what lies under it.
+Image* Picture(Scene& s, Entity* parent, const std::string& name, const std::string& sprite, float x, float y,
+               float size);
 Text* Label(Scene& s, Entity* parent, const std::string& name, const std::string& text, float x, float y, float w,
             float h, float size = 32, TextAnchor align = TextAnchor::MiddleCenter, Color c = Color::White());
+// A button named `operation` whose handler its owner adds later: copies of a
+// template share no handlers, so each copy's own component binds its buttons.
+Entity* UnboundButton(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
+                      float w, float h, const std::string& operation, Color c = kButton);
 // A button bound under `operation` so scripts and tests can press it by name.
 Button* Press(Scene& s, Entity* parent, const std::string& name, const std::string& caption, float x, float y,
               float w, float h, const std::string& operation, std::function<void()> fn,

@@ -9,13 +9,10 @@ using namespace layout;
 void BuildUnitContent(Scene& s, MainSceneRefs& refs) {
     auto* monsters = refs.managers->GetComponent<MonsterManager>();
     if (monsters) {
-        Entity* column = refs.controls ? refs.controls : refs.canvas;
-        Button* start = Press(s, column, "开始挂机按钮", "开始挂机", 0, 0, 180, 70, "开始挂机",
-                              [monsters] { monsters->开始挂机(); }, Color::Rgb(60, 130, 90));
-        Button* stop = Press(s, column, "停止挂机按钮", "停止挂机", 0, 0, 180, 70, "停止挂机",
-                             [monsters] { monsters->停止挂机(); }, Color::Rgb(150, 70, 60));
-        PlaceControl(start->entity, screen_layout::kIdleSlot);
-        PlaceControl(stop->entity, screen_layout::kIdleSlot);
+        Button* start = ControlButton(s, refs, screen_layout::kIdleSlot, "开始挂机按钮", "开始挂机", "开始挂机",
+                                      [monsters] { monsters->开始挂机(); }, Color::Rgb(60, 130, 90));
+        Button* stop = ControlButton(s, refs, screen_layout::kIdleSlot, "停止挂机按钮", "停止挂机", "停止挂机",
+                                     [monsters] { monsters->停止挂机(); }, Color::Rgb(150, 70, 60));
         stop->entity->SetActive(false);
         monsters->开始挂机按钮 = start->entity;
         monsters->停止挂机按钮 = stop->entity;
