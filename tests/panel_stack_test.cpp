@@ -82,14 +82,18 @@ TEST_P(PanelStack, NewGamePanelsHoldTheGameUntilAnswered) {
         Step(0.05f);
         Shot(std::string("new_game_") + c.name);
         for (Button* b : column)
-            if (b->IsActiveAndEnabled()) EXPECT_FALSE(reachable(b->entity)) << c.name << ": " << b->operation;
+            if (b->IsActiveAndEnabled()) {
+                EXPECT_FALSE(reachable(b->entity)) << c.name << ": " << b->operation;
+            }
         Button* out = shownButton(c.answer);
         ASSERT_NE(out, nullptr) << c.name;
         EXPECT_TRUE(reachable(out->entity)) << c.name << " cannot be answered";
         out->Click();
         Step(0.05f);
         for (Button* b : column)
-            if (b->IsActiveAndEnabled()) EXPECT_TRUE(reachable(b->entity)) << "after " << c.name << ": " << b->operation;
+            if (b->IsActiveAndEnabled()) {
+                EXPECT_TRUE(reachable(b->entity)) << "after " << c.name << ": " << b->operation;
+            }
     }
     // Answered, the game is the player's: idle hunting starts from its button.
     Button* idle = shownButton("开始挂机");
