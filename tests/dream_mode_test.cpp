@@ -159,9 +159,9 @@ TEST_F(DreamMode, TheDreamLevelRaisesAttackByHalfAPercentPerLevel) {
         // Halves go to the even neighbour: 0.5 -> 0, 1.5 -> 2.
         {1, 100, 300, 0, 2,
          "【你当前梦境等级：1，额外物理攻击力增加：0.5，额外魔法攻击力增加：1.5】"},
-        // The amount is shown before rounding, in float arithmetic as it is computed.
+        // The amount is shown before rounding; its float noise (9.999999) is not.
         {40, 50, 0, 10, 0,
-         "【你当前梦境等级：40，额外物理攻击力增加：9.999999，额外魔法攻击力增加：0】"},
+         "【你当前梦境等级：40，额外物理攻击力增加：10，额外魔法攻击力增加：0】"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.D);

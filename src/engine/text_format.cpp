@@ -11,7 +11,21 @@ std::string ToText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
+    // Past seven digits a float has no fraction left to show, and its last
+    // digits are noise: seven significant digits say all it knows.
+    if (std::fabs(v) >= 1e7f) {
+        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
+        return buf;
+    }
+    // One decimal at most, so 72.19999 reads 72.2 and 6.000001 reads 6. A
+    // small rate (0.02) that one decimal would blur keeps its hundredths.
+    double d = static_cast<double>(v);
+    int places = std::fabs(d) < 0.095 ? 2 : 1;
+    double scale = places == 2 ? 100 : 10;
+    double r = std::round(d * scale) / scale;
+    if (r == 0) return "0";  // no "-0"
+    if (r == std::trunc(r)) places = 0;
+    std::snprintf(buf, sizeof buf, "%.*f", places, r);
     return buf;
 }
 

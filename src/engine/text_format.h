@@ -3,11 +3,14 @@
 #include <type_traits>
 #include <vector>
 
-// The default text of numbers in messages, the {0} composite format and
+// The text of every shown number in messages, the {0} composite format and
 // round-half-even, shared by every message of the game.
 std::string ToText(int v);
 std::string ToText(long long v);
-std::string ToText(float v);  // "%.7G": 2.5, 10, 0.1, 1.234568E+07
+// Every number the game shows: whole numbers whole, others with one decimal
+// (2.5, 10, 72.2), under 0.1 with two (0.02), from ten million on seven
+// significant digits (1.234568E+07).
+std::string ToText(float v);
 std::string ToText(double v) = delete;  // game numbers are single precision
 inline std::string ToText(const std::string& s) { return s; }
 inline std::string ToText(const char* s) { return s; }
