@@ -351,8 +351,8 @@ class DreamGame : public ::testing::Test {
 TEST_F(DreamGame, ANewGameOpensTheDreamPanelAndDescendingAppliesTheFloorOptions) {
     auto* dm = DreamManager::instance;
     ASSERT_NE(dm, nullptr);
-    EXPECT_TRUE(UIManager::instance->梦境模式界面->activeSelf);
     s.operations["选择难度_0"]();
+    EXPECT_TRUE(UIManager::instance->梦境模式界面->activeSelf) << "the dreams come after the difficulty";
     s.operations["梦境选项_13"]();
     s.operations["选择完毕"]();
     EXPECT_FALSE(UIManager::instance->梦境模式界面->activeSelf);

@@ -31,6 +31,7 @@ protected:
         LoginManager::gameType = "开始游戏";
         BuildMainScene(s);
         s.Start();
+        PutAwayNewGamePanels(UIManager::instance);
         info = s.FindComponent<PlayerInfo>();
         ASSERT_NE(info, nullptr);
     }

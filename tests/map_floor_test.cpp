@@ -383,7 +383,6 @@ TEST_F(MapFloor, TileLookups) {
 
 TEST_F(MapFloor, DifficultyPanelSetsTheDifficultyAndCloses) {
     ASSERT_NE(ui->难度选择界面, nullptr);
-    EXPECT_TRUE(ui->难度选择界面->activeSelf);  // opened by the new game
     for (int d : {4, 0, 6, 2, 5, 1, 3}) {
         ui->打开难度选择界面();
         press("选择难度_" + std::to_string(d));

@@ -46,6 +46,7 @@ protected:
         gm = GameManager::instance;
         ui = UIManager::instance;
         ASSERT_TRUE(map && monsters && gm && ui && ObjectPoolManager::instance);
+        PutAwayNewGamePanels(ui);
         tiles = &ObjectPoolManager::instance->tilePool;
         player = map->playerTransform;
         ASSERT_NE(player, nullptr);

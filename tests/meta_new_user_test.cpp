@@ -201,10 +201,8 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     auto* mes = MesManager::instance;
     auto* rm = ReincarnationManager::instance;
 
-    // ---- a new game: the guide, the pillar, the difficulty, then the dream panel ----
+    // ---- a new game: the difficulty, the dream panel, then the pillar and the guide ----
     Shot("01_new_game");
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
     Shot("02_difficulty");
     Click("选择难度_0");
     EXPECT_EQ(mm->当前难度, 0);
@@ -224,6 +222,8 @@ TEST_P(MetaNewUser, DreamsFightsDescendsAndSpendsWhatOutlivesTheRun) {
     Shot("04_dream_chosen");
     Click("选择完毕");
     EXPECT_FALSE(ui->梦境模式界面->activeSelf);
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
     EXPECT_EQ(dm->dreamChooseList, std::vector<int>{6});
     EXPECT_TRUE(PersistentFiles::Exists(DreamManager::DREAM_DATA));
     Shot("05_floor");
@@ -422,11 +422,11 @@ TEST_P(MetaNewUser, BeatsTheKingAndSeesWhatTheWinPaid) {
     auto* fm = FightManager::instance;
     auto* mm = MapManager::instance;
     auto* rm = ReincarnationManager::instance;
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
     Click("选择难度_0");
     Click("梦境选项_0");  // 12 dream levels, paid at the win
     Click("选择完毕");
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
     mm->魔王ID = 101;  // 征服者
     mm->map_layers = 25;
     Click("延迟创造BOSS");  // 召唤魔王
@@ -483,10 +483,10 @@ namespace {
 TEST_P(MetaNewUser, OwesAPickPerDescentAndClosesAfterTheLast) {
     auto* mm = MapManager::instance;
     auto* frm = FloorRewardsManager::instance;
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
     Click("选择难度_0");
     Click("选择完毕");
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
     for (int floor = 1; floor <= 2; ++floor) {
         player->PhysicalAtk = 1e5f;  // a level-up sets them back
         player->Hp = player->MaxHp = 1e5f;

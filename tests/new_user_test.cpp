@@ -73,12 +73,10 @@ bool tileOf(Entity* e, int lo, int hi) {
 
 TEST_F(NewUser, PlaysTheFirstMinutes) {
     auto* ui = UIManager::instance;
-    // A new game opens its three choice panels; the player closes them.
-    ASSERT_TRUE(ui->新手指引界面->activeSelf);
-    ASSERT_TRUE(ui->地城石柱界面->activeSelf);
+    // A new game shows its choice panels one at a time, the difficulty first.
     ASSERT_TRUE(ui->难度选择界面->activeSelf);
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
+    EXPECT_FALSE(ui->新手指引界面->activeSelf);
+    EXPECT_FALSE(ui->地城石柱界面->activeSelf);
     Click("选择难度_0");
     EXPECT_FALSE(ui->难度选择界面->activeSelf);
     EXPECT_EQ(MapManager::instance->当前难度, 0);
@@ -91,6 +89,8 @@ TEST_F(NewUser, PlaysTheFirstMinutes) {
     Click("选择完毕");
     EXPECT_FALSE(ui->梦境模式界面->activeSelf);
     EXPECT_TRUE(DreamManager::instance->dreamChooseList.empty());
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
 
     // Arrow keys walk.
     float x0 = player->entity->position().x;
@@ -148,10 +148,10 @@ TEST_F(NewUser, LearnsABeatenMonstersSkill) {
     auto* ui = UIManager::instance;
     auto* sm = SkillManager::instance;
     auto* gm = GameManager::instance;
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
     Click("选择难度_0");
     Click("选择完毕");
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
 
     Entity* monster = nearest(levelOneMonster);
     ASSERT_NE(monster, nullptr);
@@ -225,10 +225,10 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
     auto* tm = TalentManager::instance;
     auto* gm = GameManager::instance;
     auto* fm = FightManager::instance;
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
     Click("选择难度_0");
     Click("选择完毕");
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
     // A strong slime: every battle is a quick win.
     player->PhysicalAtk = 1e5f;
     player->Hp = player->MaxHp = 1e6f;
@@ -303,10 +303,10 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
 
 TEST_F(NewUser, RedeemsAGiftCodeOnceFromTheSettings) {
     auto* ui = UIManager::instance;
-    Click("关闭新手指引界面");
-    Click("关闭地城石柱界面");
     Click("选择难度_0");
     Click("选择完毕");
+    Click("关闭地城石柱界面");
+    Click("关闭新手指引界面");
     Click("打开设置页面");
     Click("打开口令兑换界面");
     ASSERT_TRUE(ui->口令兑换界面->activeInHierarchy());

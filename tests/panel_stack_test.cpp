@@ -5,6 +5,7 @@
 
 #include "app/desktop/input.h"
 #include "combat/fight_manager.h"
+#include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "screen_fixture.h"
 #include "ui/ui_manager.h"
@@ -158,5 +159,96 @@ TEST_P(PanelStack, KeysWalkOnlyWhenTheStickCanBeReached) {
     EXPECT_LT(walked(), 0.01f);
     scene.operations["选择完毕"]();
     EXPECT_GT(walked(), 0.5f);
+}
+
+// A new game as it opens, before any of its panels is answered.
+class NewGamePanels : public PanelStack {
+  protected:
+    bool AnswersNewGamePanels() const override { return false; }
+    bool whole(const Entity* e) const {
+        Rect r = screenOf(e);
+        return r.x >= -1 && r.y >= -1 && r.x + r.w <= W + 1 && r.y + r.h <= H + 1;
+    }
+    // A touch of the first monster: whether it opened the monster's panel (closed again after).
+    bool touchOpensAPanel() {
+        auto* info = firstMonster()->GetComponent<ShowMonsterUI>();
+        info->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
+        bool opened = info->怪物信息面板->activeSelf;
+        if (opened) info->close_panel();
+        return opened;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Windows, NewGamePanels,
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768}, ScreenSize{1280, 720},
+                                           ScreenSize{1920, 1080}, ScreenSize{2560, 1080}),
+                         ScreenSizeName);
+
+TEST_P(NewGamePanels, ComeOneAtATimeWholeOnTheShade) {
+    auto* ui = UIManager::instance;
+    struct Case {
+        const char* name;
+        Entity* panel;
+        const char* answer;
+    };
+    const Case order[] = {{"difficulty", ui->难度选择界面, "选择难度_0"},
+                          {"dream", ui->梦境模式界面, "选择完毕"},
+                          {"pillar", ui->地城石柱界面, "关闭地城石柱界面"},
+                          {"tutorial", ui->新手指引界面, "关闭新手指引界面"}};
+    auto column = controlColumn();
+    for (const Case& c : order) {
+        SCOPED_TRACE(c.name);
+        Step(0.05f);
+        Shot(std::string("new_game_one_") + c.name);
+        for (const Case& other : order) EXPECT_EQ(other.panel->activeSelf, &other == &c) << other.name;
+        EXPECT_TRUE(ui->新游戏遮罩->activeSelf);
+        EXPECT_TRUE(whole(c.panel)) << "cut by the window";
+        for (Button* b : column)
+            if (b->IsActiveAndEnabled()) {
+                EXPECT_FALSE(reachable(b->entity)) << b->operation;
+            }
+        EXPECT_FALSE(touchOpensAPanel()) << "a touch opened a monster's panel under it";
+        EXPECT_FALSE(UIManager::instance->is_open);
+        Button* out = shownButton(c.answer);
+        ASSERT_NE(out, nullptr);
+        ASSERT_TRUE(reachable(out->entity)) << "cannot be answered";
+        out->Click();
+    }
+    Step(0.05f);
+    for (const Case& c : order) EXPECT_FALSE(c.panel->activeSelf) << c.name;
+    EXPECT_FALSE(ui->新游戏遮罩->activeSelf);
+    EXPECT_TRUE(touchOpensAPanel()) << "answered, the floor is the player's";
+}
+
+TEST_P(NewGamePanels, TheTutorialComesOnceByItselfAndAlwaysFromTheSettings) {
+    auto* ui = UIManager::instance;
+    for (const char* op : {"选择难度_0", "选择完毕", "关闭地城石柱界面"}) shownButton(op)->Click();
+    ASSERT_TRUE(ui->新手指引界面->activeSelf) << "the first game shows it";
+    EXPECT_FALSE(SettingsStore::HasKey(UIManager::kTutorialSeenKey));
+    shownButton("关闭新手指引界面")->Click();
+    EXPECT_TRUE(SettingsStore::HasKey(UIManager::kTutorialSeenKey)) << "read once";
+
+    // From the settings, in their place and on the shade.
+    shownButton("打开设置页面")->Click();
+    Button* again = shownButton("查看新手指引");
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(reachable(again->entity));
+    again->Click();
+    Step(0.05f);
+    Shot("tutorial_from_settings");
+    EXPECT_FALSE(ui->设置页面->activeSelf);
+    EXPECT_TRUE(ui->新手指引界面->activeSelf);
+    EXPECT_TRUE(ui->新游戏遮罩->activeSelf);
+    Button* close = shownButton("关闭新手指引界面");
+    ASSERT_TRUE(close && reachable(close->entity));
+    close->Click();
+    EXPECT_FALSE(ui->新游戏遮罩->activeSelf);
+
+    // The next new game goes from the pillar straight to the floor.
+    Scene next;
+    BuildMainScene(next);
+    next.Start();
+    for (const char* op : {"选择难度_0", "选择完毕", "关闭地城石柱界面"}) next.operations[op]();
+    EXPECT_FALSE(UIManager::instance->新手指引界面->activeSelf);
+    EXPECT_FALSE(UIManager::instance->新游戏遮罩->activeSelf);
 }
 }  // namespace

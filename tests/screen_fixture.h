@@ -40,6 +40,8 @@ protected:
 
     // The folder with the tables and the pictures the game reads.
     virtual std::string DataRoot() const = 0;
+    // Cases about the new game's own panels leave them to the case.
+    virtual bool AnswersNewGamePanels() const { return true; }
 
     void SetUp() override {
         Resources::SetRoot(DataRoot());
@@ -48,7 +50,8 @@ protected:
         BuildMainScene(scene);
         scene.services().canvasWidth = ui::CanvasWidth(W, H);  // as the window tells it
         scene.Start();
-        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) scene.operations[op]();
+        if (AnswersNewGamePanels())
+            for (const char* op : {"选择难度_0", "选择完毕", "关闭地城石柱界面", "关闭新手指引界面"}) scene.operations[op]();
         renderer = std::make_unique<Renderer>(surface.renderer, &fonts);
         Step(1);
     }

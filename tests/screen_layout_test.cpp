@@ -183,13 +183,13 @@ class ScreenLayout : public ::testing::Test {
 };
 
 TEST_F(ScreenLayout, TheNewGamePanelsFitEveryWindow) {
-    ExpectAtEverySize(ui->新手指引界面);
-    ui->关闭新手指引界面();
-    ExpectAtEverySize(ui->地城石柱界面);
-    ui->关闭地城石柱界面();
     ExpectAtEverySize(ui->难度选择界面);
     ui->关闭难度选择界面();
     ExpectAtEverySize(ui->梦境模式界面);
+    ui->关闭梦境模式界面();
+    ExpectAtEverySize(ui->地城石柱界面);
+    ui->关闭地城石柱界面();
+    ExpectAtEverySize(ui->新手指引界面);
 }
 
 TEST_F(ScreenLayout, TheFloorStaysClearOfTheControlsAtEverySize) {
@@ -420,7 +420,8 @@ TEST_F(ScreenLayout, AMonsterPanelAndABattleFitEveryWindow) {
 }
 
 TEST_F(ScreenLayout, AKingShownOnThePillarFitsEveryWindow) {
-    ui->关闭新手指引界面();  // it lies over the pillar
+    ui->关闭难度选择界面();  // the pillar comes after these two
+    ui->关闭梦境模式界面();
     std::vector<历任魔王*> kings;
     ui->地城石柱界面->GetComponentsInChildren(kings);
     ASSERT_FALSE(kings.empty());

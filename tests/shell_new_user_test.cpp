@@ -182,7 +182,7 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     Frames(2);
     EXPECT_EQ(audio.music, kMusic) << "the game's music starts with it";
     EXPECT_EQ(MusicStarts(), 1);
-    for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) ASSERT_TRUE(Click(op)) << op;
+    for (const char* op : {"选择难度_0", "选择完毕", "关闭地城石柱界面", "关闭新手指引界面"}) ASSERT_TRUE(Click(op)) << op;
     auto* gm = GameManager::instance;
     auto* ui = UIManager::instance;
     auto* fm = FightManager::instance;

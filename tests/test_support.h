@@ -11,6 +11,7 @@
 #include "engine/persistent_files.h"
 #include "engine/resources.h"
 #include "engine/settings_store.h"
+#include "ui/ui_manager.h"
 
 // A fresh folder per test, removed afterwards.
 struct TempDir {
@@ -59,3 +60,13 @@ struct GameFolders {
     }
     ~GameFolders() { SettingsStore::Reload(); }
 };
+
+// A new game's panels hold every touch until answered: put away unanswered,
+// for cases about what lies behind them (the tutorial first, so it is not shown).
+inline void PutAwayNewGamePanels(UIManager* ui) {
+    if (!ui) return;
+    ui->关闭新手指引界面();
+    ui->关闭地城石柱界面();
+    ui->关闭梦境模式界面();
+    ui->关闭难度选择界面();
+}

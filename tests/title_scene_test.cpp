@@ -90,7 +90,7 @@ TEST_F(TitleScreen, ANewGameLoadsBehindTheProgressBar) {
     // The frame that shows 90% lets the scene in; the main scene replaces the title at once.
     EXPECT_EQ(shown, (std::vector<std::string>{"0%", "25%", "50%", "75%"}));
     EXPECT_EQ(LoginManager::instance, nullptr) << "the title's manager went with its scene";
-    EXPECT_TRUE(UIManager::instance->新手指引界面->activeSelf) << "a new game opens its tutorial";
+    EXPECT_TRUE(UIManager::instance->难度选择界面->activeSelf) << "a new game asks for the difficulty first";
 }
 
 TEST_F(TitleScreen, LoadGameWithoutASaveShowsTheNoSavePanelUntilClosed) {
@@ -141,7 +141,7 @@ TEST_F(TitleScreen, SettingsAndGameOverComeBackToTheTitle) {
         ASSERT_TRUE(Click("开始游戏"));
         LoadIntoTheGame();
         ASSERT_EQ(scene().index, kMainScene);
-        for (const char* close : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) Click(close);
+        for (const char* close : {"选择难度_0", "选择完毕", "关闭地城石柱界面", "关闭新手指引界面"}) Click(close);
         if (std::string(c.from) == "game over") UIManager::instance->打开游戏结束界面();
         Frames(1);
         for (const char* op : c.clicks) ASSERT_TRUE(Click(op)) << op;

@@ -45,12 +45,13 @@ protected:
             scene.Frame(1.0f / 60);
         }
     }
+    // One at a time, as a new game shows them: difficulty, dreams, pillar, tutorial.
     void CloseNewGamePanels() {
-        Click("关闭新手指引界面");
-        Click("关闭地城石柱界面");
         Click("选择难度_0");
-        // The dream choice is the last: the game behind waits for it.
         TryClick("选择完毕");
+        Click("关闭地城石柱界面");
+        // The tutorial opens by itself on the first game only.
+        TryClick("关闭新手指引界面");
     }
     // The first shown button bound to this operation, clicked at its centre.
     void Click(const std::string& operation, Entity* within = nullptr) {

@@ -388,7 +388,7 @@ void ShowMonsterUI::Update() {
 void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->entity || other->entity->tag != "Player") return;
     auto* ui = UIManager::instance;
-    if (!ui || ui->is_open || !怪物信息面板) return;
+    if (!ui || ui->触碰被挡住() || !怪物信息面板) return;
     fillPanel();
     怪物信息面板->SetAsLastSibling();
     show(怪物信息面板, true);

@@ -89,12 +89,14 @@ void MapManager::NewGameSequence() {
     map_layers = 1;
     CreateMapMonster(9, 9);
     if (EventManager::instance) EventManager::instance->放置事件地砖();
-    // The panels open together; the player closes each.
+    // One at a time, in the order they read: how hard, which dreams, which king,
+    // then how to play (on the first game only).
     if (auto* ui = UIManager::instance) {
-        ui->打开新手指引界面();
-        ui->打开地城石柱界面();
-        ui->打开难度选择界面();
-        if (当前难度 != 6) ui->打开梦境模式界面();
+        std::vector<Entity*> panels{ui->难度选择界面};
+        if (当前难度 != 6) panels.push_back(ui->梦境模式界面);
+        panels.push_back(ui->地城石柱界面);
+        if (!SettingsStore::HasKey(UIManager::kTutorialSeenKey)) panels.push_back(ui->新手指引界面);
+        ui->依次打开新游戏面板(panels);
     }
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     if (auto* rm = ReincarnationManager::instance) rm->LoadReincarnation();

@@ -21,7 +21,8 @@
 namespace {
 bool touchedByPlayer(Collider2D* other) { return other && other->entity && other->entity->tag == "Player"; }
 
-bool panelOpen() { return UIManager::instance && UIManager::instance->is_open; }
+// Also held while a new-game panel waits for its answer.
+bool panelOpen() { return UIManager::instance && UIManager::instance->触碰被挡住(); }
 
 void setPanelOpen(bool open) {
     if (UIManager::instance) UIManager::instance->is_open = open;

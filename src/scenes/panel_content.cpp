@@ -298,6 +298,11 @@ void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm
     Press(s, e, "退出游戏", "退出游戏", 190, -70, 340, 80, "退出游戏", [gm] { gm->退出游戏(); },
           Color::Rgb(140, 60, 60));
     Press(s, e, "关闭", "关闭", 190, -290, 340, 80, "关闭设置页面", [ui] { ui->关闭设置页面(); });
+    // The tutorial opens by itself on the first game only; here it is again, in place of the settings.
+    Press(s, e, "新手指引", "新手指引", -320, 320, 200, 64, "查看新手指引", [ui] {
+        ui->关闭设置页面();
+        ui->打开新手指引界面();
+    });
 }
 
 void buildGameOver(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {

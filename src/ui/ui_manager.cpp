@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
+#include "engine/settings_store.h"
 #include "map/map_manager.h"
 #include "meta/reincarnation_manager.h"
 #include "skills/skill_base.h"
@@ -88,8 +89,13 @@ void UIManager::打开新手指引界面() {
     刷新新游戏遮罩();
 }
 void UIManager::关闭新手指引界面() {
+    // Read once, it no longer opens by itself; the settings keep a way back to it.
+    if (新手指引界面 && 新手指引界面->activeSelf && !SettingsStore::HasKey(kTutorialSeenKey)) {
+        SettingsStore::SetInt(kTutorialSeenKey, 1);
+        SettingsStore::Save();
+    }
     hide(新手指引界面);
-    刷新新游戏遮罩();
+    新游戏面板已答(新手指引界面);
 }
 void UIManager::打开遗物图鉴界面() { show(遗物图鉴界面); }
 void UIManager::关闭遗物图鉴界面() { hide(遗物图鉴界面); }
@@ -106,7 +112,7 @@ void UIManager::打开地城石柱界面() {
 }
 void UIManager::关闭地城石柱界面() {
     hide(地城石柱界面);
-    刷新新游戏遮罩();
+    新游戏面板已答(地城石柱界面);
 }
 void UIManager::打开难度选择界面() {
     show(难度选择界面);
@@ -114,7 +120,7 @@ void UIManager::打开难度选择界面() {
 }
 void UIManager::关闭难度选择界面() {
     hide(难度选择界面);
-    刷新新游戏遮罩();
+    新游戏面板已答(难度选择界面);
 }
 void UIManager::打开梦境模式界面() {
     show(梦境模式界面);
@@ -122,7 +128,7 @@ void UIManager::打开梦境模式界面() {
 }
 void UIManager::关闭梦境模式界面() {
     hide(梦境模式界面);
-    刷新新游戏遮罩();
+    新游戏面板已答(梦境模式界面);
 }
 void UIManager::关闭新王加冕界面() { hide(新王加冕界面); }
 
@@ -156,11 +162,36 @@ void UIManager::打开新王加冕界面() {
             Format("\n地狱难度通关次数：<color='#FF0000'>{0}</color>", rm->地狱_gamePass);
 }
 
+bool UIManager::新游戏面板开着() const {
+    for (Entity* p : {新手指引界面, 地城石柱界面, 难度选择界面, 梦境模式界面})
+        if (p && p->activeSelf) return true;
+    return false;
+}
+
 void UIManager::刷新新游戏遮罩() {
-    bool open = false;
-    for (Entity* p : {新手指引界面, 地城石柱界面, 难度选择界面, 梦境模式界面}) open = open || (p && p->activeSelf);
+    bool open = 新游戏面板开着();
     if (新游戏遮罩 && 新游戏遮罩->activeSelf != open) 新游戏遮罩->SetActive(open);
 }
+
+// Stacked, the panels cover each other's texts and buttons: each comes whole,
+// on the shade, when the one before it is answered.
+void UIManager::依次打开新游戏面板(const std::vector<Entity*>& panels) {
+    for (Entity* p : panels)
+        if (p) 待开新游戏面板_.push_back(p);
+    新游戏面板已答(nullptr);
+}
+
+void UIManager::新游戏面板已答(Entity* panel) {
+    // A panel closed before its turn (a script answers in any order) is not shown after.
+    std::erase(待开新游戏面板_, panel);
+    if (!新游戏面板开着() && !待开新游戏面板_.empty()) {
+        show(待开新游戏面板_.front());
+        待开新游戏面板_.erase(待开新游戏面板_.begin());
+    }
+    刷新新游戏遮罩();
+}
+
+bool UIManager::触碰被挡住() const { return is_open || 新游戏面板开着(); }
 
 void UIManager::复制新王加冕序列号() {
     scene().services().clipboard->SetText(新王加冕代码 ? 新王加冕代码->text : "");

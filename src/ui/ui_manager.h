@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "core/singleton.h"
 #include "engine/ui.h"
 
@@ -6,6 +8,8 @@
 class UIManager : public Manager<UIManager> {
     COMPONENT(UIManager)
 public:
+    // Stored once the tutorial has been read: later games do not open it by themselves.
+    static constexpr const char* kTutorialSeenKey = "新手指引已读";
     bool is_open = false;
     Entity* 设置页面 = nullptr;
     Entity* 确认开始新游戏界面 = nullptr;
@@ -71,7 +75,17 @@ public:
     void 只留一个面板(Entity* keep);
     // Shows the new-game shade while a new-game panel is open.
     void 刷新新游戏遮罩();
+    // A new game's panels, shown one at a time in the order given; closing one
+    // (or one still waiting) shows the next.
+    void 依次打开新游戏面板(const std::vector<Entity*>& panels);
+    // True while a touch would open a panel over another or over a new-game panel.
+    bool 触碰被挡住() const;
     void SetCanvasScale(Entity* canvas);
 
     void Reflect(FieldVisitor& v) override;
+
+private:
+    std::vector<Entity*> 待开新游戏面板_;
+    bool 新游戏面板开着() const;
+    void 新游戏面板已答(Entity* panel);
 };
