@@ -227,7 +227,14 @@ TEST_F(MapTiles, AutoMiningUsesEveryChestAndOre) {
     EXPECT_FALSE(ui->is_open);
     EXPECT_FALSE(panel("矿石面板")->activeSelf);
     EXPECT_FALSE(panel("宝箱面板")->activeSelf);
-    EXPECT_FALSE(popup().empty());  // the last chest's prize stays shown
+    // The two chests tell their prizes in the log, one line each; no popup stays over the hunt.
+    EXPECT_FALSE(MesManager::instance->box_Panle->activeSelf);
+    EXPECT_EQ(std::count_if(posted.begin(), posted.end(),
+                            [](const std::string& m) {
+                                return m.rfind("你一阵鼓捣...打开宝箱 发现宝箱里面", 0) == 0 &&
+                                       m.find('\n') == std::string::npos && m.find("  ") == std::string::npos;
+                            }),
+              2);
 }
 
 TEST_F(MapTiles, SharedPanelActsOnTheTileThatOpenedIt) {

@@ -8,6 +8,7 @@
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "screen_fixture.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -136,6 +137,55 @@ TEST_P(PanelStack, TheColumnsPanelsOpenOneAtATimeOnTop) {
     scene.operations["关闭遗物商店"]();
     EXPECT_FALSE(ui->遗物图鉴界面->activeSelf);
 }
+// Popups are read for a moment: a battle or a game over puts them away.
+TEST_P(PanelStack, PopupsLeaveWhenABattleStartsAndAtAGameOver) {
+    auto* ui = UIManager::instance;
+    auto* mes = MesManager::instance;
+    std::vector<Entity*> popups{mes->talent_Panle, mes->skill_Panle, mes->relics_Panle, mes->box_Panle};
+    auto openAll = [&] {
+        mes->showTalentInfo(1, "天赋", "说明");
+        mes->showSkillInfo(1, "技能", "物理", 10, 2, 0, 5, "说明");
+        mes->showRelicsInfo("遗物", 1, "效果", "说明", "");
+        mes->showBoxInfo("宝箱");
+        Step(0.05f);
+    };
+    openAll();
+    Shot("popups_before_battle");
+    Button* start = nullptr;
+    {
+        auto* info = firstMonster()->GetComponent<ShowMonsterUI>();
+        info->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
+        Step(0.05f);
+        start = shownButton("开始战斗");
+    }
+    ASSERT_NE(start, nullptr);
+    start->Click();
+    Step(0.05f);
+    Shot("battle_started_over_popups");
+    ASSERT_EQ(FightManager::instance->fightType, FightType::fighting);
+    for (Entity* p : popups) EXPECT_FALSE(p->activeSelf) << p->name << " stayed over the battle";
+
+    // Dead, with popups and a space open: only the game-over panel's choices answer.
+    openAll();
+    scene.operations["打开技能空间"]();
+    ui->打开游戏结束界面();
+    Step(0.05f);
+    Shot("game_over_over_everything");
+    for (Entity* p : popups) EXPECT_FALSE(p->activeSelf) << p->name << " stayed over the game over";
+    int answers = 0;
+    for (auto* c : scene.components()) {
+        auto* b = dynamic_cast<Button*>(c);
+        if (!b || !b->IsActiveAndEnabled() || !reachable(b->entity)) continue;
+        Rect r = screenOf(b->entity);  // a panel slid out of the window is no answer
+        if (r.x + r.w / 2 < 0 || r.x + r.w / 2 > W || r.y + r.h / 2 < 0 || r.y + r.h / 2 > H) continue;
+        bool own = false;
+        for (Entity* e = b->entity; e && !own; e = e->parent) own = e == ui->游戏结束界面;
+        EXPECT_TRUE(own) << b->operation << " answers at a game over";
+        answers += own;
+    }
+    EXPECT_EQ(answers, 3) << "观看视频复活, 读取存档, 返回主界面";
+}
+
 // The arrow keys are a finger on the stick: under the new-game shade they walk nowhere.
 TEST_P(PanelStack, KeysWalkOnlyWhenTheStickCanBeReached) {
     auto* ui = UIManager::instance;

@@ -307,6 +307,7 @@ void MonsterUnit::StartFihgt() {
     if (fm->战斗面板) fm->战斗面板->SetActive(true);
     fm->Monster = entity;
     if (怪物信息面板) 怪物信息面板->SetActive(false);
+    if (auto* mes = MesManager::instance) mes->关闭所有弹窗();
     fm->InitAllTalent();
     if (fm->fightMes) fm->fightMes->text.clear();
     fm->fightType = FightType::fighting;

@@ -500,8 +500,7 @@ void MapManager::自动挖矿和开启宝箱() {
     auto onFloor = [this](Entity* e) { return std::find(tile_List.begin(), tile_List.end(), e) != tile_List.end(); };
     for (Entity* e : picked) {
         if (auto* chest = e->GetComponent<宝箱>()) {
-            chest->显示宝箱面板();
-            chest->解锁宝箱();
+            chest->自动开启宝箱();
         } else if (auto* ore = e->GetComponent<矿石>()) {
             ore->显示矿石面板();
             // 2, 3 or 4 mines by id; an ore already mined stops when it is used up,

@@ -130,7 +130,10 @@ void 宝箱::OnTriggerEnter2D(Collider2D* other) {
 
 void 宝箱::显示宝箱面板() { showPanel(宝箱面板, this); }
 
-void 宝箱::解锁宝箱() {
+void 宝箱::解锁宝箱() { 开宝箱(true); }
+void 宝箱::自动开启宝箱() { 开宝箱(false); }
+
+void 宝箱::开宝箱(bool popup) {
     PlayEffect(3);
     float r = Random::Range(1.0f, 101.0f);
     auto* gm = GameManager::instance;
@@ -166,7 +169,19 @@ void 宝箱::解锁宝箱() {
     } else {
         des = "你一阵鼓捣...打开宝箱 \n 发现宝箱里面空空如也！";
     }
-    if (MesManager::instance) MesManager::instance->showBoxInfo(des);
+    if (auto* mes = MesManager::instance) {
+        if (popup) {
+            mes->showBoxInfo(des);
+        } else {
+            // One log line: the popup's line breaks become spaces.
+            std::string line;
+            for (char ch : des) {
+                char c = ch == '\n' ? ' ' : ch;
+                if (c != ' ' || (!line.empty() && line.back() != ' ')) line += c;
+            }
+            mes->mes_box(line);
+        }
+    }
     useUp(this, 宝箱面板);
 }
 

@@ -37,8 +37,14 @@ public:
     void OnTriggerEnter2D(Collider2D* other) override;
     void 显示宝箱面板();
     void 解锁宝箱();
+    // The idle hunter's way: the prize is told in the message log, not in a
+    // popup that would stay over the battles it goes on with.
+    void 自动开启宝箱();
     void 关闭宝箱面板();
     void Reflect(FieldVisitor& v) override;
+
+private:
+    void 开宝箱(bool popup);
 };
 
 // Blessing fountain: restores 30 % of life and mana, then refills for 60 s.

@@ -215,6 +215,10 @@ void MesManager::showBoxInfo(const std::string& Des) {
 }
 void MesManager::close_box() { hide(box_Panle); }
 
+void MesManager::关闭所有弹窗() {
+    for (Entity* p : {talent_Panle, skill_Panle, relics_Panle, box_Panle}) hide(p);
+}
+
 void MesManager::Reflect(FieldVisitor& v) {
     FIELD(mes_parent);
     FIELD(skill_parent);

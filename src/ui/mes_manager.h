@@ -111,6 +111,9 @@ public:
     void close_relics();
     void showBoxInfo(const std::string& Des);
     void close_box();
+    // Every popup, put away when a battle starts or the game is over: opened
+    // for a moment's reading, they must not stay over what comes next.
+    void 关闭所有弹窗();
 
     void Reflect(FieldVisitor& v) override;
 

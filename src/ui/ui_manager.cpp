@@ -82,7 +82,12 @@ void UIManager::打开确认保存游戏界面() { show(确认保存游戏界面
 void UIManager::关闭确认保存游戏界面() { hide(确认保存游戏界面); }
 void UIManager::打开确认读取游戏界面() { show(确认读取游戏界面); }
 void UIManager::关闭确认读取游戏界面() { hide(确认读取游戏界面); }
-void UIManager::打开游戏结束界面() { show(游戏结束界面); }
+void UIManager::打开游戏结束界面() {
+    // Only the panel's own choices answer now: what lay open over the game goes.
+    只留一个面板(nullptr);
+    if (MesManager::instance) MesManager::instance->关闭所有弹窗();
+    show(游戏结束界面);
+}
 void UIManager::关闭游戏结束界面() { hide(游戏结束界面); }
 void UIManager::打开新手指引界面() {
     show(新手指引界面);
