@@ -7,6 +7,7 @@
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
+#include "core/game_manager.h"
 #include "screen_fixture.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -34,7 +35,8 @@ class PanelStack : public FloorScreen {
     }
 };
 INSTANTIATE_TEST_SUITE_P(Windows, PanelStack,
-                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1280, 720}, ScreenSize{2560, 1080}),
+                         ::testing::Values(ScreenSize{800, 600}, ScreenSize{1024, 768}, ScreenSize{1280, 720},
+                                           ScreenSize{1920, 1080}, ScreenSize{2560, 1080}),
                          ScreenSizeName);
 
 TEST_P(PanelStack, WhatTheSettingsOpenedClosesWithThem) {
@@ -184,6 +186,43 @@ TEST_P(PanelStack, PopupsLeaveWhenABattleStartsAndAtAGameOver) {
         answers += own;
     }
     EXPECT_EQ(answers, 3) << "观看视频复活, 读取存档, 返回主界面";
+}
+
+// The settings' switches show what they are set to, as the lit speed button does.
+TEST_P(PanelStack, TheSwitchesShowTheirState) {
+    auto* gm = GameManager::instance;
+    scene.operations["打开设置页面"]();
+    auto caption = [&](const char* op) { return shownButton(op)->entity->GetComponentInChildren<Text>(true)->text; };
+    auto lit = [&](const char* op) { return shownButton(op)->GetComponent<Image>()->color; };
+    Step(0.05f);
+    Color offColor = lit("切换挂机设置");
+    struct Case {
+        const char* press;
+        const char* idle;
+        const char* mode;
+        bool idleOn;
+        bool keys;
+    };
+    const Case cases[] = {{nullptr, "自动挖矿下楼：关", "操作方式：摇杆", false, false},
+                          {"切换挂机设置", "自动挖矿下楼：开", "操作方式：摇杆", true, false},
+                          {"切换操作方式", "自动挖矿下楼：开", "操作方式：按键", true, true},
+                          {"切换挂机设置", "自动挖矿下楼：关", "操作方式：按键", false, true},
+                          {"切换操作方式", "自动挖矿下楼：关", "操作方式：摇杆", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press ? c.press : "as the game starts");
+        if (c.press) {
+            Button* b = shownButton(c.press);
+            ASSERT_TRUE(b && reachable(b->entity));
+            b->Click();
+        }
+        Step(0.05f);
+        EXPECT_EQ(gm->是否自动挖矿, c.idleOn);
+        EXPECT_EQ(gm->上下操作面板->activeSelf, c.keys);
+        EXPECT_EQ(caption("切换挂机设置"), c.idle);
+        EXPECT_EQ(caption("切换操作方式"), c.mode);
+        EXPECT_EQ(lit("切换挂机设置") == offColor, !c.idleOn);
+        if (c.idleOn && c.keys) Shot("settings_switches_on");
+    }
 }
 
 // The arrow keys are a finger on the stick: under the new-game shade they walk nowhere.

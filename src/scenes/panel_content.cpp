@@ -77,6 +77,36 @@ private:
     float shown_ = -1;
 };
 
+// The settings' two switches say what they are set to, not only what they do;
+// the idle extras' button is lit while they are on, like the chosen speed.
+class 开关按钮显示 : public Component {
+    COMPONENT(开关按钮显示)
+public:
+    GameManager* gm = nullptr;
+    Image* idleButton = nullptr;
+    Text* idleCaption = nullptr;
+    Text* modeCaption = nullptr;
+    Color on = Color::Rgb(235, 185, 60);
+    Color off = Color::Rgb(70, 90, 140);
+    void Update() override {
+        if (!gm) return;
+        bool idle = gm->是否自动挖矿;
+        bool keys = gm->上下操作面板 && gm->上下操作面板->activeSelf;
+        int now = (idle ? 1 : 0) | (keys ? 2 : 0);
+        if (now == shown_) return;
+        shown_ = now;
+        if (idleButton) idleButton->color = idle ? on : off;
+        if (idleCaption) {
+            idleCaption->text = idle ? "自动挖矿下楼：开" : "自动挖矿下楼：关";
+            idleCaption->color = idle ? Color::Rgb(40, 24, 0) : Color::White();
+        }
+        if (modeCaption) modeCaption->text = keys ? "操作方式：按键" : "操作方式：摇杆";
+    }
+
+private:
+    int shown_ = -1;
+};
+
 Image* panel(Scene& s, Entity* parent, const std::string& name, float x, float y, float w, float h,
              const std::string& title, Color titleColor = kGold) {
     Image* p = Box(s, parent, name, x, y, w, h, kPanelColor);
@@ -292,8 +322,15 @@ void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm
     auto* look = e->AddComponent<倍速按钮显示>();
     for (auto [b, scale] : {std::pair{one, 1.0f}, std::pair{two, 1.7f}, std::pair{four, 3.5f}})
         look->choices.push_back({b->GetComponent<Image>(), b->entity->GetComponentInChildren<Text>(true), scale});
-    Press(s, e, "切换操作方式", "切换操作方式", -190, 60, 340, 80, "切换操作方式", [gm] { gm->切换操作方式(); });
-    Press(s, e, "切换挂机设置", "切换挂机设置", 190, 60, 340, 80, "切换挂机设置", [gm] { gm->切换挂机设置(); });
+    Button* mode = Press(s, e, "切换操作方式", "切换操作方式", -190, 60, 340, 80, "切换操作方式",
+                         [gm] { gm->切换操作方式(); });
+    Button* idle = Press(s, e, "切换挂机设置", "切换挂机设置", 190, 60, 340, 80, "切换挂机设置",
+                         [gm] { gm->切换挂机设置(); });
+    auto* switches = e->AddComponent<开关按钮显示>();
+    switches->gm = gm;
+    switches->idleButton = idle->GetComponent<Image>();
+    switches->idleCaption = idle->entity->GetComponentInChildren<Text>(true);
+    switches->modeCaption = mode->entity->GetComponentInChildren<Text>(true);
     Press(s, e, "返回主界面", "返回主界面", -190, -70, 340, 80, "返回主界面", [gm] { gm->返回主界面(); });
     Press(s, e, "退出游戏", "退出游戏", 190, -70, 340, 80, "退出游戏", [gm] { gm->退出游戏(); },
           Color::Rgb(140, 60, 60));
