@@ -8,6 +8,10 @@
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "core/game_manager.h"
+#include "skills/skill_learning.h"
+#include "skills/skill_manager.h"
+#include "talents/talent_manager.h"
+#include "talents/talent_space.h"
 #include "screen_fixture.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -222,6 +226,58 @@ TEST_P(PanelStack, TheSwitchesShowTheirState) {
         EXPECT_EQ(caption("切换操作方式"), c.mode);
         EXPECT_EQ(lit("切换挂机设置") == offColor, !c.idleOn);
         if (c.idleOn && c.keys) Shot("settings_switches_on");
+    }
+}
+
+// In the skill and mimic spaces a learned card looks learned and says its level.
+TEST_P(PanelStack, LearnedCardsAreMarkedWithTheirLevel) {
+    auto* gm = GameManager::instance;
+    gm->studySkillTimes = gm->studyTalentTimes = 1;
+    gm->skillPonit = 1;  // one level up: it costs the level it leaves
+    struct Space {
+        const char* open;
+        const char* close;
+        const char* learn;
+        const char* raise;
+        const char* learned;
+        const char* notYet;
+        std::vector<std::pair<Image*, Text*>> cards;  // the first is the one learned
+    };
+    std::vector<std::pair<Image*, Text*>> skills, talents;
+    for (Entity* e : SkillManager::instance->skill_Space_List)
+        if (auto* c = e->GetComponent<SkillSpace>()) skills.push_back({c->card, c->learned_text});
+    for (Entity* e : TalentManager::instance->talent_Space_List)
+        if (auto* c = e->GetComponent<TalentSpace>()) talents.push_back({c->card, c->learned_text});
+    auto* first = TalentManager::instance->talent_Space_List.front()->GetComponent<TalentSpace>();
+    first->talentPiece = 1;
+    std::string talentN = std::to_string(first->talentID);
+    const Space spaces[] = {
+        {"打开技能空间", "关闭技能空间", "领悟技能_0", "升级技能_0", "已领悟", "未领悟", skills},
+        {"打开拟态空间", "关闭拟态空间", nullptr, nullptr, "已拟态", "未拟态", talents}};
+    for (const Space& sp : spaces) {
+        SCOPED_TRACE(sp.open);
+        std::string learn = sp.learn ? sp.learn : "拟态天赋_" + talentN;
+        std::string raise = sp.raise ? sp.raise : "升级天赋_" + talentN;
+        ASSERT_GE(sp.cards.size(), 2u);
+        shownButton(sp.open)->Click();
+        Step(0.05f);
+        Color plain = sp.cards[0].first->color;
+        for (const auto& [card, tag] : sp.cards) {
+            ASSERT_TRUE(card && tag);
+            EXPECT_EQ(tag->text, sp.notYet);
+        }
+        for (const std::string& op : {learn, raise}) {
+            Button* b = shownButton(op);
+            ASSERT_TRUE(b && reachable(b->entity)) << op;
+            b->Click();
+            Step(0.05f);
+        }
+        Shot(std::string("learned_card_") + sp.open);
+        EXPECT_EQ(sp.cards[0].second->text, std::string(sp.learned) + " LV.2");
+        EXPECT_FALSE(sp.cards[0].first->color == plain) << "a learned card looks like the others";
+        EXPECT_EQ(sp.cards[1].second->text, sp.notYet);
+        EXPECT_TRUE(sp.cards[1].first->color == plain);
+        shownButton(sp.close)->Click();
     }
 }
 

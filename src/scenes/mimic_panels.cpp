@@ -11,7 +11,8 @@ namespace {
 
 // An entry's card: the four parts the entry shows, then its buttons.
 void buildEntry(Scene& s, Entity* grid, TalentSpace& entry, float x, float y, float w, float h) {
-    Entity* item = Box(s, grid, "拟态_" + std::to_string(entry.talentID), x, y, w, h, kEntryColor)->entity;
+    Image* card = Box(s, grid, "拟态_" + std::to_string(entry.talentID), x, y, w, h, kEntryColor);
+    Entity* item = card->entity;
     entry.Name_text = Label(s, item, "名字", "", 40, 70, 150, 44, 24, TextAnchor::MiddleLeft);
     entry.Talent_Piece_text = Label(s, item, "碎片", "", 0, 0, w - 12, 34, 20);
     entry.monster_png = Box(s, item, "怪物", -72, 62, 80, 80, Color::White());
@@ -19,6 +20,8 @@ void buildEntry(Scene& s, Entity* grid, TalentSpace& entry, float x, float y, fl
     entry.monster_png->sprite = entry.GetSprite();
     entry.talent_staste = Box(s, item, "状态", w / 2 - 18, h / 2 - 18, 20, 20, Color::White());
     entry.talent_staste->raycastTarget = false;
+    entry.card = card;
+    entry.learned_text = Label(s, item, "拟态状态", "", 0, -32, w - 12, 28, 20);
     std::string n = std::to_string(entry.talentID);
     TalentSpace* e = &entry;
     Press(

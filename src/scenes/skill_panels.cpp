@@ -121,6 +121,9 @@ void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager*
         entry->Name_text = Label(s, item, "名字", "", 50, 45, 190, 70, 26, TextAnchor::MiddleLeft);
         entry->skill_staste = icon(s, item, id, -100, 45, 72);
         entry->skill_Point_text = Label(s, item, "经验", "", 0, -12, kW - 16, 36, 22);
+        entry->card = box;
+        entry->learned_text = Label(s, item, "领悟状态", "", kW / 2 - 73, kH / 2 - 20, 130, 28, 20,
+                                    TextAnchor::MiddleRight);
         std::string n = std::to_string(id);
         Press(s, item, "领悟", "领悟", -95, -58, 88, 46, "领悟技能_" + n,
               [entry] { entry->StudySkill(); });

@@ -12,6 +12,7 @@
 #include "engine/text_format.h"
 #include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
+#include "ui/learned_mark.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -248,9 +249,11 @@ void SkillSpace::Update() {
 }
 
 void SkillSpace::RefeshSkill() {
-    bool owned = playerOwns(skillName);
-    if (skill_staste && ownShown_.Changed(skill_staste, owned))
-        skill_staste->color = owned ? Color::Rgb(0, 255, 0) : Color::Rgb(255, 255, 255);
+    SkillBase* own = playersOwn(skillName);
+    int ownLv = own ? own->skillLV : -1;
+    if (!ownShown_.Changed(skill_staste, ownLv)) return;
+    if (skill_staste) skill_staste->color = own ? Color::Rgb(0, 255, 0) : Color::Rgb(255, 255, 255);
+    learned_mark::Show(card, learned_text, ownLv, "已领悟", "未领悟");
 }
 
 void SkillSpace::StudySkill() {

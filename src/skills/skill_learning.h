@@ -73,6 +73,9 @@ class SkillSpace : public SkillBase {
     Text* Name_text = nullptr;
     Image* skill_staste = nullptr;
     Text* skill_Point_text = nullptr;
+    // The card and its tag, which tell a learned skill (and its level) from one not learned.
+    Image* card = nullptr;
+    Text* learned_text = nullptr;
 
     void Start() override;
     void Update() override;
@@ -89,7 +92,7 @@ class SkillSpace : public SkillBase {
   private:
     ShownValues<Text*, int, std::string> nameShown_;
     ShownValues<Text*, float, int> expShown_;
-    ShownValues<Image*, bool> ownShown_;
+    ShownValues<Image*, int> ownShown_;
 };
 
 // The skill space panel: the three counters and its help.

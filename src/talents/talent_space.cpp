@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "talents/talent_manager.h"
+#include "ui/learned_mark.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -48,9 +49,13 @@ void TalentSpace::Update() {
 }
 
 void TalentSpace::RefeshTalent() {
-    bool owned = playerOwns(talentName);
-    if (talent_staste && ownShown_.Changed(talent_staste, owned))
-        talent_staste->color = owned ? Color::Rgb(0, 255, 0) : Color::Rgb(255, 255, 255);
+    auto* tm = TalentManager::instance;
+    Entity* own = tm ? tm->FindTalentEntityByName(talentName, thePlayer()) : nullptr;
+    auto* base = own ? own->GetComponent<TalentBase>() : nullptr;
+    int ownLv = base ? base->talentLV : -1;
+    if (!ownShown_.Changed(talent_staste, ownLv)) return;
+    if (talent_staste) talent_staste->color = base ? Color::Rgb(0, 255, 0) : Color::Rgb(255, 255, 255);
+    learned_mark::Show(card, learned_text, ownLv, "已拟态", "未拟态");
 }
 
 std::string TalentSpace::GetSprite() const {

@@ -15,6 +15,9 @@ public:
     Text* Talent_Piece_text = nullptr;
     Image* monster_png = nullptr;
     Image* talent_staste = nullptr;
+    // The card and its tag, which tell a mimicked talent (and its level) from one not mimicked.
+    Image* card = nullptr;
+    Text* learned_text = nullptr;
 
     static constexpr int kLevelCap = 100;
 
@@ -33,7 +36,7 @@ public:
 private:
     ShownValues<Text*, int, std::string> nameShown_;
     ShownValues<Text*, int, int> pieceShown_;
-    ShownValues<Image*, bool> ownShown_;
+    ShownValues<Image*, int> ownShown_;
 };
 
 // The mimic space panel: the two qualification counters and its introduction page.
