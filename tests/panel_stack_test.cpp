@@ -396,4 +396,39 @@ TEST_P(NewGamePanels, TheTutorialComesOnceByItselfAndAlwaysFromTheSettings) {
     EXPECT_FALSE(UIManager::instance->新手指引界面->activeSelf);
     EXPECT_FALSE(UIManager::instance->新游戏遮罩->activeSelf);
 }
+// The slime may start on a monster's cell (a lord on its start): once the
+// new-game panels are answered, that arrival opens the monster's panel, and so
+// does every later one.
+TEST_P(NewGamePanels, AMonsterUnderTheShadeIsTouchedOnceTheyAreAnswered) {
+    Entity* player = FightManager::instance->Player;
+    Entity* monster = firstMonster();
+    auto* info = monster->GetComponent<ShowMonsterUI>();
+    Vec3 cell = monster->position();
+    player->SetPosition(cell);
+    Step(0.1f);
+    EXPECT_FALSE(info->怪物信息面板->activeSelf) << "opened under the shade";
+    for (const char* op : {"选择难度_0", "选择完毕", "关闭地城石柱界面", "关闭新手指引界面"}) {
+        Button* b = shownButton(op);
+        ASSERT_TRUE(b && reachable(b->entity)) << op;
+        b->Click();
+    }
+    Step(0.1f);
+    Shot("monster_under_the_start");
+    EXPECT_TRUE(info->怪物信息面板->activeSelf) << "answered, the cell it stands on is touched";
+    for (int arrival = 0; arrival < 2; ++arrival) {
+        SCOPED_TRACE(arrival);
+        shownButton("关闭怪物信息面板")->Click();
+        player->SetPosition({cell.x + (arrival ? -1.5f : 1.5f), cell.y, 0});  // off to one side, then the other
+        Step(0.1f);
+        // What the neighbour cell opened is closed again.
+        for (const char* close : {"关闭怪物信息面板", "关闭矿石面板", "关闭宝箱面板", "关闭祝福之泉面板", "关闭事件页面"})
+            while (Button* b = shownButton(close)) {
+                b->Click();
+                Step(0.02f);
+            }
+        player->SetPosition(cell);
+        Step(0.1f);
+        EXPECT_TRUE(info->怪物信息面板->activeSelf) << "arriving again opens it again";
+    }
+}
 }  // namespace

@@ -16,6 +16,10 @@ bool Physics2D::Overlaps(const Collider2D& a, const Collider2D& b) {
     return std::fabs(ax - bx) < hw - 1e-4f && std::fabs(ay - by) < hh - 1e-4f;
 }
 
+void Physics2D::Retouch(const Collider2D* box) {
+    std::erase_if(touching_, [box](const Pair& p) { return p.first == box || p.second == box; });
+}
+
 void Physics2D::Step(Scene& scene, float dt) {
     bodies_.clear();
     for (auto* b : scene.bodies())

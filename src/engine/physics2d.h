@@ -38,6 +38,8 @@ class Physics2D {
 public:
     void Step(Scene& scene, float dt);
     static bool Overlaps(const Collider2D& a, const Collider2D& b);
+    // The box's contacts start over: what it overlaps at the next step is entered again.
+    void Retouch(const Collider2D* box);
 
 private:
     using Pair = std::pair<const void*, const void*>;

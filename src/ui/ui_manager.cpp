@@ -194,6 +194,11 @@ void UIManager::新游戏面板已答(Entity* panel) {
         待开新游戏面板_.erase(待开新游戏面板_.begin());
     }
     刷新新游戏遮罩();
+    // The last one answered: a cell the slime arrived on under the shade (a
+    // lord on its start) is touched now, not only once it leaves and comes back.
+    if (panel && !新游戏面板开着() && 待开新游戏面板_.empty())
+        if (auto* fm = FightManager::instance; fm && fm->Player)
+            scene().physics.Retouch(fm->Player->GetComponent<Collider2D>());
 }
 
 bool UIManager::触碰被挡住() const { return is_open || 新游戏面板开着(); }
