@@ -7,6 +7,7 @@
 #include "combat/fight_manager.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
+#include "engine/text_format.h"
 #include "map_support.h"
 
 namespace {
@@ -74,6 +75,59 @@ TEST_F(BattleFeel, EachKindOfHitFloatsBesideTheLogInItsColour) {
         EXPECT_EQ(xOf(f) > 0, c.monsterSide) << c.what;  // the monster's side is on the right
         EXPECT_GT(std::abs(xOf(f)), 270) << c.what;       // beside the log (270 either side), not on it
     }
+}
+
+// A floating number is the log's number for the same hit, not the change of
+// life it rounds to: 2.8 floats as 2.8, on the side that took it.
+TEST_F(BattleFeel, EachNumberIsTheLogsNumber) {
+    fight();
+    struct Case {
+        const char* what;
+        FightUnit* target;
+        float shield;
+        std::function<float()> shown;  // what the log line gives
+        std::function<void()> hit;
+        const char* text;
+    } cases[] = {
+        {"a fraction", foe, 0, [&] { return foe->takePhysicalDamageValue(foe->PhysicalDef + 2.8f); },
+         [&] { foe->takePhysicalDamage(foe->PhysicalDef + 2.8f); }, "-2.8"},
+        {"under the defence", hero, 0, [&] { return hero->takeMagicDamageValue(hero->MagicDef - 3); },
+         [&] { hero->takeMagicDamage(hero->MagicDef - 3); }, "-1"},
+        {"through a shield", foe, 10, [&] { return foe->takePhysicalDamageValue(foe->PhysicalDef + 12.4f); },
+         [&] { foe->takePhysicalDamage(foe->PhysicalDef + 12.4f); }, "-2.4"},
+        {"true, past a shield", hero, 5, [&] { return hero->takeTrueDamageValue(7.5f); },
+         [&] { hero->takeTrueDamage(7.5f); }, "-2.5"},
+        {"a healing", hero, 0, [&] { return hero->ReplyHpValue(12.6f); }, [&] { hero->ReplyHp(12.6f); }, "+13"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero->Hp = hero->MaxHp - 100;
+        c.target->MonShield = c.shield;
+        std::string logged = ToText(c.shown());
+        c.hit();
+        FloatingText* f = fx->numberParent->children.back()->GetComponent<FloatingText>();
+        EXPECT_EQ(textOf(f)->text, c.text);
+        EXPECT_EQ(textOf(f)->text.substr(1), logged) << "the log says " << logged;
+        EXPECT_EQ(xOf(f) > 0, c.target == foe);
+    }
+
+    // A real normal attack: its log line and its number agree.
+    foe->MonShield = 0;
+    hero->PhysicalAtk = 40.6f;
+    foe->PhysicalDef = 5;
+    posted.clear();
+    fm->玩家计时器 = 100;
+    scene.Frame(0.001f);
+    std::string line;
+    for (const std::string& p : posted)
+        if (p.rfind("你使用普通攻击", 0) == 0) line = p;
+    ASSERT_FALSE(line.empty());
+    FloatingText* f = nullptr;
+    for (FloatingText* n : playing(fx->numbers()))
+        if (xOf(n) > 0 && (!f || n->age < f->age)) f = n;
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(line.find("<color=red>" + textOf(f)->text.substr(1) + "</color>"), std::string::npos)
+        << line << " / " << textOf(f)->text;
 }
 
 TEST_F(BattleFeel, NumbersClimbFadeAndComeFromABoundedPool) {

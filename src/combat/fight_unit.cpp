@@ -103,10 +103,12 @@ float FightUnit::ReplyHpValue(float addhp) {
     return RoundHalfEven(a);
 }
 
+// The floating number of a hit or a heal is the number its log line gives
+// (the same value function), not the change of life it rounds to.
 void FightUnit::ReplyHp(float addhp) {
-    float before = Hp;
-    Hp += ReplyHpValue(addhp);
-    BattleFeedback::Hit(*this, HitKind::Heal, Hp - before);
+    float healed = ReplyHpValue(addhp);
+    Hp += healed;
+    BattleFeedback::Hit(*this, HitKind::Heal, healed);
 }
 
 float FightUnit::ReplyMpValue(float addmp) { return RoundHalfEven(addmp); }
@@ -135,15 +137,11 @@ float FightUnit::defendedHit(float x, float D, bool apply) {
 
 float FightUnit::takePhysicalDamageValue(float atk) { return defendedHit(atk, PhysicalDef + ExtraPhysicalDef, false); }
 void FightUnit::takePhysicalDamage(float atk) {
-    float before = Hp;
-    defendedHit(atk, PhysicalDef + ExtraPhysicalDef, true);
-    BattleFeedback::Hit(*this, HitKind::Physical, before - Hp);
+    BattleFeedback::Hit(*this, HitKind::Physical, defendedHit(atk, PhysicalDef + ExtraPhysicalDef, true));
 }
 float FightUnit::takeMagicDamageValue(float atk) { return defendedHit(atk, MagicDef + ExtraMagicDef, false); }
 void FightUnit::takeMagicDamage(float atk) {
-    float before = Hp;
-    defendedHit(atk, MagicDef + ExtraMagicDef, true);
-    BattleFeedback::Hit(*this, HitKind::Magic, before - Hp);
+    BattleFeedback::Hit(*this, HitKind::Magic, defendedHit(atk, MagicDef + ExtraMagicDef, true));
 }
 
 float FightUnit::takeTrueDamageValue(float x) {
@@ -153,7 +151,7 @@ float FightUnit::takeTrueDamageValue(float x) {
 }
 
 void FightUnit::takeTrueDamage(float x) {
-    float before = Hp;
+    float shown = takeTrueDamageValue(x);
     if (MonShield == 0) {
         Hp = Hp - RoundHalfEven(x);
     } else if (x <= MonShield) {
@@ -162,7 +160,7 @@ void FightUnit::takeTrueDamage(float x) {
         Hp = Hp - RoundHalfEven(x - MonShield);
         MonShield = 0;
     }
-    BattleFeedback::Hit(*this, HitKind::True, before - Hp);
+    BattleFeedback::Hit(*this, HitKind::True, shown);
 }
 
 float FightUnit::GetShieldValue(float shield) {
