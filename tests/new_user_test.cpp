@@ -326,12 +326,18 @@ TEST_F(NewUser, RedeemsAGiftCodeOnceFromTheSettings) {
     Click("GetCdkReward");
     EXPECT_EQ(CdkManager::instance->兑换结果->text, "兑换500枚随机基因天赋成功！");
     EXPECT_EQ(total(), pieces + 500);
+    EXPECT_EQ(input.focused(), field) << "a second code can be typed at once";
     Click("GetCdkReward");
     EXPECT_EQ(CdkManager::instance->兑换结果->text, "已经使用");
     EXPECT_EQ(total(), pieces + 500);
     EXPECT_EQ(CheatManager::instance->cdKUseTimes, 1);
-    Click("关闭口令兑换界面");
-    Click("关闭设置页面");
+    // Put away with its panel (here by a script), the field's focus goes: the keys walk again.
+    ui->关闭设置页面();
+    Frames(1);
+    EXPECT_EQ(input.focused(), nullptr);
     EXPECT_FALSE(ui->口令兑换界面->activeInHierarchy());
     EXPECT_FALSE(ui->设置页面->activeInHierarchy());
+    float x0 = player->entity->position().x;
+    Hold(InputRouter::Key::Right, 0.3f, [] { return false; });
+    EXPECT_GT(player->entity->position().x, x0 + 0.5f);
 }

@@ -112,6 +112,9 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::string operation;  // name of the bound operation, for scripts and tests
+    // Pressed, it leaves the focused text field focused: the field's own submit
+    // button, so a second entry can be typed at once.
+    bool keepsFocus = false;
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
     // Runs the handlers if the button can be pressed now.

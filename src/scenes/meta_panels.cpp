@@ -115,7 +115,8 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
         Label(s, e, "兑换结果", "", 0, -70, W - 80, 50, 30, TextAnchor::MiddleCenter, kGold);
     Press(
         s, e, "兑换", "兑换", -160, -H / 2 + 70, 260, 74, "GetCdkReward",
-        [cdk] { cdk->GetCdkReward(); }, Color::Rgb(70, 130, 90));
+        [cdk] { cdk->GetCdkReward(); }, Color::Rgb(70, 130, 90))
+        ->keepsFocus = true;
     Press(s, e, "关闭", "关闭", 160, -H / 2 + 70, 260, 74, "关闭口令兑换界面", [ui] {
         if (ui) ui->关闭口令兑换界面();
     });

@@ -31,7 +31,8 @@ void InputRouter::PointerDown(Scene& scene, float canvasW, int64_t pointer, floa
     if (hit && !interactable(hit)) hit = nullptr;
 
     InputField* field = hit ? usable<InputField>(hit) : nullptr;
-    if (focus_.get() && focus_.get() != field) endEdit();
+    Button* submit = hit ? usable<Button>(hit) : nullptr;
+    if (focus_.get() && focus_.get() != field && !(submit && submit->keepsFocus)) endEdit();
     if (field) focus_ = Watched<InputField>(field);
     if (!hit) return;
 
@@ -172,6 +173,8 @@ void InputRouter::endEdit() {
 }
 
 void InputRouter::Update(Scene& scene, float canvasW) {
+    // A field whose panel was put away keeps no focus: the keys walk again.
+    if (InputField* f = focus_.get(); f && !f->IsActiveAndEnabled()) endEdit();
     float h = float(right_) - float(left_), v = float(up_) - float(down_);
     bool held = h != 0 || v != 0;
     auto reachable = [&](const Entity* e) {
