@@ -690,6 +690,25 @@ TEST_F(DesktopWindow, RendersIntoAnOffscreenWindow) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// game.log keeps the errors; the debug lines (the font found, no sound device, ...)
+// are written only when asked for.
+TEST(DesktopScreenshot, DebugLinesGoToTheLogOnlyWithVerbose) {
+    auto dir = std::filesystem::temp_directory_path() / ("slime-verbose-" + std::to_string(::getpid()));
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(SLIME_EXE) +
+                          "' --data-dir '" + (dir / "data").string() + "' --resources '" + SLIME_SOURCE_DATA +
+                          "' --size 320x180 --frames 2 --screenshot '" + (dir / "shot.png").string() + "'" +
+                          (verbose ? " --verbose" : "") + " >/dev/null 2>/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::string log = readFile(dir / "data" / "game.log");
+        EXPECT_EQ(log.find("字体: ") != std::string::npos, verbose) << log;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The whole game in its window, on the offscreen video driver: the screenshot option.
 TEST(DesktopScreenshot, TheGameWritesAScreenshotWithoutADisplay) {
     auto dir =

@@ -24,6 +24,7 @@ const char* UsageText() {
            "  --size WxH          窗口大小（默认 1280x720）\n"
            "  --screenshot FILE   渲染若干帧后保存 PNG 截图并退出\n"
            "  --frames N          截图前渲染的帧数（默认 3）\n"
+           "  --verbose           日志里也写调试信息（窗口写入 game.log，无窗口写到标准错误）\n"
            "  --help              显示本帮助\n";
 }
 
@@ -71,6 +72,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--demo") o.demo = o.headless = true;
         else if (a == "--plain") o.plain = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--load") o.loadGame = true;
         else if (a == "--new-game") o.newGame = true;
         else if (a == "--help" || a == "-h") o.help = true;

@@ -29,15 +29,17 @@ constexpr const char* kTitle = "史莱姆地城";
 constexpr Uint32 kFrameMs = 1000 / 60;
 constexpr int kMinWidth = 800, kMinHeight = 600;
 
-// Log lines go to game.log in the data folder; errors to stderr as well.
+// Errors go to game.log in the data folder and to stderr; debug lines only
+// when asked for (--verbose), or the log fills with them.
 class LogFile {
   public:
-    LogFile() {
+    explicit LogFile(bool verbose = false) {
         std::error_code ec;
         std::filesystem::create_directories(PersistentFiles::Folder(), ec);
         file_.open(PersistentFiles::PathOf("game.log"), std::ios::trunc);
-        previous_ = Log::SetSink([this](LogLevel level, const std::string& line) {
+        previous_ = Log::SetSink([this, verbose](LogLevel level, const std::string& line) {
             bool error = level == LogLevel::Error;
+            if (!error && !verbose) return;
             if (file_) file_ << (error ? "[错误] " : "") << line << std::endl;
             if (error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
         });
@@ -217,7 +219,7 @@ int RefuseSharedFolderDesktop(const std::string& why) {
 }
 
 int RunDesktop(const Options& options) {
-    LogFile logFile;
+    LogFile logFile(options.verbose);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -115,8 +115,9 @@ int RunHeadless(const Options& options) {
         std::printf("%s%s\n", channel == "battle" ? "[战斗] " : "", shown.c_str());
         std::fflush(stdout);
     };
-    Log::SetSink([](LogLevel level, const std::string& line) {
+    Log::SetSink([verbose = options.verbose](LogLevel level, const std::string& line) {
         if (level == LogLevel::Error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
+        else if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
     });
 
     Application app(services);
