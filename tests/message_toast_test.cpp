@@ -155,7 +155,7 @@ TEST_P(MessageToastScreens, APanelsAnswerShowsAbovePanel) {
 
     GameManager::instance->gemstone = 0;
     Click("打开遗物商店");
-    Check("relic_shop", ui->遗物商店, "购买遗物_13", "宝石不足！", true);
+    Check("relic_shop", ui->遗物商店, "购买遗物_13", "宝石不足！");
     Click("关闭遗物商店");
 
     Click("打开技能空间");
@@ -188,7 +188,7 @@ TEST_P(MessageToastScreens, APanelsAnswerShowsAbovePanel) {
 }
 
 TEST_P(MessageToastScreens, OneAtATimeTheNewestWins) {
-    Click("打开遗物商店");
+    UIManager::instance->打开游戏结束界面();  // over the whole window, the log too, at every size
     MesManager::instance->mes_box("宝石不足！");
     Run(1.0f);
     MesManager::instance->mes_box("<color=red>购买成功！</color>");

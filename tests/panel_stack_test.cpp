@@ -1,7 +1,10 @@
 // Panels over panels, as a player meets them at every window size: what is
-// opened from the settings closes with them, and the new-game panels hold the
-// game behind until they are answered, each with its own way out.
+// opened from the settings closes with them, the new-game panels come one at a
+// time and hold the game behind until answered, popups leave when a battle
+// starts, and the column's panels keep the status bar and the column in sight.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/desktop/input.h"
 #include "combat/fight_manager.h"
@@ -278,6 +281,50 @@ TEST_P(PanelStack, LearnedCardsAreMarkedWithTheirLevel) {
         EXPECT_EQ(sp.cards[1].second->text, sp.notYet);
         EXPECT_TRUE(sp.cards[1].first->color == plain);
         shownButton(sp.close)->Click();
+    }
+}
+
+// The control column's panels keep clear of the status bar and the column, and
+// the message banner keeps clear of their titles.
+TEST_P(PanelStack, PanelsLeaveTheStatusBarAndTheColumnInSight) {
+    auto* ui = UIManager::instance;
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    Rect bar = screenOf(scene.FindEntity("Canvas/玩家状态栏"));
+    Rect column = screenOf(scene.FindEntity("Canvas/控制按钮"));
+    Rect banner = screenOf(MesManager::instance->toast->entity);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        Entity* panel;
+    };
+    const Case cases[] = {
+        {"settings", [&] { ui->打开设置页面(); }, ui->设置页面},
+        {"gift codes", [&] { ui->打开设置页面(), ui->打开口令兑换界面(); }, ui->口令兑换界面},
+        {"skill space", [&] { ui->打开技能空间(); }, ui->技能空间},
+        {"mimic space", [&] { ui->打开拟态空间(); }, ui->拟态空间},
+        {"reincarnation", [&] { ui->打开轮回空间(); }, ui->轮回空间},
+        {"relic shop", [&] { ui->打开遗物商店(); }, ui->遗物商店},
+        {"relic catalogue", [&] { ui->打开遗物商店(), ui->打开遗物图鉴界面(); }, ui->遗物图鉴界面},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        Step(0.02f);
+        Rect r = screenOf(c.panel);
+        EXPECT_FALSE(overlap(r, bar)) << "covers the status bar";
+        EXPECT_FALSE(overlap(r, column)) << "covers the control column";
+        if (Entity* title = c.panel->Find("标题")) {
+            EXPECT_FALSE(overlap(screenOf(title), banner)) << "the banner would hide the title";
+        }
+        for (Button* b : controlColumn())
+            if (b->IsActiveAndEnabled()) {
+                EXPECT_TRUE(reachable(b->entity)) << b->operation;
+            }
+        Shot(std::string("column_panel_") + c.name);
+        ui->只留一个面板(nullptr);
+        Step(0.02f);
     }
 }
 

@@ -19,6 +19,9 @@ struct MainSceneRefs {
     Entity* canvas = nullptr;  // the screen UI, sorting order 0
     Entity* overlay = nullptr; // popups and banners above everything else
     Entity* controls = nullptr; // the column of control buttons at the top right
+    // The control column's panels (settings, spaces, shop): below the status bar
+    // and left of the column, which they never cover.
+    Entity* panels = nullptr;
     Entity* world = nullptr;   // floor, monsters, player
     Entity* player = nullptr;
     std::vector<Entity*> monsterTemplates;  // one per kind, filled by the map content

@@ -46,14 +46,15 @@ void BuildMessageUi(Scene& s, MainSceneRefs& refs, MesManager& mes) {
     mes.mes_prefab = line;
 
     // While a panel hides the log, the newest line shows again on a canvas above
-    // every panel (and the popups): centred just under the status bar, where the
-    // panels keep their titles and no buttons, narrow, and taking no clicks.
+    // every panel (and the popups): centred over the status bar's row of stats,
+    // which no panel covers (their titles start under it), narrow, and taking
+    // no clicks.
     Entity* top = s.CreateEntity("消息提示层");
     top->AddComponent<Canvas>()->sortingOrder = 20;
     Entity* toast = s.CreateEntity("消息提示", top);
     auto* trt = toast->AddComponent<RectTransform>();
     trt->anchorMin = trt->anchorMax = trt->pivot = {0.5f, 1};
-    trt->anchoredPosition = {0, -kStatusBarH};
+    trt->anchoredPosition = {0, -(kStatusBarH - mes.lineSpacing) + 2};
     trt->sizeDelta = {860, mes.lineSpacing};
     // Framed and warmer than the panels, so it reads as news, not as part of one.
     auto* tback = toast->AddComponent<Image>();

@@ -100,7 +100,7 @@ void BuildCdkPanel(Scene& s, MainSceneRefs& refs) {
     refs.managers->AddComponent<CheatManager>();
     auto* ui = refs.managers->GetComponent<UIManager>();
     constexpr float W = 900, H = 520;
-    Image* p = Box(s, refs.canvas, "口令兑换界面", 0, -40, W, H, kPanelColor);
+    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "口令兑换界面", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "口令兑换", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);

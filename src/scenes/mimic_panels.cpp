@@ -39,7 +39,7 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
     if (!tm || !refs.canvas) return;
     auto* ui = refs.managers->GetComponent<UIManager>();
     constexpr float W = 1560, H = 1000;
-    Image* p = Box(s, refs.canvas, "拟态空间", 0, -30, W, H, kPanelColor);
+    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "拟态空间", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "拟态空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);

@@ -312,7 +312,7 @@ void buildTutorial(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 
 void buildSettings(Scene& s, MainSceneRefs& refs, UIManager* ui, GameManager* gm) {
     ControlButton(s, refs, screen_layout::kSettingsSlot, "设置", "设置", "打开设置页面", [ui] { ui->打开设置页面(); });
-    Image* p = panel(s, refs.canvas, "设置页面", 0, -50, 900, 760, "设置");
+    Image* p = panel(s, refs.panels, "设置页面", 0, 0, 900, 760, "设置");
     ui->设置页面 = p->entity;
     Entity* e = p->entity;
     Label(s, e, "倍速说明", "游戏速度", 0, 260, 600, 50, 30);
@@ -425,6 +425,10 @@ void BuildPanelContent(Scene& s, MainSceneRefs& refs) {
     buildMonsterPanelPrototype(s, refs);
     bindOpenPanelPresses(s);
     if (ui) buildTutorial(s, refs, ui);
+    {
+        using namespace screen_layout;
+        refs.panels = Inset(s, refs.canvas, "面板层", 0, kControlW + 2 * kEdge, 0, kStatusBarH);
+    }
     if (ui && gm) buildSettings(s, refs, ui, gm);
     if (ui && gm) buildGameOver(s, refs, ui, gm);
     if (ui) buildVictory(s, refs, ui);

@@ -63,7 +63,7 @@ void BuildReincarnationPanels(Scene& s, MainSceneRefs& refs) {
     auto* rm = refs.managers->AddComponent<ReincarnationManager>();
     auto* ui = refs.managers->GetComponent<UIManager>();
 
-    Image* p = Box(s, refs.canvas, "轮回空间", 0, -30, W, H, kPanelColor);
+    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "轮回空间", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "轮回空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);

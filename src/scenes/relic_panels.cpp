@@ -47,7 +47,7 @@ void buildTopRow(Scene& s, MainSceneRefs& refs, RelicsManager& rm) {
 
 void buildShop(Scene& s, MainSceneRefs& refs, UIManager* ui) {
     constexpr float W = 1400, H = 940;
-    Image* p = Box(s, refs.canvas, "遗物商店", 0, -40, W, H, kPanelColor);
+    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "遗物商店", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "遗物商店", 0, H / 2 - 60, 600, 80, 52, TextAnchor::MiddleCenter, kGold);
@@ -96,7 +96,7 @@ void buildShop(Scene& s, MainSceneRefs& refs, UIManager* ui) {
 // Every relic, five to a row; a card opens the relic's popup.
 void buildCatalogue(Scene& s, MainSceneRefs& refs, UIManager* ui, RelicsManager& rm) {
     constexpr float W = 1560, H = 1000;
-    Image* p = Box(s, refs.canvas, "遗物图鉴界面", 0, -30, W, H, kPanelColor);
+    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "遗物图鉴界面", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "遗物图鉴", 0, H / 2 - 55, 600, 70, 48, TextAnchor::MiddleCenter, kGold);

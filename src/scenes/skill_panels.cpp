@@ -94,7 +94,7 @@ void buildChoiceTemplate(Scene& s, SkillManager& sm) {
 
 void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager* ui) {
     constexpr float W = 1560, H = 1000;
-    Image* p = Box(s, refs.canvas, "技能空间", 0, -30, W, H, kPanelColor);
+    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "技能空间", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "技能空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
