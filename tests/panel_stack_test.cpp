@@ -4,6 +4,7 @@
 // starts, and the column's panels keep the status bar and the column in sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/desktop/input.h"
@@ -326,6 +327,27 @@ TEST_P(PanelStack, PanelsLeaveTheStatusBarAndTheColumnInSight) {
         ui->只留一个面板(nullptr);
         Step(0.02f);
     }
+}
+
+// The status bar uses the window's width: its groups spread across wide
+// windows, each caption kept beside its value.
+TEST_P(PanelStack, TheStatusBarSpansTheWindow) {
+    Entity* content = scene.FindEntity("Canvas/玩家状态栏/内容");
+    ASSERT_NE(content, nullptr);
+    float right = 0;
+    for (Entity* c : content->children) {
+        Rect r = screenOf(c);
+        EXPECT_GE(r.x, -1) << c->name;
+        EXPECT_LE(r.x + r.w, W + 1) << c->name;
+        right = std::max(right, r.x + r.w);
+    }
+    EXPECT_GT(right, 0.8f * W) << "the status bar ends short of the window's right side";
+    for (const char* stat : {"物攻", "难度"}) {
+        Rect caption = screenOf(content->Find(std::string(stat) + "名"));
+        Rect value = screenOf(content->Find(stat));
+        EXPECT_LT(std::abs(value.x - (caption.x + caption.w)), 2) << stat << " drifted from its caption";
+    }
+    Shot("status_bar");
 }
 
 // The arrow keys are a finger on the stick: under the new-game shade they walk nowhere.

@@ -51,8 +51,8 @@ Placement PlacementOf(const Entity* e, float canvasW) {
     float k = parent.scale;  // offsets and sizes are in the parent's own units
     float aminX = pr.x + rt->anchorMin.x * pr.w, aminY = pr.y + rt->anchorMin.y * pr.h;
     float amaxX = pr.x + rt->anchorMax.x * pr.w, amaxY = pr.y + rt->anchorMax.y * pr.h;
-    float w = (amaxX - aminX) + rt->sizeDelta.x * k;
-    float h = (amaxY - aminY) + rt->sizeDelta.y * k;
+    float w = std::max((amaxX - aminX) + rt->sizeDelta.x * k, rt->minSize.x * k);
+    float h = std::max((amaxY - aminY) + rt->sizeDelta.y * k, rt->minSize.y * k);
     float px = aminX + (amaxX - aminX) * rt->pivot.x + rt->anchoredPosition.x * k;
     float py = aminY + (amaxY - aminY) * rt->pivot.y + rt->anchoredPosition.y * k;
     Placement out{{px - w * rt->pivot.x, py - h * rt->pivot.y, w, h}, k};

@@ -28,6 +28,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
+    // A stretched control is never smaller than this (0: no bound); with
+    // FitInParent it then shrinks, contents included, on a parent too small.
+    Vec2 minSize;
     void Reflect(FieldVisitor& v) override {
         FIELD(anchoredPosition);
         FIELD(sizeDelta);

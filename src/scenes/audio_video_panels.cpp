@@ -121,6 +121,7 @@ void buildVideo(Scene& s, MainSceneRefs& refs, UIManager* ui) {
         video->观看视频获得宝石 = Press(
             s, bar, "观看视频获得宝石", "看视频 +300宝石", 635, 26, 220, 50, "观看视频获得宝石",
             [video] { video->宝石视频ID_0(); }, kVideoColor);
+        SpreadX(video->观看视频获得宝石->entity, screen_layout::kStatusContentW, 635);
     }
     if (ui && ui->游戏结束界面) {
         video->观看视频复活 = Press(

@@ -31,6 +31,7 @@ struct MainSceneRefs {
 namespace screen_layout {
 constexpr float kEdge = 16;          // space left free along the window's edges
 constexpr float kStatusBarH = 108;   // the status bar across the top
+constexpr float kStatusContentW = 1500;  // its contents' width at least; wider windows spread them
 constexpr float kControlW = 180, kControlH = 70, kControlGap = 12;
 constexpr float kStickInset = 25, kStickSize = 330;  // the joystick's corner, bottom left
 // The buttons of the top-right column, top to bottom.

@@ -129,19 +129,33 @@ Text* stat(Scene& s, Entity* parent, const std::string& name, const std::string&
 // ---- status bar and details panel ----
 
 void buildStatusBar(Scene& s, MainSceneRefs& refs) {
-    // Across the top of the window; its contents keep to the left and shrink
-    // on windows too narrow for them.
+    // Across the top of the window; its contents spread across wide windows
+    // and shrink on windows too narrow for them.
     Image* back = Box(s, refs.canvas, "玩家状态栏", 0, 0, 0, 0, Color::Rgb(16, 14, 26, 210));
     back->raycastTarget = false;
     PinTop(back->entity, screen_layout::kStatusBarH);
     auto* info = back->entity->AddComponent<PlayerInfo>();
-    Entity* e = Node(s, back->entity, "内容", screen_layout::kEdge, 0, 1500, screen_layout::kStatusBarH);
-    Pin(e, {0, 0.5f});
+    Entity* e = Node(s, back->entity, "内容", 0, 0, 0, screen_layout::kStatusBarH);
+    {
+        auto* rt = e->GetComponent<RectTransform>();
+        rt->anchorMin = {0, 0.5f};
+        rt->anchorMax = {1, 0.5f};
+        rt->pivot = {0, 0.5f};
+        rt->anchoredPosition = {screen_layout::kEdge, 0};
+        rt->sizeDelta = {-2 * screen_layout::kEdge, screen_layout::kStatusBarH};
+        rt->minSize = {screen_layout::kStatusContentW, 0};
+    }
     Fit(e, 0);
     info->Player = refs.player;
+    // Each caption with its value or bar is one group, spread as one.
+    size_t made = 0;
+    auto group = [&](float x) {
+        for (; made < e->children.size(); ++made) SpreadX(e->children[made], screen_layout::kStatusContentW, x);
+    };
     // Clear of the life caption's box, which starts at -592.
     info->player_LvName_text = Label(s, e, "等级", "", -670, 26, 140, 50, 36, TextAnchor::MiddleLeft, kGold);
     info->player_LvName_text->bestFit = true;
+    group(-670);
     auto bar = [&](const char* name, const char* caption, float x, Color c, Image*& trail, Image*& actual,
                    Text*& text) {
         Label(s, e, std::string(name) + "名", caption, x - 180, 26, 64, 40, 28);
@@ -150,19 +164,25 @@ void buildStatusBar(Scene& s, MainSceneRefs& refs) {
         trail = b.trailing;
         actual = b.actual;
         text = b.text;
+        group(x);
     };
     bar("生命", "生命", -380, kHpColor, info->player_hpEffectImg, info->player_hp_Img, info->player_hp_text);
     bar("魔法", "魔法", -10, kMpColor, info->player_mp_EffectImg, info->player_mp_Img, info->player_mp_text);
     bar("经验", "经验", 360, kExpColor, info->player_exp_EffectImg, info->player_exp_Img, info->player_exp_text);
     // Each value's box ends short of the next caption's box, so a long number
     // (it shrinks to its box) never runs into the next caption.
-    info->player_Patk_text = stat(s, e, "物攻", "物攻", -660, -28, 64, 100, 28);
-    info->player_Pdef_text = stat(s, e, "物防", "物防", -490, -28, 64, 100, 28);
-    info->player_Matk_text = stat(s, e, "魔攻", "魔攻", -320, -28, 64, 100, 28);
-    info->player_Mdef_text = stat(s, e, "魔防", "魔防", -150, -28, 64, 100, 28);
-    info->Player_Gemstone = stat(s, e, "宝石", "宝石", 20, -28, 64, 92, 28);
-    info->Player_Pos = stat(s, e, "位置", "位置", 180, -28, 64, 180, 28);
-    info->Player_难度显示 = stat(s, e, "难度", "难度", 420, -28, 64, 320, 28);
+    auto shown = [&](const char* name, float x, float valueW) {
+        Text* t = stat(s, e, name, name, x, -28, 64, valueW, 28);
+        group(x);
+        return t;
+    };
+    info->player_Patk_text = shown("物攻", -660, 100);
+    info->player_Pdef_text = shown("物防", -490, 100);
+    info->player_Matk_text = shown("魔攻", -320, 100);
+    info->player_Mdef_text = shown("魔防", -150, 100);
+    info->Player_Gemstone = shown("宝石", 20, 92);
+    info->Player_Pos = shown("位置", 180, 180);
+    info->Player_难度显示 = shown("难度", 420, 320);
 }
 
 void buildDetailsPanel(Scene& s, MainSceneRefs& refs) {

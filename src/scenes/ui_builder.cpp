@@ -43,6 +43,13 @@ Entity* Inset(Scene& s, Entity* parent, const std::string& name, float left, flo
     return e;
 }
 
+void SpreadX(Entity* child, float width, float groupX) {
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt || width <= 0) return;
+    rt->anchorMin.x = rt->anchorMax.x = rt->anchorMin.x + groupX / width;
+    rt->anchoredPosition.x -= groupX;
+}
+
 void Fit(Entity* e, float margin) {
     auto* fit = e->GetComponent<FitInParent>();
     if (!fit) fit = e->AddComponent<FitInParent>();

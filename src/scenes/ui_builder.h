@@ -42,6 +42,10 @@ void PinTop(Entity* e, float h);
 Entity* Inset(Scene& s, Entity* parent, const std::string& name, float left, float right, float bottom, float top);
 // Keeps a control whole inside its parent on narrow windows (shrinks, then moves it).
 void Fit(Entity* e, float margin = 16);
+// A child laid out in a parent `width` wide, in a group centred at `groupX`:
+// the group keeps its share of the parent's width, the child its place in the
+// group. Where the parent grows, the groups spread with it, each held together.
+void SpreadX(Entity* child, float width, float groupX);
 // A horizontal bar: background, trailing fill and actual fill.
 struct Bar {
     Image* trailing;
