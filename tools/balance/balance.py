@@ -48,7 +48,9 @@ def jobs_of(seeds, chain_seeds):
     for way in ("idle", "player"):
         for d in range(7):
             for s in range(1, seeds + 1):
-                jobs.append({"chain": "single", "way": way, "seed": s, "difficulties": [d], "hours": HOURS})
+                # Endless has no end: two hours show its pace, as its target asks.
+                jobs.append({"chain": "single", "way": way, "seed": s, "difficulties": [d],
+                             "hours": 2 if d == ENDLESS else HOURS})
     for s in range(1, chain_seeds + 1):
         seed = 1000 + s
         jobs.append({"chain": "novice-twice-normal", "way": "player", "seed": seed, "difficulties": [0, 0, 2],
