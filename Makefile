@@ -9,8 +9,9 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# The preset names the build folder; -B puts it where BUILD says.
 $(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json
-	@cmake --preset release >/dev/null
+	@cmake --preset release -B $(BUILD) >/dev/null
 
 configure: deps $(BUILD)/build.ninja
 

@@ -17,6 +17,7 @@
 #include "app/desktop/png_writer.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/sdl_services.h"
+#include "core/version.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
@@ -36,6 +37,8 @@ class LogFile {
         std::error_code ec;
         std::filesystem::create_directories(PersistentFiles::Folder(), ec);
         file_.open(PersistentFiles::PathOf("game.log"), std::ios::trunc);
+        // A log sent with a bug report says which game wrote it.
+        if (file_) file_ << kTitle << " " << kGameVersion << std::endl;
         previous_ = Log::SetSink([this](LogLevel level, const std::string& line) {
             bool error = level == LogLevel::Error;
             if (file_) file_ << (error ? "[错误] " : "") << line << std::endl;
