@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build play test bench asan fuzz format clean
+.PHONY: all deps configure build play test package bench asan fuzz tidy format clean
 
 all: build
 
@@ -26,6 +26,11 @@ play: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# A Debian package of the game (and the screenshot its AppStream data shows).
+package: build
+	@cmake --build $(BUILD) --target screenshot
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/slime-dungeon_*.deb
+
 bench: build
 	@$(BUILD)/slime_bench
 
@@ -43,6 +48,12 @@ fuzz:
 	@CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSLIME_SANITIZE=ON -DSLIME_LIBFUZZER=ON >/dev/null && cmake --build build-fuzz -j $(JOBS) --target fuzzers && \
 	  scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# The checks of .clang-tidy over every source the build compiles; any finding fails.
+tidy: configure
+	@scripts/install-deps.sh --tidy
+	@run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' >$(BUILD)/tidy.log 2>&1 || \
+	  { grep -a -A3 'error:' $(BUILD)/tidy.log; exit 1; }
 
 format:
 	@find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i

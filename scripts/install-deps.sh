@@ -14,6 +14,10 @@ packages=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
+# `make tidy` runs clang-tidy's checks.
+if [[ "${1:-}" == "--tidy" ]]; then
+  packages+=(clang-tidy-14)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
