@@ -1,6 +1,7 @@
 #include "app/desktop/desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
+#include "engine/resources.h"
 #include "engine/settings_store.h"
 #include "map/map_manager.h"
 #include "scenes/scenes.h"
@@ -61,6 +63,17 @@ struct Window {
     }
 };
 
+// The window wears the slime the desktop entry shows; without the picture it keeps SDL's own.
+void setIcon(SDL_Window* window) {
+    constexpr int kIconSide = 64;
+    SDL_RWops* rw = SDL_RWFromFile(Resources::PathOf("Art/slime.svg").c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconSide, kIconSide) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool openWindow(const Options& options, Window& w) {
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
     w.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -69,6 +82,7 @@ bool openWindow(const Options& options, Window& w) {
         Log::Error(std::string("无法打开窗口: ") + SDL_GetError());
         return false;
     }
+    setIcon(w.window);
     // Below 800 x 600 the interface no longer fits beside the floor. A smaller
     // size asked for on the command line (quick screenshots) is still allowed.
     SDL_SetWindowMinimumSize(w.window, std::min(width, kMinWidth), std::min(height, kMinHeight));
