@@ -76,8 +76,11 @@ void setIcon(SDL_Window* window) {
 
 bool openWindow(const Options& options, Window& w) {
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
-    w.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Full screen as the player left it (F11); a screenshot keeps the size it was asked for.
+    if (options.screenshot.empty() && SettingsStore::GetInt(kFullscreenKey) == 1)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) {
         Log::Error(std::string("无法打开窗口: ") + SDL_GetError());
         return false;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/settings_store.h"
+
 namespace {
 // Keys that move the player: arrows and WASD, by physical position.
 bool directionKey(SDL_Scancode code, InputRouter::Key& key) {
@@ -112,11 +114,24 @@ void EventPump::handle(const SDL_Event& ev, Scene& scene, InputRouter& input) {
     }
 }
 
+void EventPump::toggleFullscreen() {
+    bool on = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Desktop full screen keeps the display's mode: no flicker, and the layout just sees a bigger window.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    SettingsStore::SetInt(kFullscreenKey, on ? 1 : 0);
+    SettingsStore::Save();
+}
+
 void EventPump::key(const SDL_Event& ev, Scene& scene, InputRouter& input) {
     bool down = ev.type == SDL_KEYDOWN;
     SDL_Keycode sym = ev.key.keysym.sym;
+    bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
     InputRouter::Key k;
-    if (directionKey(ev.key.keysym.scancode, k)) {
+    if (down && !ev.key.repeat && (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)))) {
+        toggleFullscreen();
+    } else if (down && sym == SDLK_ESCAPE) {
+        input.CloseTopPanel(scene, mapping().canvasWidth());
+    } else if (directionKey(ev.key.keysym.scancode, k)) {
         down ? input.KeyDown(scene, k) : input.KeyUp(scene, k);
     } else if (!down) {
         return;

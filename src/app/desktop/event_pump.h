@@ -6,7 +6,11 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 
-// SDL events into the input router, in canvas coordinates.
+// The stored setting that the window opens full screen (1) or not.
+inline constexpr const char* kFullscreenKey = "全屏";
+
+// SDL events into the input router, in canvas coordinates; the window's own
+// keys (F11 and Alt+Enter: full screen; Esc: close the topmost panel).
 class EventPump {
   public:
     EventPump(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
@@ -20,6 +24,7 @@ class EventPump {
     Vec2 toCanvas(float wx, float wy) const;
     void handle(const SDL_Event& ev, Scene& scene, InputRouter& input);
     void key(const SDL_Event& ev, Scene& scene, InputRouter& input);
+    void toggleFullscreen();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

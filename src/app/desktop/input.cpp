@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/desktop/text_layout.h"
 #include "engine/scene.h"
@@ -63,6 +64,27 @@ void InputRouter::PointerUp(Scene& scene, float canvasW, int64_t pointer, float 
     cancel(p);
     // A click is a press and a release on the same button.
     if (auto* b = p.button.get(); b && ui::HitTest(scene, canvasW, x, y) == b->entity) b->Click();
+}
+
+namespace {
+// Drawing order: a later entity lies above an earlier one.
+void closeControls(Entity* e, std::vector<Button*>& out) {
+    if (!e->activeSelf) return;
+    if (auto* b = usable<Button>(e); b && b->operation.starts_with("关闭")) out.push_back(b);
+    for (Entity* child : e->children) closeControls(child, out);
+}
+}  // namespace
+
+bool InputRouter::CloseTopPanel(Scene& scene, float canvasW) {
+    std::vector<Button*> closes;
+    for (Entity* root : scene.roots()) closeControls(root, closes);
+    for (auto it = closes.rbegin(); it != closes.rend(); ++it) {
+        Rect r = ui::RectOf((*it)->entity, canvasW);
+        if (!interactable((*it)->entity) || ui::HitTest(scene, canvasW, r.x + r.w / 2, r.y + r.h / 2) != (*it)->entity)
+            continue;
+        return (*it)->Click();
+    }
+    return false;
 }
 
 void InputRouter::cancel(Press& p) {
