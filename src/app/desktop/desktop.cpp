@@ -215,7 +215,12 @@ int play(const Options& options, Window& window) {
             stamp("first-game-frame");
             return 0;
         }
-        if (frame == 0) audio.Open();  // not needed for the first frame: opened once it is shown
+        if (frame == 0) {  // not needed for the first frame: opened once it is shown
+            audio.Open();
+            // Controllers plugged in already are announced as added; without the subsystem, keys still walk.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                Log::Debug(std::string("没有手柄支持: ") + SDL_GetError());
+        }
         if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
             SDL_Delay(kFrameMs - spent);
     }

@@ -106,12 +106,48 @@ void EventPump::handle(const SDL_Event& ev, Scene& scene, InputRouter& input) {
             if (!(mod & KMOD_CTRL) || (mod & KMOD_ALT)) input.TextInput(ev.text.text);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            SDL_GameControllerOpen(ev.cdevice.which);  // closed by SDL_Quit
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            InputRouter::Key k;
+            switch (ev.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: k = InputRouter::Key::Left; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: k = InputRouter::Key::Right; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: k = InputRouter::Key::Up; break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = InputRouter::Key::Down; break;
+                default: return;
+            }
+            ev.type == SDL_CONTROLLERBUTTONDOWN ? input.KeyDown(scene, k) : input.KeyUp(scene, k);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            stick(ev.caxis.axis, ev.caxis.value, scene, input);
+            break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll(scene);
             break;
         default:
             break;
     }
+}
+
+void EventPump::stick(int axis, int value, Scene& scene, InputRouter& input) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    // A resting stick is never quite centred; a third of the way counts as a lean.
+    constexpr int kDeadZone = 32767 / 3;
+    int lean = value > kDeadZone ? 1 : value < -kDeadZone ? -1 : 0;
+    bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    int& was = x ? stickX_ : stickY_;
+    if (lean == was) return;
+    auto keyOf = [x](int side) {
+        if (x) return side < 0 ? InputRouter::Key::Left : InputRouter::Key::Right;
+        return side < 0 ? InputRouter::Key::Up : InputRouter::Key::Down;  // the stick's y grows downwards
+    };
+    if (was != 0) input.KeyUp(scene, keyOf(was));
+    if (lean != 0) input.KeyDown(scene, keyOf(lean));
+    was = lean;
 }
 
 void EventPump::toggleFullscreen() {
