@@ -30,6 +30,18 @@ bool directionKey(SDL_Scancode code, InputRouter::Key& key) {
             return false;
     }
 }
+
+// Letters for the control column's buttons (not W, A, S, D: they walk).
+struct Shortcut {
+    SDL_Keycode key;
+    const char* operation;
+};
+constexpr Shortcut kShortcuts[] = {
+    {SDLK_h, "开始挂机"},      {SDLK_h, "停止挂机"},      {SDLK_n, "GoToNextLayers"},
+    {SDLK_b, "延迟创造BOSS"},  {SDLK_k, "打开技能空间"},  {SDLK_m, "打开拟态空间"},
+    {SDLK_r, "打开轮回空间"},  {SDLK_p, "打开遗物商店"},  {SDLK_i, "显示玩家详情"},
+    {SDLK_o, "打开设置页面"},
+};
 }  // namespace
 
 bool EventPump::Pump(Scene* scene, InputRouter& input) {
@@ -167,6 +179,12 @@ void EventPump::key(const SDL_Event& ev, Scene& scene, InputRouter& input) {
         toggleFullscreen();
     } else if (down && sym == SDLK_ESCAPE) {
         input.CloseTopPanel(scene, mapping().canvasWidth());
+    } else if (down && !ev.key.repeat && !input.focused() && !(ev.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) &&
+               std::any_of(std::begin(kShortcuts), std::end(kShortcuts),
+                           [&](const Shortcut& s) { return s.key == sym; })) {
+        // Start and stop share a key and a place: only the shown one answers.
+        for (const Shortcut& s : kShortcuts)
+            if (s.key == sym && input.ClickShown(scene, mapping().canvasWidth(), s.operation)) break;
     } else if (directionKey(ev.key.keysym.scancode, k)) {
         down ? input.KeyDown(scene, k) : input.KeyUp(scene, k);
     } else if (!down) {

@@ -68,22 +68,33 @@ void InputRouter::PointerUp(Scene& scene, float canvasW, int64_t pointer, float 
 
 namespace {
 // Drawing order: a later entity lies above an earlier one.
-void closeControls(Entity* e, std::vector<Button*>& out) {
+void buttonsInDrawingOrder(Entity* e, std::vector<Button*>& out) {
     if (!e->activeSelf) return;
-    if (auto* b = usable<Button>(e); b && b->operation.starts_with("关闭")) out.push_back(b);
-    for (Entity* child : e->children) closeControls(child, out);
+    if (auto* b = usable<Button>(e)) out.push_back(b);
+    for (Entity* child : e->children) buttonsInDrawingOrder(child, out);
+}
+std::vector<Button*> buttonsInDrawingOrder(const Scene& scene) {
+    std::vector<Button*> out;
+    for (Entity* root : scene.roots()) buttonsInDrawingOrder(root, out);
+    return out;
+}
+// What a press at the button's centre would reach: nothing covers it.
+bool reachable(const Scene& scene, float canvasW, const Button* b) {
+    Rect r = ui::RectOf(b->entity, canvasW);
+    return interactable(b->entity) && ui::HitTest(scene, canvasW, r.x + r.w / 2, r.y + r.h / 2) == b->entity;
 }
 }  // namespace
 
 bool InputRouter::CloseTopPanel(Scene& scene, float canvasW) {
-    std::vector<Button*> closes;
-    for (Entity* root : scene.roots()) closeControls(root, closes);
-    for (auto it = closes.rbegin(); it != closes.rend(); ++it) {
-        Rect r = ui::RectOf((*it)->entity, canvasW);
-        if (!interactable((*it)->entity) || ui::HitTest(scene, canvasW, r.x + r.w / 2, r.y + r.h / 2) != (*it)->entity)
-            continue;
-        return (*it)->Click();
-    }
+    std::vector<Button*> buttons = buttonsInDrawingOrder(scene);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if ((*it)->operation.starts_with("关闭") && reachable(scene, canvasW, *it)) return (*it)->Click();
+    return false;
+}
+
+bool InputRouter::ClickShown(Scene& scene, float canvasW, const std::string& operation) {
+    for (Button* b : buttonsInDrawingOrder(scene))
+        if (b->operation == operation && reachable(scene, canvasW, b)) return b->Click();
     return false;
 }
 
