@@ -53,13 +53,16 @@ file(CREATE_LINK ${bin_from_games} ${pkg}/games/slime-dungeon SYMBOLIC)
 install(FILES ${pkg}/games/slime-dungeon DESTINATION games)
 
 # The AppStream screenshot, made by the game itself (offscreen, seeded: the same picture every time).
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/screenshots/first-floor.png
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/screenshots
+set(shots ${CMAKE_BINARY_DIR}/screenshots)
+add_custom_command(OUTPUT ${shots}/first-floor.png
+  COMMAND ${CMAKE_COMMAND} -E remove_directory ${shots}/data
+  COMMAND $<TARGET_FILE:slime-dungeon> --seed 1 --plain --data-dir ${shots}/data
+    --script ${CMAKE_CURRENT_LIST_DIR}/screenshot.txt > ${shots}/setup.log
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-    $<TARGET_FILE:slime-dungeon> --new-game --seed 1 --size 1280x720 --frames 30
-    --data-dir ${CMAKE_BINARY_DIR}/screenshots/data --screenshot ${CMAKE_BINARY_DIR}/screenshots/first-floor.png
-  DEPENDS slime-dungeon VERBATIM)
-add_custom_target(screenshot DEPENDS ${CMAKE_BINARY_DIR}/screenshots/first-floor.png)
+    $<TARGET_FILE:slime-dungeon> --load --seed 1 --size 1280x720 --frames 30
+    --data-dir ${shots}/data --screenshot ${shots}/first-floor.png
+  DEPENDS slime-dungeon ${CMAKE_CURRENT_LIST_DIR}/screenshot.txt VERBATIM)
+add_custom_target(screenshot DEPENDS ${shots}/first-floor.png)
 
 # make package: a .deb installed under /usr. Its libraries' packages come from
 # dpkg-shlibdeps (the SDL runtime, never -dev); a Chinese font is needed to read it.
