@@ -92,3 +92,8 @@ add_test(NAME DesktopFilesValid COMMAND sh -c
    desktop-file-validate '${pkg}/${SLIME_APP_ID}.desktop' && \
    appstreamcli validate --no-net '${pkg}/${SLIME_APP_ID}.metainfo.xml'")
 set_tests_properties(DesktopFilesValid PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# The package as make package builds it, judged by lintian (skipped where it is missing).
+add_test(NAME PackageLintClean COMMAND ${CMAKE_SOURCE_DIR}/scripts/package-lint.sh ${CMAKE_BINARY_DIR})
+# Both this and InstalledTreeRuns write the build's install manifest.
+set_tests_properties(PackageLintClean PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK install_manifest)
