@@ -36,7 +36,9 @@ TEST(Install, DataIsFoundBesideTheBuildThenTheInstalledTree) {
     const std::vector<Case> cases = {
         {"build folder", {"usr/bin/data", "usr/share/slime-dungeon"}, "usr/bin/data"},
         {"parent of the build", {"usr/data", "usr/share/slime-dungeon"}, "usr/data"},
-        {"installed tree, moved", {"usr/share/slime-dungeon", "configured"}, "usr/share/slime-dungeon"},
+        {"installed tree, moved",
+         {"usr/share/slime-dungeon", "configured"},
+         "usr/share/slime-dungeon"},
         {"configured place", {"configured"}, "configured"},
         {"nowhere", {}, "data"},
     };
@@ -44,8 +46,9 @@ TEST(Install, DataIsFoundBesideTheBuildThenTheInstalledTree) {
         TempDir dir;
         dir.Write("usr/bin/slime-dungeon", "");
         for (const std::string& t : c.tables) dir.Write(t + "/Json/MonsterJson", "[]");
-        std::string found = Resources::FindDefaultRoot((dir.path / "usr/bin/slime-dungeon").string(),
-                                                       "../share/slime-dungeon", (dir.path / "configured").string());
+        std::string found = Resources::FindDefaultRoot(
+            (dir.path / "usr/bin/slime-dungeon").string(), "../share/slime-dungeon",
+            (dir.path / "configured").string());
         std::string expected = c.expected == "data" ? "data" : (dir.path / c.expected).string();
         EXPECT_EQ(found, expected) << c.name;
     }

@@ -15,7 +15,8 @@ class WindowKeys : public ::testing::Test {
   protected:
     void SetUp() override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-        window = SDL_CreateWindow("史莱姆地城", 0, 0, 640, 360, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow("史莱姆地城", 0, 0, 640, 360,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
         if (!sdl) GTEST_SKIP() << SDL_GetError();
         scene = std::make_unique<Scene>(1, &services);
