@@ -33,6 +33,7 @@ struct Options {
     int width = 1280, height = 720;
     bool help = false;
     bool verbose = false;       // also write the debug log lines (game.log, or stderr headless)
+    bool version = false;
 };
 
 // Returns false and fills `error` on a bad command line.
