@@ -416,6 +416,12 @@ TEST_P(NewGamePanels, ComeOneAtATimeWholeOnTheShade) {
         for (const Case& other : order) EXPECT_EQ(other.panel->activeSelf, &other == &c) << other.name;
         EXPECT_TRUE(ui->新游戏遮罩->activeSelf);
         EXPECT_TRUE(whole(c.panel)) << "cut by the window";
+        if (c.panel == ui->梦境模式界面) {
+            Rect r = screenOf(c.panel), column = screenOf(scene.FindEntity("Canvas/控制按钮"));
+            EXPECT_LE(r.x + r.w, column.x) << "the dreams cover the control column";
+            EXPECT_GE(r.y, screenOf(scene.FindEntity("Canvas/玩家状态栏")).y + screenOf(scene.FindEntity("Canvas/玩家状态栏")).h - 1)
+                << "the dreams cover the status bar";
+        }
         for (Button* b : column)
             if (b->IsActiveAndEnabled()) {
                 EXPECT_FALSE(reachable(b->entity)) << b->operation;

@@ -62,7 +62,10 @@ void BuildDreamPanel(Scene& s, MainSceneRefs& refs) {
     auto* dm = refs.managers->AddComponent<DreamManager>();
     auto* ui = refs.managers->GetComponent<UIManager>();
     constexpr float W = 1360, H = 940;
-    Image* p = Box(s, refs.canvas, "梦境模式界面", 0, -40, W, H, kPanelColor);
+    // Below the status bar and left of the control column, like the column's panels.
+    using namespace screen_layout;
+    Entity* room = Inset(s, refs.canvas, "梦境模式区", 0, kControlW + 2 * kEdge, 0, kStatusBarH);
+    Image* p = Box(s, room, "梦境模式界面", 0, 0, W, H, kPanelColor);
     Entity* e = p->entity;
     Fit(e);
     Label(s, e, "标题", "梦境模式", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);

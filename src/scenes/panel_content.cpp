@@ -395,9 +395,10 @@ void buildNewGameShade(Scene& s, MainSceneRefs& refs, UIManager* ui) {
     Entity* shade = Stretch(s, refs.canvas, "新游戏遮罩");
     shade->AddComponent<Image>()->color = Color::Rgb(0, 0, 0, 150);
     shade->SetActive(false);
-    // The dream panel is the lowest of them: it was built first.
-    if (ui->梦境模式界面 && ui->梦境模式界面->parent == refs.canvas)
-        shade->SetSiblingIndex(ui->梦境模式界面->SiblingIndex());
+    // The dream panel is the lowest of them: it was built first (in its own room).
+    Entity* lowest = ui->梦境模式界面;
+    while (lowest && lowest->parent && lowest->parent != refs.canvas) lowest = lowest->parent;
+    if (lowest && lowest->parent == refs.canvas) shade->SetSiblingIndex(lowest->SiblingIndex());
     ui->新游戏遮罩 = shade;
 }
 
