@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and takes the failed-save
+    // path, with its message and exit code, instead of the signal killing the game unsaid.
+    std::signal(SIGXFSZ, SIG_IGN);
     Random::Seed(options.seedGiven ? options.seed : uint64_t(std::time(nullptr)));
     Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(argv[0]) : options.resources);
     PersistentFiles::SetFolder(options.dataDir.empty() ? PersistentFiles::DefaultFolder() : options.dataDir);
