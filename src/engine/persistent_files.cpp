@@ -468,6 +468,29 @@ void PersistentFiles::ReleaseFolder() {
 
 bool PersistentFiles::FolderLocked() { return held.state == Held::open; }
 
+int PersistentFiles::OpenLog(const std::string& name, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return -1;
+    };
+    if (!validName(name)) return fail("非法文件名");
+    std::error_code ec;
+    fs::create_directories(folder(), ec);
+    // Not truncated on opening: only a file found to be a regular one is emptied.
+    int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno == ELOOP ? "是一个链接，不是普通文件" : std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        std::string reason = S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件"
+                             : st.st_mode && !S_ISREG(st.st_mode) ? "不是普通文件"
+                                                                  : std::strerror(errno);
+        ::close(fd);
+        return fail(reason);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 void PersistentFiles::SimulateCrashBeforeRename(bool on) { crashBeforeRename = on; }
 void PersistentFiles::SimulateCrash(CrashPoint point) { crashPoint = point; }
 
