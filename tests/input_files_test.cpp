@@ -207,7 +207,9 @@ TEST(GameLog, ALogThatIsNoPlainFileIsLeftAloneAndNeverBlocks) {
         outside.Write("victim.txt", "keep me");
         auto log = data.path / "game.log";
         if (kind == Kind::link) fs::create_symlink(outside.path / "victim.txt", log);
-        if (kind == Kind::fifo) ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+        if (kind == Kind::fifo) {
+            ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+        }
         if (kind == Kind::folder) fs::create_directories(log);
         // Without tables the window game stops at once (exit 3), after opening its log.
         std::string cmd = "SDL_VIDEODRIVER=offscreen timeout 20 " + std::string(SLIME_EXE) + " --resources " +

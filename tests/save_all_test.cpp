@@ -390,9 +390,10 @@ TEST_F(MapPersistence, ADamagedFileKeepsTheFloorAndIsNotOverwrittenByIdleHunting
     SettingsStore::Save();
     PersistentFiles::WriteAllText(MapManager::MAP_TILE_DATE, R"({"tile_list":[{"tileID":)");
     map->LoadMapTile();
+    // The floor's number and difficulty belong to its tiles: both stay as they were.
     EXPECT_EQ(map->tile_List, shown);
-    EXPECT_EQ(map->map_layers, 6);
-    EXPECT_EQ(map->当前难度, 6);
+    EXPECT_EQ(map->map_layers, 1);
+    EXPECT_EQ(map->当前难度, 0);
     EXPECT_EQ(map->current_pos_x_y, 0);  // never stored
     EXPECT_TRUE(log.HasError(MapManager::MAP_TILE_DATE));
     // Idle hunting saves before its first fight, the damaged file stays for the player.
@@ -402,6 +403,13 @@ TEST_F(MapPersistence, ADamagedFileKeepsTheFloorAndIsNotOverwrittenByIdleHunting
     EXPECT_FALSE(SaveLoadManager::instance->autoSaving);
     EXPECT_EQ(PersistentFiles::ReadAllText(MapManager::MAP_TILE_DATE).value_or(""), R"({"tile_list":[{"tileID":)");
     EXPECT_TRUE(PersistentFiles::Exists(PlayerUnit::PLAYER_DATA));
+    // A whole map brings its settings with it, each within range.
+    SettingsStore::SetInt("map_layers", 6);
+    SettingsStore::SetInt("当前难度", 99);
+    PersistentFiles::WriteAllText(MapManager::MAP_TILE_DATE, R"({"tile_list":[{"tileID":1}]})");
+    map->LoadMapTile();
+    EXPECT_EQ(map->map_layers, 6);
+    EXPECT_EQ(map->当前难度, 6);
 }
 
 TEST_F(SaveAll, IdleHuntingSavesBeforeEachFight) {
