@@ -80,7 +80,10 @@ bool SaveLoadManager::保存所有数据() {
         post(kSaveDone);
         autoSaveFailing_ = false;
     } else if (!autoSaving || !autoSaveFailing_) {
-        post(kSaveFailed);
+        // A folder that cannot be taken is named with its cause; other failures are the disk's.
+        std::string problem = PersistentFiles::FolderProblem();
+        post(problem.empty() ? std::string(kSaveFailed)
+                             : "<color=red>保存失败！存档没有写入，上一次的存档保持不变（" + problem + "）</color>");
         if (autoSaving) autoSaveFailing_ = true;
     }
     return landed;

@@ -29,6 +29,9 @@ public:
     // again and recovers it, as a new start would.
     static void ReleaseFolder();
     static bool FolderLocked();
+    // Why the folder cannot be written (its lock file cannot be made or taken), said in
+    // words a player can act on; empty while it is held.
+    static std::string FolderProblem();
 
     // A regular file of that name.
     static bool Exists(const std::string& name);
