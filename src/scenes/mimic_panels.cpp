@@ -45,6 +45,9 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
     space->敲除资格 = Label(s, e, "敲除资格", "", 40, H / 2 - 120, 360, 50, 30);
     Press(s, e, "说明", "说明", W / 2 - 140, H / 2 - 120, 160, 56, "打开拟态空间介绍",
           [space] { space->打开拟态空间介绍(); });
+    // Pieces still arrive for a talent at level 100; this moves them to one that can use them.
+    Press(s, e, "转化碎片", "转化多余的碎片", W / 2 - 400, H / 2 - 120, 320, 56, "转化多余的碎片",
+          [tm] { tm->转化多余的碎片(); });
     Entity* grid = Node(s, e, "拟态列表", 0, -40, W - 40, 760);
     constexpr int kCols = 6;
     constexpr float kW = 244, kH = 230, kGapX = 8, kGapY = 12;
