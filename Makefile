@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build play test bench asan fuzz format clean
+.PHONY: all deps configure build play test bench balance asan fuzz format clean
 
 all: build
 
@@ -27,6 +27,16 @@ test: build
 
 bench: build
 	@$(BUILD)/slime_bench
+
+# Seeded runs played headless on every core; writes docs/balance-report.md and docs/balance/.
+# SEEDS and CHAIN_SEEDS make it smaller or larger.
+SEEDS ?= 40
+CHAIN_SEEDS ?= 20
+balance: configure
+	@scripts/install-deps.sh --balance
+	@cmake --build $(BUILD) -j $(JOBS) --target slime-balance
+	@python3 tools/balance/balance.py --binary $(BUILD)/slime-balance --resources $(BUILD)/data \
+	  --seeds $(SEEDS) --chain-seeds $(CHAIN_SEEDS) --jobs $(JOBS)
 
 # The graphics drivers SDL loads for offscreen windows leak at exit, so leak
 # checking is off; every other check stays on.

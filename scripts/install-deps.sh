@@ -12,6 +12,10 @@ packages=(
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
+# `make balance` drives its runs from a Python script.
+if [[ "${1:-}" == "--balance" ]]; then
+  packages+=(python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -250,7 +250,8 @@ void MonsterUnit::die() {
     if (MesManager::instance)
         MesManager::instance->mes_box(Format("击败了{0}获得了<color=purple> {1}</color> 点经验!", Name, DropExp));
     BattleFeedback::Kill(*this);
-    if (fm) fm->fightType = FightType::fightEnd;
+    // Both fell in one frame: the game over stands; a kill must not turn it back into a won battle.
+    if (fm && fm->fightType != FightType::gameOver) fm->fightType = FightType::fightEnd;
     if (player) player->ClearBuff();
     // A demon king gets the panel without an offer; it closes itself.
     if (difficulty() != 6) OpenSkillChoice(entity, ID);
@@ -259,7 +260,10 @@ void MonsterUnit::die() {
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;
     if (ID >= 99 && difficulty() != 6) winRun();
 
-    if (auto* mm = MonsterManager::instance) std::erase(mm->live_mon_List, entity);
+    if (auto* mm = MonsterManager::instance) {
+        std::erase(mm->live_mon_List, entity);
+        mm->提示召唤魔王();
+    }
     if (auto* pools = ObjectPoolManager::instance) pools->monsterPool.KillMonster(ID, entity);
     // A monster no pool took back must not die again next frame and pay twice.
     if (entity->activeSelf) entity->SetActive(false);
