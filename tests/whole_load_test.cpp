@@ -72,6 +72,8 @@ TEST(WholeLoad, OnlyAWholeLoadSaysItLoaded) {
         {"damaged settings", write("settings.json", "{\"map_layers\":"), "存档已损坏", "settings.json", 1},
         {"damaged map", write("map_Tile.dat", "{\"tile_list\":[{\"tileID\":"), "存档已损坏", "map_Tile.dat", 1},
         {"empty map", write("map_Tile.dat", "{\"tile_list\":[]}"), "存档已损坏", "map_Tile.dat", 1},
+        // The run stands: it loads, and the answer names what did not.
+        {"damaged mimic space", write("talent_space.dat", "{\"talent_list\":"), "读取不完整", "talent_space.dat", 2},
         {"won run",
          [](const TempDir& d) {
              for (const char* f : {"liveMonster.dat", "skill_space.dat", "playerDate.dat", "loucengdata.dat", "dream.css"})

@@ -99,7 +99,7 @@ void SaveLoadManager::NotLoaded(const std::string& saveFileName) {
 
 void SaveLoadManager::ReportDamaged(const std::string& saveFileName, const std::string& why) {
     NotLoaded(saveFileName);
-    // Once a game: idle hunting's loads must not repeat it before every fight.
+    // Once a game: the loaded-game start reads the run before load-all reads it again.
     if (damagedSaves.insert(saveFileName).second && MesManager::instance)
         MesManager::instance->mes_box("<color=red>存档已损坏，没有读取：" + saveFileName + "（" + why + "）</color>");
 }

@@ -498,7 +498,11 @@ int PersistentFiles::OpenLog(const std::string& name, std::string* why) {
     fs::create_directories(folder(), ec);
     // Not truncated on opening: only a file found to be a regular one is emptied.
     int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(errno == ELOOP ? "是一个链接，不是普通文件" : std::strerror(errno));
+    // ELOOP: a link; ENXIO: a FIFO that nobody reads, which a blocking open would wait on.
+    if (fd < 0)
+        return fail(errno == ELOOP   ? "是一个链接，不是普通文件"
+                    : errno == ENXIO ? "不是普通文件"
+                                     : std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
         std::string reason = S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件"
