@@ -2,11 +2,31 @@
 // new player would. Outcomes only, never timings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "app/balance/balance_play.h"
 #include "test_support.h"
 
 namespace {
-balance::RunPlan plan(uint64_t seed, balance::Way way, int difficulty, const TempDir& dir) {
+// Idle hunting saves before every fight: on a memory folder where there is one, as the tool does.
+struct RunFolder {
+    std::filesystem::path path;
+    RunFolder() {
+        std::error_code ec;
+        auto root = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                  : std::filesystem::temp_directory_path();
+        path = root / ("slime-balance-test-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path);
+    }
+    ~RunFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string str() const { return path.string(); }
+};
+
+balance::RunPlan plan(uint64_t seed, balance::Way way, int difficulty, const RunFolder& dir) {
     balance::RunPlan p;
     p.difficulties = {difficulty};
     p.way = way;
@@ -21,7 +41,7 @@ TEST(BalanceOutcome, NoviceIdleHuntingClearsFloorOneOnEverySeed) {
     GameFolders folders;
     LogCapture log;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
-        TempDir dir;
+        RunFolder dir;
         auto p = plan(seed, balance::Way::idle, 0, dir);
         p.stopAtFloor = 2;
         auto runs = balance::Play(p);
@@ -41,7 +61,7 @@ TEST(BalanceOutcome, WholeRunsAreWon) {
         int difficulty;
     } cases[] = {{1, balance::Way::idle, 0}, {2, balance::Way::player, 1}};
     for (auto c : cases) {
-        TempDir dir;
+        RunFolder dir;
         auto runs = balance::Play(plan(c.seed, c.way, c.difficulty, dir));
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0]["result"], "won") << c.difficulty << " " << balance::WayName(c.way);

@@ -6,6 +6,7 @@
 
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
+#include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
 #include "core/data_records.h"
 #include "engine/entity.h"
@@ -95,6 +96,11 @@ void FightUnit::burnStep(float& timer, float dt) {
 }
 
 bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
+
+float FightUnit::ShownHp() const {
+    auto* fm = FightManager::instance;
+    return fm && fm->fightType == FightType::gameOver && IsPlayerSide() ? 0.0f : Hp;
+}
 
 float FightUnit::ReplyHpValue(float addhp) {
     float a = addhp;

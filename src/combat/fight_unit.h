@@ -63,6 +63,9 @@ public:
     // Experience needed for the next level at level L.
     static float NeedExpAt(int L);
     bool IsPlayerSide() const;
+    // The life the bars and texts show: a slime lying dead shows none, though its
+    // regeneration goes on under the game over.
+    float ShownHp() const;
 
     void Reflect(FieldVisitor& v) override;
 
