@@ -11,10 +11,9 @@
 #include "engine/entity.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
+// The lists of a fighter are reflected through their base classes.
 #include "skills/skill_base.h"
 #include "talents/talent_base.h"
-#include "talents/talent_catalogue.h"
-#include "talents/talent_manager.h"
 
 namespace {
 // value = (b + g·L) + ⟦g·L·L·0.003⟧, single precision in this order.
@@ -94,6 +93,15 @@ void FightUnit::burnStep(float& timer, float dt) {
     }
 }
 
+FightUnit* FightUnit::opponent(Entity* e) {
+    if (!e || e->destroyed) return nullptr;
+    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
+        opponentOf_ = e;
+        opponent_ = e->GetComponent<FightUnit>();
+    }
+    return opponent_;
+}
+
 bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
 
 float FightUnit::ReplyHpValue(float addhp) {
@@ -128,7 +136,7 @@ float FightUnit::defendedHit(float x, float D, bool apply) {
         return 1;
     }
     x = x - D;
-    if (auto* v = TalentManager::FindTalent<迷城幽灵_虚无>("虚无", this)) x = v->虚无天赋方法(x);
+    x = fight_hooks::HitTaken(*this, x);
     if (apply) Hp = Hp - RoundHalfEven(x);
     return x;
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/fight_hooks.h"
 #include "engine/component.h"
 
 struct MonData;
@@ -40,6 +41,8 @@ public:
     float ExtraMagicAtk = 0;
     float ExtraMagicDef = 0;
     float MonShield = 0;
+    // The clocks and once-a-battle marks the fight hooks keep on this fighter.
+    fight_hooks::Clocks hookClocks;
 
     virtual void monsterGetData(int monster_id);
     virtual void 承受普通攻击(Entity* go);
@@ -75,4 +78,10 @@ protected:
     void burnStep(float& timer, float dt);
     // Shared steps of physical and magic hits; `apply` false for the preview.
     float defendedHit(float x, float defence, bool apply);
+    // The fighter on the other side of the battle; looked up once per opponent, not every frame.
+    FightUnit* opponent(Entity* e);
+
+private:
+    Entity* opponentOf_ = nullptr;
+    FightUnit* opponent_ = nullptr;
 };

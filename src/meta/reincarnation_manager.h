@@ -68,6 +68,8 @@ public:
     void 判断是否为灭世巨龙犬增加龙焰徽章等级(int monID);
     void 判断是否为远古魔像犬增加霸气徽章等级(int monID);
     void 初始化所有徽章使用状态();
+    // Once a battle, the fallen player comes back with the badge level's share of its maximum life.
+    void 触发重生徽章(FightUnit& player);
     void 触发收割徽章(Entity* monster);
     void 触发善战徽章();
     void 触发龙焰徽章();
