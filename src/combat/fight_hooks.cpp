@@ -51,6 +51,12 @@ void Dying(FightUnit& self, Side side) {
 void Killed(const Kill& kill) {
     each([&](Hook& h) { h.Killed(kill); });
 }
+void Defeated(FightUnit& monster, int difficulty) {
+    each([&](Hook& h) { h.Defeated(monster, difficulty); });
+}
+void RunWon(FightUnit& king, int difficulty) {
+    each([&](Hook& h) { h.RunWon(king, difficulty); });
+}
 void ReflectClocks(FightUnit& self, Side side, FieldVisitor& v) {
     each([&](Hook& h) { h.ReflectClocks(self, side, v); });
 }

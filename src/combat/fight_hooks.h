@@ -14,9 +14,10 @@ namespace fight_hooks {
 enum class Side : unsigned char { player = 1, monster = 2 };
 
 // Who answers first at every moment, as the rules give the order of effects:
-// the fighters' talents, then their relics, then the badges, then the dream options.
-enum class Group : unsigned char { talents, relics, badges, dreams };
-inline constexpr Group kAnswerOrder[] = {Group::talents, Group::relics, Group::badges, Group::dreams};
+// the fighters' talents, then their relics, then the badges, then the dream
+// options, and last the game's flow above them all.
+enum class Group : unsigned char { talents, relics, badges, dreams, game };
+inline constexpr Group kAnswerOrder[] = {Group::talents, Group::relics, Group::badges, Group::dreams, Group::game};
 
 // What a hook keeps on one fighter between frames: a clock or a once-a-battle mark per row.
 struct Clock {
@@ -50,6 +51,10 @@ public:
     virtual void Dying(FightUnit& /*self*/, Side) {}
     // The player killed a monster, after its experience.
     virtual void Killed(const Kill&) {}
+    // A monster is gone: what it leaves beyond experience (a skill offer, an event target, gene pieces).
+    virtual void Defeated(FightUnit& /*monster*/, int /*difficulty*/) {}
+    // A demon king fell outside the endless floors: the run is won.
+    virtual void RunWon(FightUnit& /*king*/, int /*difficulty*/) {}
     // The clocks this hook keeps on a fighter, by the names the state dump shows.
     virtual void ReflectClocks(FightUnit& /*self*/, Side, FieldVisitor&) {}
 };
@@ -66,6 +71,8 @@ float HitTaken(FightUnit& self, float x);
 // Stops at the first group after which the fighter lives again.
 void Dying(FightUnit& self, Side side);
 void Killed(const Kill& kill);
+void Defeated(FightUnit& monster, int difficulty);
+void RunWon(FightUnit& king, int difficulty);
 void ReflectClocks(FightUnit& self, Side side, FieldVisitor& v);
 
 }  // namespace fight_hooks

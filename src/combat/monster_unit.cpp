@@ -5,6 +5,7 @@
 
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
+#include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
@@ -15,17 +16,10 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "map/event_manager.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"
-#include "meta/dream_manager.h"
-#include "meta/floor_rewards_manager.h"
-#include "meta/reincarnation_manager.h"
-#include "relics/relics_manager.h"
-#include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
-#include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -165,51 +159,14 @@ void MonsterUnit::die() {
     BattleFeedback::Kill(*this);
     if (fm) fm->fightType = FightType::fightEnd;
     if (player) player->ClearBuff();
-    // A demon king gets the panel without an offer; it closes itself.
-    if (difficulty() != 6) OpenSkillChoice(entity, ID);
-    if (auto* em = EventManager::instance) em->判断怪物ID是否为事件目标(ID);
-    if (auto* tm = TalentManager::instance) tm->GetTalentPieceById(ID, LV);
+    fight_hooks::Defeated(*this, difficulty());
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;
-    if (ID >= 99 && difficulty() != 6) winRun();
+    if (ID >= 99 && difficulty() != 6) fight_hooks::RunWon(*this, difficulty());
 
     if (auto* mm = MonsterManager::instance) std::erase(mm->live_mon_List, entity);
     if (auto* pools = ObjectPoolManager::instance) pools->monsterPool.KillMonster(ID, entity);
     // A monster no pool took back must not die again next frame and pay twice.
     if (entity->activeSelf) entity->SetActive(false);
-}
-
-void MonsterUnit::winRun() {
-    auto* fm = FightManager::instance;
-    auto* ui = UIManager::instance;
-    auto* mm = MonsterManager::instance;
-    PlayerUnit* player = thePlayer();
-    auto* rm = ReincarnationManager::instance;
-    if (fm) fm->fightType = FightType::gameVictory;
-    if (auto* tm = TalentManager::instance) tm->GetTalentPieceByCdk(5000);
-    if (rm) {
-        rm->根据难度获得轮回碎片(difficulty());
-        rm->更新通关次数(difficulty());
-        rm->判断当前魔王增加徽章等级(ID);
-    }
-    // The player may have fallen earlier in this frame: the win stands, without its game over.
-    if (ui) ui->关闭游戏结束界面();
-    if (ui) ui->打开新王加冕界面();
-    if (player)
-        if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
-    if (ui && ui->新王加冕代码 && player) ui->新王加冕代码->text = player->CreateSerialNumber();
-    if (auto* dream = DreamManager::instance) dream->游戏通关时结算梦境等级();
-    if (rm) rm->SaveReincarnation();
-    if (auto* cheat = CheatManager::instance) cheat->SaveCheat();
-    if (mm) {
-        if (mm->开始挂机按钮) mm->开始挂机按钮->SetActive(false);
-        if (mm->停止挂机按钮) mm->停止挂机按钮->SetActive(false);
-    }
-    // The run's save files go; the mimic space, reincarnation and run counters stay.
-    if (mm) mm->delectMonsterJson();
-    if (SkillManager::instance) SkillManager::instance->delectSkillJson();
-    if (player) player->delectPlayerJson();
-    if (auto* floorRewards = FloorRewardsManager::instance) floorRewards->delectFloorRewards();
-    if (auto* dream = DreamManager::instance) dream->delectDreamJson();
 }
 
 void MonsterUnit::StartFihgt() {

@@ -48,5 +48,4 @@ private:
     void burn(float dt);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
     void die();
-    void winRun();
 };
