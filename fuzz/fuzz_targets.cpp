@@ -16,7 +16,7 @@
 #include "core/table_check.h"
 #include "map/map_manager.h"
 #include "meta/dream_manager.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/cheat_manager.h"
 #include "engine/engine.h"
 #include "meta/floor_rewards_manager.h"

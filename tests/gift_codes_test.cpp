@@ -17,7 +17,7 @@
 #include "talents/talent_base.h"
 #include "talents/talent_manager.h"
 #include "test_support.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/cheat_manager.h"
 #include "ui/ui_manager.h"
 

@@ -1,7 +1,7 @@
 // The rewarded videos: the gem video pays 300 gems, the revival video brings
 // the player back after a game over. Without an ad plug-in the game's own
 // stand-in plays; with one, the plug-in gets the calls and answers.
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 
 #include <gtest/gtest.h>
 
