@@ -112,19 +112,88 @@ TEST_F(IdleHuntingTest, StopEndsTheLoop) {
     EXPECT_EQ(w->Count("message:停止挂机!"), 1);
 }
 
-TEST_F(IdleHuntingTest, WaitsAfterAGameOverUntilARevival) {
+// Left on, a revival or a load would walk straight back into the fight just lost.
+TEST_F(IdleHuntingTest, AGameOverStopsHuntingAndARevivalLeavesItStopped) {
     w->mm->开始挂机();
+    ASSERT_EQ(Fighting(), floor[0]->entity);
     w->player->Hp = 0;
     w->player->生命自动回复计时器 = 0;
     w->scene.Frame(0.02f);
     EXPECT_EQ(w->fm->fightType, FightType::gameOver);
-    w->Run(3.1f);
-    EXPECT_EQ(Fighting(), nullptr);
-    EXPECT_TRUE(w->mm->is_begin);
+    EXPECT_FALSE(w->mm->is_begin);
+    EXPECT_EQ(w->Count("message:停止挂机!"), 1);
+    EXPECT_EQ(w->Count("挂机已停止"), 1);
+    w->Run(0.2f);  // the game over repeats while dead, the message does not
+    EXPECT_EQ(w->Count("挂机已停止"), 1);
     w->player->Hp = w->player->MaxHp;  // as the revival does
     w->fm->fightType = FightType::fightEnd;
-    w->Run(3);
+    w->Run(7);
+    EXPECT_EQ(Fighting(), nullptr);
+    EXPECT_FALSE(w->mm->is_begin);
+    EXPECT_TRUE(w->mm->开始挂机按钮->activeSelf);
+    w->mm->开始挂机();  // the player starts it again
     EXPECT_EQ(Fighting(), floor[0]->entity);
+}
+
+TEST_F(IdleHuntingTest, AGameOverWithHuntingOffSaysNothingAboutIt) {
+    floor[0]->StartFihgt();
+    w->player->Hp = 0;
+    w->player->生命自动回复计时器 = 0;
+    w->scene.Frame(0.02f);
+    EXPECT_EQ(w->fm->fightType, FightType::gameOver);
+    EXPECT_EQ(w->Count("挂机已停止"), 0);
+    EXPECT_EQ(w->Count("message:停止挂机!"), 0);
+}
+
+// The last floor can be built without its king; hunting must not wait there for ever.
+TEST_F(IdleHuntingTest, TheLastFloorWithoutItsKingGetsItSummoned) {
+    struct Case {
+        int difficulty;
+        bool summoned;
+    } cases[] = {{0, true}, {5, true}, {6, false}};
+    for (auto c : cases) {
+        w.reset();
+        floor.clear();
+        SetUp();
+        w->map->map_layers = 25;
+        w->map->当前难度 = c.difficulty;
+        w->map->魔王ID = 100;
+        w->mm->开始挂机();
+        for (MonsterUnit* m : floor) {
+            ASSERT_EQ(Fighting(), m->entity);
+            Kill(m);
+            w->Run(3);
+        }
+        bool kingStands = !w->mm->live_mon_List.empty() && w->mm->live_mon_List.front()->GetComponent<FightUnit>()->ID == 100;
+        EXPECT_EQ(kingStands, c.summoned) << c.difficulty;
+        EXPECT_EQ(w->mm->is_begin, c.summoned) << c.difficulty;
+        if (c.summoned) {
+            w->Run(3);
+            EXPECT_EQ(Fighting(), w->mm->live_mon_List.front()) << c.difficulty;
+        }
+        EXPECT_EQ(w->Count("召唤魔王"), 0) << "hunting needs no hint";
+    }
+}
+
+TEST_F(IdleHuntingTest, ClearingTheLastFloorByHandSaysOnceHowToSummonTheKing) {
+    struct Case {
+        int floor, difficulty, hints;
+    } cases[] = {{25, 0, 1}, {24, 0, 0}, {25, 6, 0}};
+    for (auto c : cases) {
+        w.reset();
+        floor.clear();
+        SetUp();
+        w->map->map_layers = c.floor;
+        w->map->当前难度 = c.difficulty;
+        for (MonsterUnit* m : floor) {
+            m->StartFihgt();
+            Kill(m);
+            w->Run(1);
+        }
+        ASSERT_TRUE(w->mm->live_mon_List.empty());
+        w->mm->提示召唤魔王();
+        EXPECT_EQ(w->Count("点击“召唤魔王”"), c.hints) << c.floor << " " << c.difficulty;
+    }
 }
 
 TEST_F(IdleHuntingTest, VictoryStopsHuntingAndBothButtonsStayHidden) {
@@ -162,12 +231,33 @@ TEST(IdleHuntingDescentTest, DescendsWithExtrasOnAndStopsOnTheLastFloor) {
     EXPECT_TRUE(g.mm->is_begin);
     EXPECT_EQ(g.fm->fightType, FightType::fighting);
 
+    // Cleared without its king: hunting summons it instead of going down.
     g.ClearFloor();
     g.Run(3.5f);
-    EXPECT_FALSE(g.mm->is_begin);
+    EXPECT_TRUE(g.mm->is_begin);
     g.Run(2);
     EXPECT_EQ(g.map->map_layers, 25);  // no floor below the last one
+    ASSERT_EQ(g.mm->live_mon_List.size(), 1u);
+    EXPECT_GE(g.mm->live_mon_List.front()->GetComponent<FightUnit>()->ID, 99);
+}
+
+TEST(IdleHuntingDescentTest, ALoadAfterAGameOverLeavesHuntingStopped) {
+    GameFolders folders;
+    LogCapture log;
+    Random::Seed(3);
+    FullGame g;
+    g.mm->开始挂机();  // saves before the battle
+    ASSERT_EQ(g.fm->fightType, FightType::fighting);
+    auto* p = g.fm->Player->GetComponent<FightUnit>();
+    p->Hp = 0;
+    g.Run(0.1f);
+    ASSERT_EQ(g.fm->fightType, FightType::gameOver);
     EXPECT_FALSE(g.mm->is_begin);
+    g.s.operations.at("读取所有数据")();
+    ASSERT_EQ(g.fm->fightType, FightType::fightEnd);
+    g.Run(7);
+    EXPECT_FALSE(g.mm->is_begin);
+    EXPECT_NE(g.fm->fightType, FightType::fighting);
 }
 
 TEST(IdleHuntingDescentTest, ExtrasOffStopAndEndlessGoesOn) {

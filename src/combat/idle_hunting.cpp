@@ -49,12 +49,20 @@ void MonsterManager::停止挂机() {
     show(停止挂机按钮, false);
 }
 
+void MonsterManager::倒下时停止挂机() {
+    if (!is_begin) return;
+    // Left on, a revival or a load would walk straight back into the fight just lost.
+    停止挂机();
+    message("<color=red>史莱姆倒下了，挂机已停止。复活或读档后，变强一些再点“开始挂机”。</color>");
+}
+
 Routine MonsterManager::挂机逻辑() {
     // Also ends by itself once stopped, even when stopped during its very first step.
     while (is_begin) {
         auto* fm = FightManager::instance;
         if (fm && fm->fightType == FightType::gameVictory) 停止挂机();
         // A battle against a monster that is not on the list is waited for before the floor is left.
+        if (live_mon_List.empty() && !(fm && fm->BattleRuns())) 召唤缺席的魔王();
         if (live_mon_List.empty() && !(fm && fm->BattleRuns())) {
             停止挂机();
             auto* map = MapManager::instance;
@@ -83,6 +91,27 @@ Routine MonsterManager::挂机逻辑() {
 }
 
 void MonsterManager::延迟下楼重新挂机() { 开始挂机(); }
+
+namespace {
+// The last floor of a run outside endless mode, with nothing left on it: its
+// builder can roll the king's cell onto (0, 0), which places no king.
+bool lastFloorWithoutKing(const std::vector<Entity*>& live) {
+    auto* map = MapManager::instance;
+    return live.empty() && map && map->当前难度 != 6 && map->map_layers == 25 &&
+           !(FightManager::instance && FightManager::instance->fightType == FightType::gameVictory);
+}
+}  // namespace
+
+void MonsterManager::召唤缺席的魔王() {
+    // Hunting would wait for ever on an empty last floor: it summons the king as 召唤魔王 does.
+    if (lastFloorWithoutKing(live_mon_List)) MapManager::instance->延迟创造BOSS();
+}
+
+void MonsterManager::提示召唤魔王() {
+    if (is_begin || 召唤提示已显示_ || !lastFloorWithoutKing(live_mon_List)) return;
+    召唤提示已显示_ = true;
+    message("<color=yellow>第25层的怪物已全部击败，魔王却没有现身：点击“召唤魔王”把它召唤出来！</color>");
+}
 
 void MonsterManager::关闭所有怪物信息面板() {
     for (Entity* m : live_mon_List)

@@ -32,6 +32,11 @@ public:
     // Idle hunting.
     void 开始挂机();
     void 停止挂机();
+    // At a game over: hunting stops, so a revival or a load does not fight the same battle again.
+    void 倒下时停止挂机();
+    // The last floor cleared by hand without its demon king: says once how to summon it.
+    void 提示召唤魔王();
+    void 召唤缺席的魔王();
     Routine 挂机逻辑();
     void 延迟下楼重新挂机();
     void 关闭所有怪物信息面板();
@@ -62,4 +67,5 @@ public:
 
 private:
     int idleRoutine_ = 0;
+    bool 召唤提示已显示_ = false;
 };

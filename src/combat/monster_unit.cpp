@@ -163,7 +163,10 @@ void MonsterUnit::die() {
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;
     if (ID >= 99 && difficulty() != 6) fight_hooks::RunWon(*this, difficulty());
 
-    if (auto* mm = MonsterManager::instance) std::erase(mm->live_mon_List, entity);
+    if (auto* mm = MonsterManager::instance) {
+        std::erase(mm->live_mon_List, entity);
+        mm->提示召唤魔王();
+    }
     if (auto* pools = ObjectPoolManager::instance) pools->monsterPool.KillMonster(ID, entity);
     // A monster no pool took back must not die again next frame and pay twice.
     if (entity->activeSelf) entity->SetActive(false);

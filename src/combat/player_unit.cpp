@@ -7,6 +7,7 @@
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
+#include "combat/monster_manager.h"
 #include "core/game_manager.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
@@ -117,6 +118,7 @@ void PlayerUnit::checkDeath() {
         fm->fightType = FightType::gameOver;
         fm->Monster = nullptr;
     }
+    if (MonsterManager::instance) MonsterManager::instance->倒下时停止挂机();
     if (UIManager::instance) UIManager::instance->打开游戏结束界面();
 }
 
