@@ -73,25 +73,7 @@ float relic_meta::算出通关次数的经验值百分比() {
 
 ReincarnationData ReincarnationManager::DataToReincarnation() {
     ReincarnationData d;  // the three run counters stay 0 in this file
-    d.reincarnationPiece = reincarnationPiece;
-    d.levelCap = levelCap;
-    d.无尽最高层数 = 无尽最高层数;
-    d.梦境等级 = 梦境等级;
-    d.新手_gamePass = 新手_gamePass;
-    d.简单_gamePass = 简单_gamePass;
-    d.普通_gamePass = 普通_gamePass;
-    d.困难_gamePass = 困难_gamePass;
-    d.恶梦_gamePass = 恶梦_gamePass;
-    d.地狱_gamePass = 地狱_gamePass;
-    d.轮回_断裂的兽角等级 = 轮回_断裂的兽角等级;
-    d.轮回_荣耀水晶的等级 = 轮回_荣耀水晶的等级;
-    d.全能徽章等级上限 = 全能徽章等级上限;
-    d.收割徽章等级上限 = 收割徽章等级上限;
-    d.善战徽章等级上限 = 善战徽章等级上限;
-    d.重生徽章等级上限 = 重生徽章等级上限;
-    d.魔眼徽章等级上限 = 魔眼徽章等级上限;
-    d.龙焰徽章等级上限 = 龙焰徽章等级上限;
-    d.霸气徽章等级上限 = 霸气徽章等级上限;
+    static_cast<ReincarnationProgress&>(d) = *this;
     return d;
 }
 
