@@ -146,8 +146,9 @@ struct LvDataList : Reflectable {
     void Reflect(FieldVisitor& v) override { FIELD(lv_list); }
 };
 
-// A skill; also a saved skill-space entry.
-struct Skill : Reflectable {
+// A skill's numbers, declared once: a skill row of the table, a saved
+// skill-space entry and a fighter's skill hold the same fields.
+struct SkillFields {
     int skillID = 0;
     std::string skillName;
     int skillLV = 0;
@@ -163,7 +164,7 @@ struct Skill : Reflectable {
     float magicPer = 0;
     std::string skillDes;
     float skillExp = 0;
-    void Reflect(FieldVisitor& v) override {
+    void ReflectSkill(FieldVisitor& v) {
         FIELD(skillID);
         FIELD(skillName);
         FIELD(skillLV);
@@ -180,6 +181,11 @@ struct Skill : Reflectable {
         FIELD(skillDes);
         FIELD(skillExp);
     }
+};
+
+// A skill; also a saved skill-space entry.
+struct Skill : Reflectable, SkillFields {
+    void Reflect(FieldVisitor& v) override { ReflectSkill(v); }
 };
 
 struct SkillDataList : Reflectable {
