@@ -11,7 +11,7 @@
 #include "combat/player_unit.h"
 #include "core/data_records.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "core/save_load_manager.h"
 #include "core/table_check.h"
 #include "map/map_manager.h"

@@ -7,7 +7,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/player_unit.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "engine/persistent_files.h"
 #include "engine/settings_store.h"

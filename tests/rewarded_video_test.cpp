@@ -12,7 +12,7 @@
 #include "combat/fight_manager.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"

@@ -14,10 +14,11 @@ namespace fight_hooks {
 enum class Side : unsigned char { player = 1, monster = 2 };
 
 // Who answers first at every moment, as the rules give the order of effects:
-// the fighters' talents, then their relics, then the badges, then the dream
-// options, and last the game's flow above them all.
-enum class Group : unsigned char { talents, relics, badges, dreams, game };
-inline constexpr Group kAnswerOrder[] = {Group::talents, Group::relics, Group::badges, Group::dreams, Group::game};
+// the skills (their cooldowns), the fighters' talents, then their relics, then
+// the badges, then the dream options, and last the game's flow above them all.
+enum class Group : unsigned char { skills, talents, relics, badges, dreams, game };
+inline constexpr Group kAnswerOrder[] = {Group::skills, Group::talents, Group::relics,
+                                         Group::badges, Group::dreams, Group::game};
 
 // What a hook keeps on one fighter between frames: a clock or a once-a-battle mark per row.
 struct Clock {

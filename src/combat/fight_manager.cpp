@@ -9,8 +9,6 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "skills/skill_manager.h"
-#include "ui/ui_manager.h"
 
 FightUnit* FightManager::player() const { return Player ? Player->GetComponent<FightUnit>() : nullptr; }
 FightUnit* FightManager::monster() const {
@@ -33,7 +31,6 @@ void FightManager::getExp(float exp) {
 
 void FightManager::InitAllTalent() {
     最终时刻计时 = 0;
-    if (SkillManager::instance) SkillManager::instance->重置所有技能冷却时间();
     for (FightUnit* f : {player(), monster()}) {
         if (!f) continue;
         f->ExtraAtkSpeed = 0;
