@@ -4,6 +4,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/icon_row.h"
 #include "combat/info_panel_layout.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
@@ -12,8 +13,6 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/map_manager.h"
-#include "skills/skill_icons.h"
-#include "talents/talent_icons.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -268,10 +267,10 @@ void ShowMonsterUI::fillPanel() {
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });
     onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
-    if (Entity* row = frame->Find(layoutNames::kSkills))
-        if (auto* icons = row->GetComponent<SkillIconRow>()) icons->fighter = entity;
-    if (Entity* row = frame->Find(layoutNames::kTalents))
-        if (auto* icons = row->GetComponent<TalentIconRow>()) icons->fighter = entity;
+    // Each row holds one icon row of its own family; the panel only says whose icons they are.
+    for (const char* name : {layoutNames::kSkills, layoutNames::kTalents})
+        if (Entity* row = frame->Find(name))
+            if (auto* icons = row->GetComponent<IconRow>()) icons->fighter = entity;
     if (!lent && !kept_.known) return;
 
     // Contents look as this monster's own would: as it left them, or as new.
