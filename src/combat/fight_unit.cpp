@@ -102,6 +102,12 @@ FightUnit* FightUnit::opponent(Entity* e) {
     return opponent_;
 }
 
+void FightUnit::showLevel() {
+    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
+}
+
+void FightUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
+
 bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
 
 float FightUnit::ReplyHpValue(float addhp) {

@@ -102,7 +102,7 @@ void MonsterUnit::MonsterLvUp() {
 
 void MonsterUnit::Update() {
     float dt = time().deltaTime;
-    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
+    showLevel();
     // First activation runs once, but pooled monsters come back as other floors'
     // lords or ordinary ones: from then on the marker follows the lock mark.
     if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(isLock != "no");
@@ -188,8 +188,6 @@ void MonsterUnit::StartFihgt() {
 }
 
 void MonsterUnit::初始化怪物的所有天赋() { hookClocks.clear(); }
-
-void MonsterUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 
 void MonsterUnit::Reflect(FieldVisitor& v) {
     FightUnit::Reflect(v);

@@ -10,7 +10,6 @@ class MonsterUnit : public FightUnit {
     COMPONENT(MonsterUnit)
 public:
     Entity* canvas = nullptr;
-    Text* lv_text = nullptr;
     bool is_target = false;
     Entity* 怪物信息面板 = nullptr;
     Entity* is_lock_go = nullptr;
@@ -33,12 +32,10 @@ public:
     void MonsterLvUp();
     void StartFihgt();
     void 初始化怪物的所有天赋();
-    void ClearBuff();
 
     void Reflect(FieldVisitor& v) override;
 
 private:
-    ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     bool lordMarkerShown_ = false;
     bool kingEquipPending_ = false;
     void equipKingLater();

@@ -46,7 +46,7 @@ FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : null
 void PlayerUnit::Update() {
     float dt = time().deltaTime;
     限制玩家移动超出边界();
-    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
+    showLevel();
     lvUp();
     regenerate(dt);
     fight_hooks::Frame(*this, fight_hooks::Side::player);
@@ -121,8 +121,6 @@ void PlayerUnit::checkDeath() {
     if (MonsterManager::instance) MonsterManager::instance->倒下时停止挂机();
     if (UIManager::instance) UIManager::instance->打开游戏结束界面();
 }
-
-void PlayerUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 
 void PlayerUnit::RemoveTalent(int talentID) {
     // The caller destroys the entity.

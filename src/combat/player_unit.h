@@ -22,7 +22,6 @@ constexpr float kMaxSavedCoord = 1000.0f;
 class PlayerUnit : public FightUnit {
     COMPONENT(PlayerUnit)
 public:
-    Text* lv_text = nullptr;
     static constexpr const char* PLAYER_DATA = "playerDate.dat";
     float 生命自动回复计时器 = 0;
     float 魔法自动回复计时器 = 0;
@@ -32,7 +31,6 @@ public:
 
     void lvUp();
     void 限制玩家移动超出边界();
-    void ClearBuff();
     // Takes the first talent of this id out of the list; the caller destroys its entity.
     void RemoveTalent(int talentID);
     // Takes the first skill of this id out of the list; the caller destroys its entity.
@@ -65,7 +63,6 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
-    ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     void regenerate(float dt);
     void burn(float dt);
     void checkDeath();
