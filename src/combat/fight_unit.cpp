@@ -8,9 +8,9 @@
 #include "combat/buff_manager.h"
 #include "combat/monster_manager.h"
 #include "core/data_records.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 // The lists of a fighter are reflected through their base classes.
 #include "skills/skill_base.h"
 #include "talents/talent_base.h"
@@ -41,7 +41,7 @@ void FightUnit::ApplyRow(const MonData& r) {
     MagicAtk = grow(r.monMagicAtk, r.growMagicAtk, L);
     MagicDef = grow(r.monMagicDef, r.growMagicDef, L);
     needExp = NeedExpAt(L);
-    int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
+    int difficulty = RunPlace::Difficulty();
     // Stops at the int limit: endless levels grow with the floor and have no top.
     int64_t drop = int64_t(L) + 10;
     if (difficulty >= 1) drop = drop * (difficulty + 1);

@@ -10,13 +10,13 @@
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "map/object_pool.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -24,7 +24,7 @@
 #include "ui/ui_manager.h"
 
 namespace {
-int difficulty() { return MapManager::instance ? MapManager::instance->当前难度 : 0; }
+int difficulty() { return RunPlace::Difficulty(); }
 PlayerUnit* thePlayer() {
     auto* fm = FightManager::instance;
     return fm && fm->Player ? fm->Player->GetComponent<PlayerUnit>() : nullptr;
@@ -70,7 +70,7 @@ void MonsterUnit::initTalent() {
 void MonsterUnit::创造魔王() {
     if (ID < 99 || ID > 105) return;
     if (auto* tm = TalentManager::instance) tm->AddTalent(entity, ID, 1, talentGird);
-    if (MapManager::instance && MapManager::instance->map_layers <= 1) {
+    if (RunPlace::live && RunPlace::live->map_layers <= 1) {
         LV = 100;
         monsterGetData(ID);
     }

@@ -7,10 +7,10 @@
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "meta/reincarnation_manager.h"
 #include "ui/mes_manager.h"
 
@@ -21,7 +21,7 @@ FightUnit* theMonster() { return FightManager::instance ? fighter(FightManager::
 void battleText(const std::string& text) {
     if (FightManager::instance) FightManager::instance->ShowFightMes(text);
 }
-int difficulty() { return MapManager::instance ? MapManager::instance->当前难度 : 0; }
+int difficulty() { return RunPlace::Difficulty(); }
 
 const BadgeInfo kBadges[kBadgeCount] = {
     {"善战徽章",

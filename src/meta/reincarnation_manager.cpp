@@ -4,6 +4,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/run_place.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -11,7 +12,6 @@
 #include "engine/saturate.h"
 #include "engine/settings_store.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
@@ -38,7 +38,7 @@ int within(int v, int hi) { return std::clamp(v, 0, hi); }
 // ---- pieces and clears ----
 
 void ReincarnationManager::Update() {
-    auto* map = MapManager::instance;
+    RunPlace* map = RunPlace::live;
     if (map && map->当前难度 == 6 && map->map_layers > 无尽最高层数) 无尽最高层数 = map->map_layers;
 }
 

@@ -6,10 +6,10 @@
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "relics/relics_manager.h"
 #include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
@@ -78,7 +78,7 @@ int 宝箱怪_贪婪::贪婪天赋方法() {
     int amount = 2 * talentLV + 5;
     auto* o = fighterOf(PointMonster);
     if (holdsRelic(o, "窃贼手套")) {
-        int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
+        int difficulty = RunPlace::Difficulty();
         amount = amount + (amount / 2) * (difficulty + 1);
         if (isPlayer(o)) say("<color=yellow>--你触发窃贼手套，获得额外经验值！</color>");
     }
