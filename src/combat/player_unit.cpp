@@ -15,7 +15,6 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "meta/reincarnation_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_base.h"
@@ -65,7 +64,7 @@ void PlayerUnit::battleTick(float dt) {
 
 void PlayerUnit::lvUp() {
     if (Exp < needExp) return;
-    int levelCap = ReincarnationManager::instance ? ReincarnationManager::instance->levelCap : 0;
+    int levelCap = ReincarnationProgress::live ? ReincarnationProgress::live->levelCap : 0;
     if (LV >= SaturatingAdd(levelCap, 100)) return;  // experience keeps piling up
     Exp -= needExp;
     AddSaturating(LV, 1);

@@ -339,6 +339,11 @@ struct CDK : Reflectable {
     }
 };
 
+// Bounds for what "reincarnation.dat" and the stored settings may hand us.
+constexpr int kMaxBadgeLevel = 100;
+constexpr int kMaxReincarnationRelicLevel = 10;
+constexpr int kMaxSavedLevelCap = 1000000;   // the player's cap, 100 + this, stays an int
+
 // What outlives runs, declared once: the reincarnation manager holds it and
 // "reincarnation.dat" keeps it.
 struct ReincarnationProgress {
@@ -361,6 +366,9 @@ struct ReincarnationProgress {
     int 魔眼徽章等级上限 = 0;
     int 龙焰徽章等级上限 = 0;
     int 霸气徽章等级上限 = 0;
+    // The progress the game runs with: the live reincarnation manager's, if any.
+    static inline ReincarnationProgress* live = nullptr;
+
     void ReflectProgress(FieldVisitor& v) {
         FIELD(reincarnationPiece);
         FIELD(levelCap);

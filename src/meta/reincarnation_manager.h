@@ -8,10 +8,6 @@
 
 class FightUnit;
 
-// Bounds for what "reincarnation.dat" and the stored settings may hand us.
-constexpr int kMaxBadgeLevel = 100;
-constexpr int kMaxReincarnationRelicLevel = 10;
-constexpr int kMaxSavedLevelCap = 1000000;   // the player's cap, 100 + this, stays an int
 constexpr int kMaxSavedEndlessFloor = 1000000;
 
 // What outlives runs: reincarnation pieces, the level cap, clear counts, the
@@ -27,7 +23,12 @@ public:
     Entity* 荣耀水晶 = nullptr;
     static constexpr const char* REINCARNATION_DATE = "reincarnation.dat";
 
-    void Awake() override { RegisterSingleton(); }
+    void Awake() override {
+        if (RegisterSingleton()) live = this;
+    }
+    ~ReincarnationManager() override {
+        if (live == this) live = nullptr;
+    }
     // The highest endless floor follows the floor counter.
     void Update() override;
 
