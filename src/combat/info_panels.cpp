@@ -9,10 +9,10 @@
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "core/game_manager.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -116,7 +116,7 @@ void PlayerInfo::Update() {
     }
     if (auto* gm = GameManager::instance; gm && gemstone_.Changed(Player_Gemstone, gm->gemstone))
         setText(Player_Gemstone, Format(":{0}", gm->gemstone));
-    auto* map = MapManager::instance;
+    RunPlace* map = RunPlace::live;
     if (map && Player) {
         Vec3 pos = Player->position();
         // Adding 0 turns a rounded -0 into 0, so the text never reads "-0".
@@ -381,7 +381,7 @@ void ShowMonsterUI::Update() {
     // A closed panel's texts wait until it opens. Its own flag, not the
     // hierarchy's: a king's panel shows as soon as the pillar panel opens.
     refresh(怪物信息面板 && 怪物信息面板->activeSelf, true);
-    if (MapManager::instance && MapManager::instance->当前难度 == 6) show(挑战魔王按钮, false);
+    if (RunPlace::live && RunPlace::live->当前难度 == 6) show(挑战魔王按钮, false);
 }
 
 void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
@@ -417,7 +417,7 @@ void ShowMonsterUI::查看魔王信息按钮() {
 
 void ShowMonsterUI::挑战魔王() {
     show(挑战魔王按钮, false);
-    if (auto* u = fighterOf(entity); u && MapManager::instance) MapManager::instance->魔王ID = u->ID;
+    if (auto* u = fighterOf(entity); u && RunPlace::live) RunPlace::live->魔王ID = u->ID;
     if (UIManager::instance) UIManager::instance->关闭地城石柱界面();
 }
 

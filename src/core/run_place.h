@@ -1,10 +1,11 @@
 #pragma once
 
-// Where the run is: its floor and its difficulty. The map manager holds them (it
-// derives from this) and is the one live place; the subsystems below the map
-// read them here instead of reaching up to it.
+// Where the run is: its floor, its difficulty and the demon king it ends with.
+// The map manager holds them (it derives from this) and is the one live place;
+// the subsystems below the map read them here instead of reaching up to it.
 struct RunPlace {
     int map_layers = 1;
+    int 魔王ID = 99;
     int 当前难度 = 0;
 
     static inline RunPlace* live = nullptr;

@@ -47,7 +47,6 @@ public:
     static constexpr const char* MAP_DATA = "map_data.dat";
     int current_pos_x_y = 0;
     bool is_begin = false;
-    int 魔王ID = 99;
     NearbyBoxes nearTiles;  // the near-player switch, redone only on movement
 
     void Awake() override {
