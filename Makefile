@@ -2,15 +2,16 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build play test bench asan fuzz format clean
+.PHONY: all deps configure build play test package bench balance asan fuzz tidy format clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
+# The preset names the build folder; -B puts it where BUILD says.
 $(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json
-	@cmake --preset release >/dev/null
+	@cmake --preset release -B $(BUILD) >/dev/null
 
 configure: deps $(BUILD)/build.ninja
 
@@ -25,8 +26,23 @@ play: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# A Debian package of the game (and the screenshot its AppStream data shows).
+package: build
+	@cmake --build $(BUILD) --target screenshot
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls "$$PWD"/slime-dungeon_*.deb
+
 bench: build
 	@$(BUILD)/slime_bench
+
+# Seeded runs played headless on every core; writes docs/balance-report.md and docs/balance/.
+# SEEDS and CHAIN_SEEDS make it smaller or larger.
+SEEDS ?= 40
+CHAIN_SEEDS ?= 20
+balance: configure
+	@scripts/install-deps.sh --balance
+	@cmake --build $(BUILD) -j $(JOBS) --target slime-balance
+	@python3 tools/balance/balance.py --binary $(BUILD)/slime-balance --resources $(BUILD)/data \
+	  --seeds $(SEEDS) --chain-seeds $(CHAIN_SEEDS) --jobs $(JOBS)
 
 # The graphics drivers SDL loads for offscreen windows leak at exit, so leak
 # checking is off; every other check stays on.
@@ -42,6 +58,12 @@ fuzz:
 	@CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSLIME_SANITIZE=ON -DSLIME_LIBFUZZER=ON >/dev/null && cmake --build build-fuzz -j $(JOBS) --target fuzzers && \
 	  scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+# The checks of .clang-tidy over every source the build compiles; any finding fails.
+tidy: configure
+	@scripts/install-deps.sh --tidy
+	@run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' >$(BUILD)/tidy.log 2>&1 || \
+	  { grep -a -A3 'error:' $(BUILD)/tidy.log; exit 1; }
 
 format:
 	@find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs -r clang-format -i

@@ -7,10 +7,20 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev fontconfig
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth
+  # The package and its checks (make package), and the JNI headers the Android bridge compiles against.
+  dpkg-dev file lintian desktop-file-utils appstream default-jdk-headless
 )
 # `make fuzz` builds the libFuzzer targets with clang.
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+# `make balance` drives its runs from a Python script.
+if [[ "${1:-}" == "--balance" ]]; then
+  packages+=(python3)
+fi
+# `make tidy` runs clang-tidy's checks.
+if [[ "${1:-}" == "--tidy" ]]; then
+  packages+=(clang-tidy-14)
 fi
 
 missing=()

@@ -24,8 +24,9 @@ protected:
         ASSERT_TRUE(fx && fm);
         hero = player->GetComponent<FightUnit>();
         hero->Hp = hero->MaxHp = 1e6f;
+        // Not a 水史莱姆: its 分裂 would bring it back from the kill the tests make.
         for (Entity* m : monsters->live_mon_List)
-            if (unit(m)->isLock == "no") foe = unit(m);
+            if (unit(m)->isLock == "no" && unit(m)->ID != 1) foe = unit(m);
         ASSERT_NE(foe, nullptr);
         foe->Hp = foe->MaxHp = 1e6f;
     }

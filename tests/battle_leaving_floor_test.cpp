@@ -18,11 +18,12 @@ protected:
         p->Hp = p->MaxHp = 1e9f;
         map->当前难度 = GetParam();
     }
-    // An ordinary monster of the floor, in a battle that lasts.
+    // An ordinary monster of the floor, in a battle that lasts; not a 水史莱姆,
+    // whose 分裂 would bring it back from the kill the tests make.
     Entity* startBattle() {
         Entity* m = nullptr;
         for (Entity* e : monsters->live_mon_List)
-            if (unit(e)->isLock == "no" && unit(e)->ID <= 98) m = e;
+            if (unit(e)->isLock == "no" && unit(e)->ID <= 98 && unit(e)->ID != 1) m = e;
         if (!m) return nullptr;
         unit(m)->Hp = unit(m)->MaxHp = 1e9f;
         m->GetComponent<MonsterUnit>()->StartFihgt();

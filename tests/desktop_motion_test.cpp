@@ -69,6 +69,7 @@ TEST(DesktopMotion, TheCameraFollowsTheSmoothedBodyAndAJumpShowsAtOnce) {
         w.camera->SetPosition({p.x, p.y, -10});
         renderer.Render(w.scene, W, H);
         int left = leftEdge(target.Read());
+        // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
         EXPECT_NEAR(left, W / 2 - 10, 1) << "frame " << i << ": centred on its drawn place";
     }
     // Moved outside physics (a new floor): drawn where it is, not slid there.

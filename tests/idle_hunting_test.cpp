@@ -135,6 +135,21 @@ TEST_F(IdleHuntingTest, AGameOverStopsHuntingAndARevivalLeavesItStopped) {
     EXPECT_EQ(Fighting(), floor[0]->entity);
 }
 
+TEST_F(IdleHuntingTest, ASlimeAndAMonsterFallingInOneFrameIsAGameOver) {
+    w->mm->开始挂机();
+    ASSERT_EQ(Fighting(), floor[0]->entity);
+    w->player->Hp = 0;
+    w->player->生命自动回复计时器 = 0;
+    floor[0]->Hp = 0;
+    floor[0]->生命自动回复计时器 = 0;
+    w->scene.Frame(0.02f);
+    EXPECT_EQ(w->fm->fightType, FightType::gameOver);
+    EXPECT_FALSE(w->mm->is_begin);
+    w->Run(4);
+    EXPECT_EQ(w->fm->fightType, FightType::gameOver);
+    EXPECT_EQ(Fighting(), nullptr);
+}
+
 TEST_F(IdleHuntingTest, AGameOverWithHuntingOffSaysNothingAboutIt) {
     floor[0]->StartFihgt();
     w->player->Hp = 0;

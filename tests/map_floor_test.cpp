@@ -71,7 +71,7 @@ TEST_P(MapFloorByDifficulty, EveryFloorKeepsItsShapeLordAndLevels) {
     ASSERT_EQ(lords().size(), 1u);
     for (Entity* m : monsters->live_mon_List) {
         auto* u = unit(m);
-        EXPECT_NE(u->ID, 3);
+        EXPECT_GE(u->ID, 1);
         EXPECT_LE(u->ID, 18);
         if (u->isLock == "yes") {
             EXPECT_GE(u->LV, 4);
@@ -412,4 +412,20 @@ TEST_F(MapFloor, MonsterTemplatesAndPools) {
     EXPECT_EQ(unit(b)->talentGird, b->Find("天赋栏"));
     EXPECT_EQ(unit(b)->relicsGird, b->Find("遗物栏"));
     EXPECT_NE(unit(a)->skillGird, unit(b)->skillGird);
+}
+
+// The hunter's quest asks for ten greedy chests: they must turn up, but rarely.
+TEST_F(MapFloor, GreedyChestsAreRareButPlaced) {
+    emptyFloor();
+    std::map<int, int> kinds;
+    constexpr int kDraws = 3000;
+    for (int i = 0; i < kDraws; ++i) {
+        Entity* m = map->生成怪物({1, 1}, 5);
+        ASSERT_NE(m, nullptr);
+        kinds[unit(m)->ID] += 1;
+        monsters->清理全部怪物();
+    }
+    EXPECT_GT(kinds[3], kDraws / 200);        // about one in 54
+    EXPECT_LT(kinds[3], kinds[4] / 2);        // far rarer than an ordinary kind
+    EXPECT_EQ(kinds.size(), 18u);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "combat/buff_manager.h"
 #include "app/desktop/input.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
@@ -277,13 +278,9 @@ TEST_F(NewUser, MimicsATalentFromGenePiecesOfKills) {
     Click("查看天赋", row);
     EXPECT_EQ(MesManager::instance->talent_LvName->text, "LV.2 " + got->talentName);
     Click("close_talent");
-    // This seed's first piece is the frog's; its acid eats the monster's armour every three seconds.
-    ASSERT_EQ(got->talentName, "酸液");
-    bool acted = false;
-    for (int i = 0; i < 5 * 60 && !(acted = fm->fightMes->text.find("--你使用酸液腐蚀了") != std::string::npos); ++i)
-        Frames(1);
-    EXPECT_TRUE(acted) << fm->fightMes->text;
-    EXPECT_LT(nextUnit->ExtraPhysicalDef, 0);
+    // This seed's first piece is the mushroom's: its spores go into the monster as the battle starts.
+    ASSERT_EQ(got->talentName, "寄生");
+    EXPECT_TRUE(BuffManager::instance->FindBuffByName("寄生", next));
     nextUnit->Hp = 1;
     for (int i = 0; i < 60 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
     LeaveSkillChoice();

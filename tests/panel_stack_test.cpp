@@ -160,3 +160,52 @@ TEST_P(PanelStack, KeysWalkOnlyWhenTheStickCanBeReached) {
     EXPECT_GT(walked(), 0.5f);
 }
 }  // namespace
+
+TEST_P(PanelStack, EscClosesTheTopmostPanelButNeverTheGameOver) {
+    auto* ui = UIManager::instance;
+    float canvasW = CanvasMapping{W, H}.canvasWidth();
+    InputRouter input;
+    auto esc = [&] {
+        bool closed = input.CloseTopPanel(scene, canvasW);
+        Step(0.05f);
+        return closed;
+    };
+    scene.operations["打开设置页面"]();
+    scene.operations["打开音效设置界面"]();
+    Step(0.05f);
+    ASSERT_TRUE(ui->音效设置界面->activeInHierarchy());
+    EXPECT_TRUE(esc());
+    EXPECT_FALSE(ui->音效设置界面->activeSelf) << "the sound panel lies on top";
+    EXPECT_TRUE(ui->设置页面->activeSelf);
+    EXPECT_TRUE(esc());
+    EXPECT_FALSE(ui->设置页面->activeSelf);
+
+    scene.operations["打开设置页面"]();
+    ui->游戏结束界面->SetActive(true);
+    Step(0.05f);
+    EXPECT_FALSE(esc()) << "the game-over panel is answered by its own choices only";
+    EXPECT_TRUE(ui->游戏结束界面->activeSelf);
+    EXPECT_TRUE(ui->设置页面->activeSelf) << "nothing under the game-over panel closes either";
+}
+
+TEST_P(PanelStack, ShortcutsPressOnlyWhatAFingerCouldReach) {
+    auto* ui = UIManager::instance;
+    float canvasW = CanvasMapping{W, H}.canvasWidth();
+    InputRouter input;
+    ASSERT_TRUE(input.ClickShown(scene, canvasW, "打开技能空间"));
+    Step(0.05f);
+    EXPECT_TRUE(ui->技能空间->activeSelf);
+    EXPECT_TRUE(input.CloseTopPanel(scene, canvasW));
+    Step(0.05f);
+    EXPECT_FALSE(ui->技能空间->activeSelf);
+
+    ui->打开新手指引界面();
+    Step(0.05f);
+    Shot("tutorial_lists_the_keys");
+    ui->关闭新手指引界面();
+    ui->游戏结束界面->SetActive(true);
+    Step(0.05f);
+    EXPECT_FALSE(input.ClickShown(scene, canvasW, "打开技能空间")) << "the game-over panel covers the column";
+    EXPECT_FALSE(ui->技能空间->activeSelf);
+    EXPECT_FALSE(input.ClickShown(scene, canvasW, "no such operation"));
+}

@@ -284,6 +284,7 @@ TEST_F(ShellNewUser, FromTheTitleThroughEventsSoundVideosAndASaveBackToTheTitleA
     input.KeyUp(scene(), InputRouter::Key::Right);
     ASSERT_TRUE(Click("开始战斗"));
     player()->Hp = 1;
+    monster->GetComponent<FightUnit>()->PhysicalAtk = 1e6f;  // an early monster alone could not beat even that
     for (int i = 0; i < 60 * 60 && fm->fightType == FightType::fighting; ++i) Frames(1);
     ASSERT_EQ(fm->fightType, FightType::gameOver);
     ASSERT_TRUE(ui->游戏结束界面->activeSelf);

@@ -26,16 +26,16 @@ TEST_F(SkillsTest, InABattleBothSidesCastTheirSkillsOnTheirTimers) {
     player->Mp = player->MaxMp = 1000;
     player->PhysicalAtk = 50;
     player->MagicDef = 20;
-    // As the table has them: 火球术 bd 25, 70 % magic, every 4 s; 圣光剑气 bd 30, 80 % physical, every 6 s.
+    // As the table has them: 火球术 bd 17.5, 49 % magic, every 4 s; 圣光剑气 bd 21, 56 % physical, every 6 s.
     sm->AddSkill(mon->entity, 6, 10, mon->skillGird);
     sm->AddSkill(player->entity, 7, 10, player->skillGird);
     startBattle();
     w->Run(9);
     ASSERT_EQ(w->fm->fightType, FightType::fighting);
     std::vector<std::string> expected = {
-        "【<color='#7298FF'>水史莱姆释放火球术对你造成了75点魔法伤害！</color>】",    // ⟦25 + 70⟧ − 20
-        "【<color='#7298FF'>你释放圣光剑气对水史莱姆造成了60点物理伤害！ </color>】",  // ⟦30 + 40⟧ − 10
-        "【<color='#7298FF'>水史莱姆释放火球术对你造成了75点魔法伤害！</color>】",
+        "【<color='#7298FF'>水史莱姆释放火球术对你造成了46点魔法伤害！</color>】",    // ⟦17.5 + 49 − 20⟧, half to even
+        "【<color='#7298FF'>你释放圣光剑气对水史莱姆造成了39点物理伤害！ </color>】",  // ⟦21 + 28⟧ − 10
+        "【<color='#7298FF'>水史莱姆释放火球术对你造成了46点魔法伤害！</color>】",
     };
     EXPECT_EQ(skillLines(w->fm->fightMes->text), expected);
 }

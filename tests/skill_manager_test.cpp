@@ -191,13 +191,13 @@ TEST_F(SkillsTest, InitSkillReadsTheTableButNeverTheDevourersBaseDamage) {
     EXPECT_EQ(fire->skillName, "火球术");
     EXPECT_EQ(fire->skillType, "魔法伤害");
     EXPECT_FLOAT_EQ(fire->coolTime, 4);
-    EXPECT_FLOAT_EQ(fire->baseDamage, 25);
+    EXPECT_FLOAT_EQ(fire->baseDamage, 17.5f);  // the table's
     EXPECT_EQ(fire->skillLV, 4);
     fire->baseDamage = 250;
     dev->baseDamage = 250;
     fire->initSkill();
     dev->initSkill();
-    EXPECT_FLOAT_EQ(fire->baseDamage, 25);
+    EXPECT_FLOAT_EQ(fire->baseDamage, 17.5f);
     EXPECT_FLOAT_EQ(dev->baseDamage, 250);
     EXPECT_EQ(dev->skillLV, 4);
     // The skill's own label and popup.

@@ -1,5 +1,6 @@
 // The start-up check of the shipped tables: one clear message, or nothing.
 #include "core/table_check.h"
+#include "core/version.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -163,7 +164,9 @@ TEST(TableCheck, HeadlessGameRefusesToStartAndWritesNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(fs::directory_iterator(saves.path)->path().filename(), "game.log");  // the only file
     std::ifstream in(saves.path / "game.log");
-    std::string line;
+    std::string first, line;
+    std::getline(in, first);
+    EXPECT_EQ(first, std::string("史莱姆地城 ") + kGameVersion);  // which game wrote the log
     std::getline(in, line);
     EXPECT_NE(line.find("字段 MaxHp 应为数字"), std::string::npos) << line;
 }

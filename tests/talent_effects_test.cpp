@@ -255,6 +255,7 @@ TEST_F(TalentsTest, StackingTalentsStopAtTenStacksAndStartAgainNextBattle) {
     player->Hp = player->MaxHp = 1e6f;
     fight(m);
     w->Run(31);
+    // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
     EXPECT_FLOAT_EQ(player->ExtraPhysicalDef, -10.0f * (10 / 4 + 10));
     EXPECT_EQ(count(battleLines(), "<color=yellow>--蓝沼蛙使用酸液腐蚀了你的护甲,--第10层！</color>"), 1);
     w->Run(4);

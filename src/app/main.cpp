@@ -1,12 +1,23 @@
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "app/desktop/desktop.h"
 #include "app/headless/headless.h"
 #include "app/options.h"
 #include "core/table_check.h"
+#include "core/version.h"
 #include "engine/engine.h"
 #include "scenes/scenes.h"
+
+namespace {
+// Started from PATH, argv[0] is a bare name; the kernel knows where the file is.
+std::string executablePath(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0) : self.string();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     Options options;
@@ -19,8 +30,16 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("slime-dungeon %s\n", kGameVersion);
+        return 0;
+    }
     Random::Seed(options.seedGiven ? options.seed : uint64_t(std::time(nullptr)));
-    Resources::SetRoot(options.resources.empty() ? Resources::FindDefaultRoot(argv[0]) : options.resources);
+    // The build defines where an installed game keeps its data.
+    Resources::SetRoot(options.resources.empty()
+                           ? Resources::FindDefaultRoot(executablePath(argv[0]), SLIME_DATA_FROM_BIN,
+                                                        SLIME_INSTALLED_DATA)
+                           : options.resources);
     PersistentFiles::SetFolder(options.dataDir.empty() ? PersistentFiles::DefaultFolder() : options.dataDir);
     // Damaged tables would start a broken game (a player with no life) that then saves itself.
     if (std::string why = CheckGameTables(); !why.empty()) {

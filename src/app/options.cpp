@@ -24,6 +24,7 @@ const char* UsageText() {
            "  --size WxH          窗口大小（默认 1280x720）\n"
            "  --screenshot FILE   渲染若干帧后保存 PNG 截图并退出\n"
            "  --frames N          截图前渲染的帧数（默认 3）\n"
+           "  --version           显示版本号\n"
            "  --help              显示本帮助\n";
 }
 
@@ -74,6 +75,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--load") o.loadGame = true;
         else if (a == "--new-game") o.newGame = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--script") {
             if (!need(i, o.script)) return false;
             std::error_code ec;

@@ -32,6 +32,7 @@ struct Options {
     int frames = 0;
     int width = 1280, height = 720;
     bool help = false;
+    bool version = false;
 };
 
 // Returns false and fills `error` on a bad command line.

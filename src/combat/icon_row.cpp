@@ -98,6 +98,7 @@ void IconRow::Update() {
         if (auto* irt = icon->GetComponent<RectTransform>()) {
             irt->sizeDelta = {size * 0.92f, size * 0.92f};
             if (perRow > 0)
+                // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
                 irt->anchoredPosition = {(float(i % cols) + 0.5f) * size - w / 2, h / 2 - (float(i / cols) + 0.5f) * size};
             else
                 irt->anchoredPosition = {(float(i) - float(n - 1) / 2) * size, 0};

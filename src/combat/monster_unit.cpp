@@ -157,7 +157,8 @@ void MonsterUnit::die() {
     if (MesManager::instance)
         MesManager::instance->mes_box(Format("击败了{0}获得了<color=purple> {1}</color> 点经验!", Name, DropExp));
     BattleFeedback::Kill(*this);
-    if (fm) fm->fightType = FightType::fightEnd;
+    // Both fell in one frame: the game over stands; a kill must not turn it back into a won battle.
+    if (fm && fm->fightType != FightType::gameOver) fm->fightType = FightType::fightEnd;
     if (player) player->ClearBuff();
     fight_hooks::Defeated(*this, difficulty());
     if (auto* box = GetComponent<Collider2D>()) box->enabled = false;

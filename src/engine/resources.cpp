@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -18,11 +19,15 @@ std::string& root() {
 void Resources::SetRoot(const std::string& r) { root() = r; }
 const std::string& Resources::Root() { return root(); }
 
-std::string Resources::FindDefaultRoot(const std::string& exePath) {
+std::string Resources::FindDefaultRoot(const std::string& exePath, const std::string& fromExe,
+                                       const std::string& installed) {
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(exePath), ec);
-    for (fs::path candidate : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
-        if (fs::is_directory(candidate / "Json", ec)) return candidate.string();
+    fs::path dir = fs::weakly_canonical(fs::path(exePath), ec).parent_path();
+    std::vector<fs::path> candidates{dir / "data", dir.parent_path() / "data"};
+    if (!fromExe.empty()) candidates.push_back(dir / fromExe);
+    if (!installed.empty()) candidates.push_back(installed);
+    for (const fs::path& candidate : candidates)
+        if (fs::is_directory(candidate / "Json", ec)) return candidate.lexically_normal().string();
     return "data";
 }
 

@@ -7,8 +7,12 @@ class Resources {
 public:
     static void SetRoot(const std::string& root);
     static const std::string& Root();
-    // The data folder next to the executable, else the one the build was made from.
-    static std::string FindDefaultRoot(const std::string& exePath);
+    // The first folder with a Json/ in it: `data` beside the executable or its
+    // parent (a build folder), `fromExe` relative to the executable's folder
+    // (an installed game, wherever its tree was put), then `installed` (the
+    // configured place); else "data" in the working folder.
+    static std::string FindDefaultRoot(const std::string& exePath, const std::string& fromExe = "",
+                                       const std::string& installed = "");
     // "Json/MonsterJson" and similar; nothing when absent, not a regular file or
     // larger than kMaxResourceBytes (the caller logs what it missed).
     static constexpr unsigned long long kMaxResourceBytes = 64ull << 20;

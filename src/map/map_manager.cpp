@@ -210,9 +210,10 @@ int MapManager::GetSkillCountByLv(int mon_lv) {
 int MapManager::RadomMonsterSkillLv(int mon_lv) { return std::clamp(mon_lv + Random::Range(-5, 6), 1, 100); }
 
 Entity* MapManager::生成怪物(Vec2 pos, int lv) {
-    // Kind 3 is never placed; the redraw leaves out 17 and 18.
+    // Kind 3 (the greedy chest a hunter's quest asks for) is rare: kept one draw in
+    // three, else drawn again without 17 and 18.
     int kind = Random::Range(1, 19);
-    while (kind == 3) kind = Random::Range(1, 17);
+    while (kind == 3 && Random::Range(0, 3) != 0) kind = Random::Range(1, 17);
     Entity* m = spawnMonster(kind);
     if (!m) return nullptr;
     m->SetPosition({pos.x, pos.y, 0});

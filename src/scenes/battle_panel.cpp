@@ -32,6 +32,7 @@ Side buildSide(Scene& s, Entity* panel, const std::string& name, float x) {
     return side;
 }
 // A floating text template: a label that climbs and fades, over an optional backing.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): size, text size, life and rise
 Entity* floatingTemplate(Scene& s, const char* name, float w, float h, float size, float life, float rise,
                          bool backing) {
     Entity* e = s.CreateTemplate(name);

@@ -15,6 +15,7 @@ void BuildControlPanels(Scene& s, MainSceneRefs& refs, GameManager& gm) {
 
     Entity* keys = Node(s, refs.canvas, "上下操作面板", kStickInset, kStickInset, kStickSize, kStickSize);
     Pin(keys, {0, 0});
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): name, caption and key
     auto key = [&](const char* name, const char* caption, const char* arrow, float x, float y) {
         Image* k = Box(s, keys, name, x, y, 100, 100, Color::Rgb(255, 255, 255, 60));
         k->entity->AddComponent<PointerHandler>()->key = arrow;  // the arrow keys hold it too

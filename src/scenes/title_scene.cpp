@@ -1,5 +1,6 @@
 // The title scene: the game's name, new game, load game and quit, the no-save
 // panel and the loading panel with its progress bar.
+#include "core/version.h"
 #include "engine/persistent_files.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"
@@ -33,6 +34,10 @@ void BuildTitleScene(Scene& s) {
     Label(s, canvas, "游戏名", "史莱姆地城", 0, 110, 1000, 140, 110, TextAnchor::MiddleCenter, kGold);
     Label(s, canvas, "说明", "一路向下，击败魔王，加冕为新王！", 0, 20, 1000, 60, 34, TextAnchor::MiddleCenter,
           Color::Rgb(200, 200, 210));
+
+    Text* version = Label(s, canvas, "版本", std::string("版本 ") + kGameVersion, -24, 16, 300, 40, 24,
+                          TextAnchor::MiddleRight, Color::Rgb(120, 118, 140));
+    Pin(version->entity, {1, 0});
 
     Press(s, canvas, "开始游戏", "开始游戏", 0, -110, 460, 100, "开始游戏", [login] { login->开始游戏(); },
           Color::Rgb(70, 130, 80));

@@ -46,6 +46,7 @@ void SkillShape::Reflect(FieldVisitor& v) {
 
 namespace {
 // Each amount followed by what the opponent would lose from it.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): physical, magic, true
 Amounts shown(const Cast& c, float p, float m, float t) {
     Amounts a;
     a.physical = p;

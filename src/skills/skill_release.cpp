@@ -47,17 +47,22 @@ std::optional<Cast> Begin(SkillBase& skill, Entity* caster, Entity* target) {
 }
 
 float P_i(const Cast& c) {
+    // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
     return RoundHalfEven(c.bd * float(c.lv / 10) + c.Ap() * c.skill->physicalPer / 100);
 }
 float P_f(const Cast& c) {
     return RoundHalfEven(c.bd * float(c.lv) / 10 + c.Ap() * c.skill->physicalPer / 100);
 }
+// NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
 float M_i(const Cast& c) { return RoundHalfEven(c.bd * float(c.lv / 10) + c.Am() * c.skill->magicPer / 100); }
 float M_f(const Cast& c) { return RoundHalfEven(c.bd * float(c.lv) / 10 + c.Am() * c.skill->magicPer / 100); }
 float H_i(const Cast& c) {
+    // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
     return RoundHalfEven(c.bd * float(c.lv / 10) + c.MaxHp() * float(c.lv / 5) * 0.01f);
 }
+// NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
 float H_f(const Cast& c) { return RoundHalfEven(c.bd * float(c.lv) / 10 + c.MaxHp() * float(c.lv / 5) * 0.01f); }
+// NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
 float T_i(const Cast& c) { return RoundHalfEven(c.bd * float(c.lv / 10)); }
 
 void AddState(const Cast& c, const char* buffName, bool onCaster, float seconds) {

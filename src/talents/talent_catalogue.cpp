@@ -88,6 +88,7 @@ int 宝箱怪_贪婪::贪婪天赋方法() {
 void 蓝沼蛙_酸液::酸液天赋方法(Entity* damageMonster) {
     auto* opp = fighterOf(damageMonster);
     if (!opp || 酸液层数 > 9) return;
+    // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
     opp->ExtraPhysicalDef -= float(talentLV / 4 + 10);
     if (!isPlayer(opp)) {
         opp->ExtraPhysicalDef -= talent_hearts::Of(104);
@@ -121,6 +122,7 @@ void 剧毒丧尸_毒雾::毒雾天赋方法(Entity* mon) {
 void 金刚猪_猪皮::猪皮天赋方法(Entity* go) {
     auto* o = fighterOf(go);
     if (!o || 猪皮层数 > 9) return;
+    // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
     float a = float(talentLV / 5 + 5);
     o->ExtraPhysicalDef += a;
     o->ExtraMagicDef += a;
@@ -164,6 +166,7 @@ void 蜥蜴战士_撕咬::撕咬天赋方法(Entity* haveTalentMonster, Entity* 
     float tl = float(talentLV);
     float atk = o->PhysicalAtk + o->ExtraPhysicalAtk;
     float d = isPlayer(o) ? RoundHalfEven(atk * (1 + tl / 50) + 2 * tl) + talent_hearts::Of(111)
+                          // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
                           : RoundHalfEven(atk * float(1 + talentLV / 50) + 2 * tl);
     float shown = opp->takePhysicalDamageValue(d);
     opp->takePhysicalDamage(d);
@@ -205,6 +208,7 @@ void 洞穴蜘蛛_捕食::捕食天赋方法(Entity* haveTalentMonster, Entity*)
     auto* o = fighterOf(haveTalentMonster);
     if (!o || 捕食层数 > 9) return;
     if (isPlayer(o)) {
+        // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
         float b = float(talentLV / 4 + 15) + o->MagicAtk * talent_hearts::Of(114);
         o->ExtraMagicAtk += RoundHalfEven(b);
         say(Format("<color=yellow>--你使用了<{0}>，魔法攻击立提升：{1}，--第{2}层！</color>", talentName, b,

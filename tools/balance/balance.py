@@ -48,7 +48,9 @@ def jobs_of(seeds, chain_seeds):
     for way in ("idle", "player"):
         for d in range(7):
             for s in range(1, seeds + 1):
-                jobs.append({"chain": "single", "way": way, "seed": s, "difficulties": [d], "hours": HOURS})
+                # Endless has no end: two hours show its pace, as its target asks.
+                jobs.append({"chain": "single", "way": way, "seed": s, "difficulties": [d],
+                             "hours": 2 if d == ENDLESS else HOURS})
     for s in range(1, chain_seeds + 1):
         seed = 1000 + s
         jobs.append({"chain": "novice-twice-normal", "way": "player", "seed": seed, "difficulties": [0, 0, 2],
@@ -119,6 +121,7 @@ def summarize(runs):
         "deaths": sum(len(r["deaths"]) for r in runs),
         "floor1Death": pct(sum(1 for r in runs if any(d["floor"] == 1 for d in r["deaths"])), n),
         "firstDeathFloor": quantile(fdf, 0.5),
+        "floorEnd": quantile([r["floor"] for r in runs], 0.5),
         "stalls": sum(1 for r in runs if r["result"] == "stalled"),
         "loops": sum(1 for r in runs if r["loop"]),
         "killers": top,
@@ -249,8 +252,9 @@ def write_report(runs, out_dir, seeds, chain_seeds):
              "and why the tables are what they are.\n")
     L.append("![wins](balance/wins.svg)\n")
     L.append("| way | difficulty | runs | win % | ≤2 h % | ≤3 h % | median win (min) | p90 win (min) | "
-             "floor @30 | @60 | @120 | deaths | runs with a floor-1 death % | first death floor | stalls | loops | top killers |")
-    L.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+             "floor @30 | @60 | @120 | last floor | deaths | runs with a floor-1 death % | first death floor | stalls | loops | "
+             "top killers |")
+    L.append("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for way in ("idle", "player"):
         for d in range(7):
             t = table[(way, d)]
@@ -258,9 +262,11 @@ def write_report(runs, out_dir, seeds, chain_seeds):
             fdf = "–" if t["firstDeathFloor"] is None else f'{t["firstDeathFloor"]:.0f}'
             L.append(f'| {way} | {NAMES[d]} | {t["runs"]} | {t["win"]:.0f} | {t["win2h"]:.0f} | {t["win3h"]:.0f} | '
                      f'{minutes(t["median"])} | {minutes(t["p90"])} | {t["floor30"]:.0f} | {t["floor60"]:.0f} | '
-                     f'{t["floor120"]:.0f} | {t["deaths"]} | {t["floor1Death"]:.0f} | {fdf} | {t["stalls"]} | '
+                     f'{t["floor120"]:.0f} | {t["floorEnd"]:.0f} | {t["deaths"]} | {t["floor1Death"]:.0f} | {fdf} | {t["stalls"]} | '
                      f'{t["loops"]} | {killers} |')
-    L.append("\nMonster kinds are MonsterJson ids; a player run's deaths are the game overs it loaded back from.\n")
+    L.append("\nMedians over the runs. Monster kinds are MonsterJson ids; a player run's deaths are the game overs "
+             "it loaded back from; a loop is a player run that lost the same fight three times in a row and "
+             "gave up (a wall it could not pass without meta progression).\n")
     L.append("## Curves\n")
     L.append("![level idle](balance/level-idle.svg) ![level player](balance/level-player.svg)\n")
     L.append("![floor idle](balance/floor-idle.svg) ![floor player](balance/floor-player.svg)\n")

@@ -1,4 +1,3 @@
-#ifdef __ANDROID__
 #include "app/android/show_ads_bridge.h"
 
 #include "engine/log.h"
@@ -47,7 +46,11 @@ JNIEnv* ShowAdsBridge::env() const {
     JNIEnv* e = nullptr;
     if (!vm_) return nullptr;
     if (vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_EDETACHED)
+#ifdef __ANDROID__
         vm_->AttachCurrentThread(&e, nullptr);  // the NDK's signature takes JNIEnv**
+#else
+        vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr);  // a JDK's takes void**
+#endif
     return e;
 }
 
@@ -77,4 +80,3 @@ void ShowAdsBridge::DeliverRewards() {
 extern "C" JNIEXPORT void JNICALL Java_com_tarnby_wolq_ShowAds_OnReward(JNIEnv*, jobject) {
     ShowAdsBridge::pendingRewards.fetch_add(1);
 }
-#endif

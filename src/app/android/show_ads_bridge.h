@@ -2,8 +2,8 @@
 // The Android ad plug-in, reached through its Java bridge class
 // com.tarnby.wolq.ShowAds: "Init"(network, application id) and
 // "Show"(placement), answered by the class's native OnReward() when a video
-// has been watched to the end. Built only for Android.
-#ifdef __ANDROID__
+// has been watched to the end. Part of the Android build; the desktop build
+// compiles it against a JDK's JNI headers only, so it cannot break unseen.
 #include <jni.h>
 
 #include <atomic>
@@ -39,4 +39,3 @@ class ShowAdsBridge final : public IAdBridge {
     jclass class_ = nullptr;  // global reference
     jobject ao_ = nullptr;    // global reference to the bridge object
 };
-#endif

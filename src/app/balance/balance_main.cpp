@@ -19,7 +19,8 @@ const char* kUsage =
     "  --stop-at-floor F   站上第 F 层就结束这一局\n"
     "  --climb             赢了升一级难度、输了重来，直到赢下列表最后一个难度\n"
     "  --max-runs N        --climb 最多几局（默认 20）\n"
-    "  --resources DIR     游戏数据文件夹\n";
+    "  --resources DIR     游戏数据文件夹\n"
+    "  --trace             把游戏的每条消息（带游戏时间）写到 stderr\n";
 
 bool parse(int argc, char** argv, balance::RunPlan& plan, std::string& resources) {
     plan.maxRuns = 20;
@@ -33,6 +34,8 @@ bool parse(int argc, char** argv, balance::RunPlan& plan, std::string& resources
         std::string v;
         if (a == "--climb") {
             plan.climb = true;
+        } else if (a == "--trace") {
+            plan.trace = true;
         } else if (!value(v)) {
             return false;
         } else if (a == "--difficulty") {

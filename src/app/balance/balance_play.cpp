@@ -123,8 +123,8 @@ private:
     }
 
     // The meta progression a player buys before a run: both reincarnation relics,
-    // then their levels (the lower first) while the pieces cover them, the rest
-    // into the level cap; then both are worn.
+    // then their levels (the lower first) with at most half of the pieces, the
+    // rest into the level cap; then both are worn.
     void SpendPieces() {
         auto* rm = ReincarnationManager::instance;
         if (!rm) return;
@@ -133,14 +133,18 @@ private:
         if (auto* crystal = scene().FindComponent<轮回_荣耀水晶>()) items.push_back(crystal);
         for (auto* it : items)
             if (it->is_buy != "已经购买" && rm->reincarnationPiece >= 10) it->购买();
+        const int forRelics = rm->reincarnationPiece / 2;
+        int spent = 0;
         for (;;) {
             轮回遗物* low = nullptr;
             for (auto* it : items)
                 if (it->is_buy == "已经购买" && it->relicsLv < kMaxReincarnationRelicLevel &&
                     (!low || it->relicsLv < low->relicsLv))
                     low = it;
-            if (!low || rm->reincarnationPiece < 7 * low->relicsLv + 10) break;
+            int cost = 7 * (low ? low->relicsLv : 0) + 10;
+            if (!low || spent + cost > forRelics) break;
             low->强化();
+            spent += cost;
         }
         if (auto* space = scene().FindComponent<轮回空间>())
             while (rm->reincarnationPiece > 0) space->突破等级上限();
@@ -232,8 +236,13 @@ private:
         LearnAndLevel();
         BuyRelics();
         auto* mm = MonsterManager::instance;
-        // A player notices idle hunting has stopped with monsters left (after a load).
-        if (mm && !mm->is_begin && !mm->live_mon_List.empty()) press("开始挂机");
+        if (!mm || mm->is_begin) return;
+        // Hunting stopped (a load, or a floor cleared by hand): go on as a player would.
+        if (mm->live_mon_List.empty()) {
+            bool last = floor() >= 25 && difficulty_ != 6;
+            press(last ? "延迟创造BOSS" : "GoToNextLayers");
+        }
+        if (!mm->live_mon_List.empty()) press("开始挂机");
     }
 
     void FightWeakest() {
@@ -356,6 +365,13 @@ private:
                               {"medianSeconds", int(median(secs) * 10) / 10.0},
                               {"medianLifeLost", int(median(fightLoss_[f]) * 1000) / 1000.0}});
         r["fights"] = floors;
+        // How it stood at the end: what a stall or a loss was waiting on.
+        auto* fm = FightManager::instance;
+        auto* mm = MonsterManager::instance;
+        r["end"] = {{"fightType", fm ? FightTypeName(fm->fightType) : "none"},
+                    {"hunting", mm && mm->is_begin},
+                    {"monstersLeft", mm ? mm->live_mon_List.size() : 0},
+                    {"handFight", hand_ == Hand::fighting}};
         return r;
     }
 };
@@ -372,10 +388,18 @@ bool ParseWay(const std::string& text, Way& way) {
 
 std::vector<OrderedJson> Play(const RunPlan& plan) {
     PersistentFiles::SetFolder(plan.dataDir);
+    SettingsStore::Reload();
     Random::Seed(plan.seed);
     Services services;
     services.FillDefaults();  // silent audio, no clipboard, no ads
+    Application* shown = nullptr;
+    if (plan.trace)
+        services.onPost = [&shown](const std::string& channel, const std::string& text) {
+            float t = shown && shown->scene() ? shown->scene()->time.time : 0;
+            std::fprintf(stderr, "%8.1f %s %s\n", t, channel.c_str(), StripRichText(text).c_str());
+        };
     Application app(services);
+    shown = &app;
     RegisterGameScenes(app);
     std::vector<OrderedJson> runs;
     if (!plan.climb) {

@@ -22,6 +22,7 @@ struct RunPlan {
     // after a lost one it is the same again; ends once `difficulties.back()` is won.
     bool climb = false;
     int maxRuns = 1;
+    bool trace = false;  // every message the game posts, with its game time, to stderr
 };
 
 // Plays the plan; one JSON object per run, in order.

@@ -1,6 +1,7 @@
 #include "app/desktop/desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -17,9 +18,11 @@
 #include "app/desktop/png_writer.h"
 #include "app/desktop/renderer.h"
 #include "app/desktop/sdl_services.h"
+#include "core/version.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
+#include "engine/resources.h"
 #include "engine/settings_store.h"
 #include "map/map_manager.h"
 #include "scenes/scenes.h"
@@ -36,6 +39,8 @@ class LogFile {
         std::error_code ec;
         std::filesystem::create_directories(PersistentFiles::Folder(), ec);
         file_.open(PersistentFiles::PathOf("game.log"), std::ios::trunc);
+        // A log sent with a bug report says which game wrote it.
+        if (file_) file_ << kTitle << " " << kGameVersion << std::endl;
         previous_ = Log::SetSink([this](LogLevel level, const std::string& line) {
             bool error = level == LogLevel::Error;
             if (file_) file_ << (error ? "[错误] " : "") << line << std::endl;
@@ -58,14 +63,29 @@ struct Window {
     }
 };
 
+// The window wears the slime the desktop entry shows; without the picture it keeps SDL's own.
+void setIcon(SDL_Window* window) {
+    constexpr int kIconSide = 64;
+    SDL_RWops* rw = SDL_RWFromFile(Resources::PathOf("Art/slime.svg").c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconSide, kIconSide) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool openWindow(const Options& options, Window& w) {
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
-    w.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Full screen as the player left it (F11); a screenshot keeps the size it was asked for.
+    if (options.screenshot.empty() && SettingsStore::GetInt(kFullscreenKey) == 1)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w.window) {
         Log::Error(std::string("无法打开窗口: ") + SDL_GetError());
         return false;
     }
+    setIcon(w.window);
     // Below 800 x 600 the interface no longer fits beside the floor. A smaller
     // size asked for on the command line (quick screenshots) is still allowed.
     SDL_SetWindowMinimumSize(w.window, std::min(width, kMinWidth), std::min(height, kMinHeight));
@@ -195,7 +215,12 @@ int play(const Options& options, Window& window) {
             stamp("first-game-frame");
             return 0;
         }
-        if (frame == 0) audio.Open();  // not needed for the first frame: opened once it is shown
+        if (frame == 0) {  // not needed for the first frame: opened once it is shown
+            audio.Open();
+            // Controllers plugged in already are announced as added; without the subsystem, keys still walk.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                Log::Debug(std::string("没有手柄支持: ") + SDL_GetError());
+        }
         if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
             SDL_Delay(kFrameMs - spent);
     }

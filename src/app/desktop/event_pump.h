@@ -6,7 +6,12 @@ struct SDL_Window;
 struct SDL_Renderer;
 union SDL_Event;
 
-// SDL events into the input router, in canvas coordinates.
+// The stored setting that the window opens full screen (1) or not.
+inline constexpr const char* kFullscreenKey = "全屏";
+
+// SDL events into the input router, in canvas coordinates; the window's own
+// keys (F11 and Alt+Enter: full screen; Esc: close the topmost panel); a game
+// controller's d-pad and left stick walk as the arrow keys do.
 class EventPump {
   public:
     EventPump(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
@@ -20,7 +25,11 @@ class EventPump {
     Vec2 toCanvas(float wx, float wy) const;
     void handle(const SDL_Event& ev, Scene& scene, InputRouter& input);
     void key(const SDL_Event& ev, Scene& scene, InputRouter& input);
+    void toggleFullscreen();
+    void stick(int axis, int value, Scene& scene, InputRouter& input);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    // Where a game controller's left stick leans, -1, 0 or 1 on each axis.
+    int stickX_ = 0, stickY_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/desktop/text_layout.h"
 #include "engine/scene.h"
@@ -63,6 +64,38 @@ void InputRouter::PointerUp(Scene& scene, float canvasW, int64_t pointer, float 
     cancel(p);
     // A click is a press and a release on the same button.
     if (auto* b = p.button.get(); b && ui::HitTest(scene, canvasW, x, y) == b->entity) b->Click();
+}
+
+namespace {
+// Drawing order: a later entity lies above an earlier one.
+void buttonsInDrawingOrder(Entity* e, std::vector<Button*>& out) {
+    if (!e->activeSelf) return;
+    if (auto* b = usable<Button>(e)) out.push_back(b);
+    for (Entity* child : e->children) buttonsInDrawingOrder(child, out);
+}
+std::vector<Button*> buttonsInDrawingOrder(const Scene& scene) {
+    std::vector<Button*> out;
+    for (Entity* root : scene.roots()) buttonsInDrawingOrder(root, out);
+    return out;
+}
+// What a press at the button's centre would reach: nothing covers it.
+bool reachable(const Scene& scene, float canvasW, const Button* b) {
+    Rect r = ui::RectOf(b->entity, canvasW);
+    return interactable(b->entity) && ui::HitTest(scene, canvasW, r.x + r.w / 2, r.y + r.h / 2) == b->entity;
+}
+}  // namespace
+
+bool InputRouter::CloseTopPanel(Scene& scene, float canvasW) {
+    std::vector<Button*> buttons = buttonsInDrawingOrder(scene);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if ((*it)->operation.starts_with("关闭") && reachable(scene, canvasW, *it)) return (*it)->Click();
+    return false;
+}
+
+bool InputRouter::ClickShown(Scene& scene, float canvasW, const std::string& operation) {
+    for (Button* b : buttonsInDrawingOrder(scene))
+        if (b->operation == operation && reachable(scene, canvasW, b)) return b->Click();
+    return false;
 }
 
 void InputRouter::cancel(Press& p) {

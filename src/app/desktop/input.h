@@ -36,6 +36,12 @@ class InputRouter {
     void KeyDown(Scene& scene, Key key);
     void KeyUp(Scene& scene, Key key);
     void TextInput(const std::string& utf8);
+    // Esc: clicks the close control of the topmost panel, one a finger could
+    // reach there; false when there is none (the game-over panel has none).
+    bool CloseTopPanel(Scene& scene, float canvasW);
+    // A keyboard shortcut: clicks the shown button bound to `operation` if a
+    // finger could reach it there; false otherwise.
+    bool ClickShown(Scene& scene, float canvasW, const std::string& operation);
     // Every frame before the scene runs: held direction keys drive the joysticks.
     // Given the canvas width, a key drives only a control a finger could reach
     // there (not one under a panel or a shade).

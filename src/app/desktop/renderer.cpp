@@ -270,6 +270,7 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
     }
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): position and size
 void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, float sh,
                           float stretch, float alpha) {
     const SpriteRenderer* s = slot.sprite;
