@@ -25,8 +25,10 @@ std::vector<std::string> block(const std::string& name) {
     std::string line;
     bool inside = false;
     while (std::getline(in, line)) {
-        if (!inside && line == "```" + name) inside = true;
-        else if (inside && line == "```") break;
+        if (!inside && line == "```" + name)
+            inside = true;
+        else if (inside && line == "```")
+            break;
         else if (inside) {
             line = line.substr(0, line.find('#'));
             line.erase(line.find_last_not_of(" \t") + 1);
@@ -50,14 +52,19 @@ std::vector<std::string> crossFolderIncludes() {
         std::string line;
         std::smatch m;
         while (std::getline(in, line))
-            if (std::regex_search(line, m, include) && m[1] != own && fs::is_directory(src / m[1].str()))
-                found.push_back(rel + " -> " + line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1));
+            if (std::regex_search(line, m, include) && m[1] != own &&
+                fs::is_directory(src / m[1].str()))
+                found.push_back(
+                    rel + " -> " +
+                    line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1));
     }
     std::sort(found.begin(), found.end());
     return found;
 }
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
 }  // namespace
 
 TEST(IncludeLayers, EveryFolderOfSrcHasItsPlace) {
@@ -65,7 +72,8 @@ TEST(IncludeLayers, EveryFolderOfSrcHasItsPlace) {
     ASSERT_FALSE(layers.empty()) << "no ```layers block in docs/architecture.md";
     for (const auto& e : fs::directory_iterator(kRoot / "src")) {
         if (!e.is_directory()) continue;
-        EXPECT_NE(std::find(layers.begin(), layers.end(), e.path().filename().string()), layers.end())
+        EXPECT_NE(std::find(layers.begin(), layers.end(), e.path().filename().string()),
+                  layers.end())
             << e.path().filename() << " is in no layer of docs/architecture.md";
     }
 }
@@ -82,8 +90,10 @@ TEST(IncludeLayers, NoIncludeRunsUpwardButTheListedOnes) {
         if (!rank.count(from) || !rank.count(to)) continue;  // the test above reports it
         if (rank[to] < rank[from]) continue;
         seen.insert(inc);
-        EXPECT_TRUE(known.count(inc)) << "upward include: " << inc << " (" << to << " is above " << from << ")";
+        EXPECT_TRUE(known.count(inc))
+            << "upward include: " << inc << " (" << to << " is above " << from << ")";
     }
     // A listed include that is gone comes off the list, so the list tells the truth.
-    for (const std::string& k : known) EXPECT_TRUE(seen.count(k)) << "no longer upward, take it off the list: " << k;
+    for (const std::string& k : known)
+        EXPECT_TRUE(seen.count(k)) << "no longer upward, take it off the list: " << k;
 }
