@@ -18,7 +18,7 @@ enum class Side : unsigned char { player = 1, monster = 2 };
 // the badges, then the dream options, and last the game's flow above them all.
 enum class Group : unsigned char { skills, talents, relics, badges, dreams, game };
 inline constexpr Group kAnswerOrder[] = {Group::skills, Group::talents, Group::relics,
-                                         Group::badges, Group::dreams,  Group::game};
+                                         Group::badges, Group::dreams, Group::game};
 
 // What a hook keeps on one fighter between frames: a clock or a once-a-battle mark per row.
 struct Clock {
@@ -34,7 +34,7 @@ struct Kill {
 };
 
 class Hook {
-  public:
+public:
     virtual ~Hook() = default;
     // Before the battle: per-battle counters and marks go back. Either side may be missing.
     virtual void Reset(FightUnit* /*player*/, FightUnit* /*monster*/) {}

@@ -21,7 +21,7 @@ PlayerUnit* thePlayer() {
 }
 
 class Outcome final : public fight_hooks::Hook {
-  public:
+public:
     void Defeated(FightUnit& monster, int difficulty) override {
         // A demon king gets the panel without an offer; it closes itself.
         if (difficulty != 6) OpenSkillChoice(monster.entity, monster.ID);
