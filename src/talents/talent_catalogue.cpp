@@ -350,7 +350,7 @@ namespace {
 using fight_hooks::Side;
 constexpr unsigned kPlayer = unsigned(Side::player), kMonster = unsigned(Side::monster), kBoth = kPlayer | kMonster;
 
-// One talent's part in every battle frame: its clock, its trigger and the call of its formula.
+// What one talent does in a battle frame: its clock, its trigger and the call of its formula.
 struct Row {
     const char* name;
     // Seconds between two effects while the talent is held; 0: once a battle.
