@@ -136,6 +136,7 @@ TEST(DamagedSaveStart, FloorKeyWithoutAMapFileLoadsThePlayer) {
         Scene first;
         BuildMainScene(first);
         first.Start();
+        first.Frame(1.0f / 60);  // a living slime: a save holds its life
         auto* player = FightManager::instance->Player->GetComponent<PlayerUnit>();
         player->LV = 20;
         player->save_Player_Data();

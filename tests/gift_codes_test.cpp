@@ -136,26 +136,31 @@ TEST_F(GiftCodes, AFileOfAnotherStateOrAFolderInTheWayPaysNothingAgain) {
     EXPECT_EQ(counters()->cdKUseTimes, 0);
 }
 
-TEST_F(GiftCodes, TheCodesComeFromTheSettingsFileWithTheBuiltInOnesAsDefaults) {
+// The codes live only in the shipped settings file: an entry that is missing or unfit
+// redeems nothing, and without any code the panel says that redeeming is not possible.
+TEST_F(GiftCodes, TheCodesComeOnlyFromTheSettingsFile) {
     struct Case {
         const char* config;  // nullptr: no file
-        const char* code0;
+        const char* typed;
+        const char* answer;
     };
     std::string tooLong(CdkManager::kMaxCodeBytes + 1, 'x');
     std::string longConfig = "{\"cdk_0\":\"" + tooLong + "\"}";
+    const char* const kPaid = "兑换500枚随机基因天赋成功！";
+    const char* const kNone = CdkManager::kNoCodes;
     const Case cases[] = {
         {"{\"cdk_0\":\"新年快乐2027\",\"cdk_1\":\"B\",\"cdk_2\":\"C\",\"cdk_3\":\"D\",\"cdk_4\":"
          "\"E\"}",
-         "新年快乐2027"},
-        {"{\"cdk_1\":\"only one\"}", kCodes[0]},
-        {"{\"cdk_0\":\"\"}", kCodes[0]},
-        {"{\"cdk_0\":", kCodes[0]},
-        {"[1,2]", kCodes[0]},
-        {"{\"cdk_0\":12}", kCodes[0]},
-        {longConfig.c_str(), kCodes[0]},
-        {nullptr, kCodes[0]},
+         "新年快乐2027", kPaid},
+        {"{\"cdk_0\":\"新年快乐2027\"}", kCodes[0], "口令无效"},
+        {"{\"cdk_1\":\"only one\"}", kCodes[0], "口令无效"},
+        {"{\"cdk_0\":\"\"}", kCodes[0], kNone},
+        {"{\"cdk_0\":", kCodes[0], kNone},
+        {"[1,2]", kCodes[0], kNone},
+        {"{\"cdk_0\":12}", kCodes[0], kNone},
+        {longConfig.c_str(), tooLong.c_str(), kNone},
+        {nullptr, kCodes[0], kNone},
     };
-    int k = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config ? c.config : "(none)");
         std::string text = c.config ? c.config : "";
@@ -163,18 +168,13 @@ TEST_F(GiftCodes, TheCodesComeFromTheSettingsFileWithTheBuiltInOnesAsDefaults) {
         // A fresh folder for each case: no code redeemed yet.
         PersistentFiles::Delete(CdkManager::CDK_0);
         posted.clear();
-        redeem(c.code0);
-        EXPECT_EQ(posted, (std::vector<std::string>{"兑换500枚随机基因天赋成功！"}));
-        ++k;
+        int before = pieces();
+        redeem(c.typed);
+        bool paid = std::string(c.answer) == kPaid;
+        EXPECT_EQ(posted, paid ? std::vector<std::string>{kPaid} : std::vector<std::string>{});
+        EXPECT_EQ(cdk()->兑换结果->text, c.answer);
+        EXPECT_EQ(pieces() - before, paid ? 500 : 0);
     }
-    // With the first case's codes the built-in value pays nothing.
-    std::string custom = cases[0].config;
-    cdk()->LoadCodes(&custom);
-    PersistentFiles::Delete(CdkManager::CDK_0);
-    posted.clear();
-    redeem(kCodes[0]);
-    EXPECT_TRUE(posted.empty());
-    EXPECT_EQ(k, 8);
 }
 
 TEST_F(GiftCodes, TheShippedSettingsFileHoldsTheFiveCodes) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/json_record.h"
 #include "program_run.h"
@@ -114,4 +117,72 @@ TEST(Headless, BadCommandLineIsRefused) {
     r = runGame("--no-such-option");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("未知选项"), std::string::npos);
+}
+
+// A script stopped from outside ends at once: the commands after the signal never run.
+TEST(Headless, ASignalStopsTheScriptAndSkipsTheRest) {
+    struct Case {
+        int sig;
+        int code;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (auto& c : cases) {
+        TempDir saves;
+        // One dump to say the script runs, then a step far longer than any test.
+        saves.Write("run.txt", "new-game\ndump\nstep 1000000\ndump\nsave-all\n");
+        std::string script = (saves.path / "run.txt").string();
+        std::string dir = saves.str();
+        const char* argv[] = {SLIME_EXE, "--headless", "--plain", "--seed", "3", "--resources", SLIME_SOURCE_DATA,
+                              "--data-dir", dir.c_str(), "--script", script.c_str(), nullptr};
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, SLIME_EXE, &fa, nullptr, const_cast<char* const*>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+        close(out[1]);
+        std::string text;
+        std::array<char, 4096> buf;
+        bool signalled = false;
+        ssize_t n;
+        while ((n = read(out[0], buf.data(), buf.size())) > 0) {
+            text.append(buf.data(), size_t(n));
+            // The first dump is out: the script is stepping now.
+            if (!signalled && text.find("\n}\n") != std::string::npos) {
+                kill(pid, c.sig);
+                signalled = true;
+            }
+        }
+        close(out[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(signalled) << text.substr(0, 400);
+        ASSERT_TRUE(WIFEXITED(status)) << c.sig;
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        size_t first = text.find("\n}\n");
+        EXPECT_EQ(text.find("\n}\n", first + 1), std::string::npos) << "a second dump ran";
+        EXPECT_EQ(text.find("保存成功"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(saves.path / "playerDate.dat"));
+    }
+}
+
+// Past the file-size limit a save fails like any other failed write: said, and exit code 4.
+TEST(Headless, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+    TempDir saves;
+    saves.Write("run.txt", "new-game\nstep 0.1\npress 选择难度_0\nstep 0.1\nsave-all\n");
+    std::string cmd = "ulimit -f 1; exec " + std::string(SLIME_EXE) + " --headless --plain --seed 3 --resources " +
+                      SLIME_SOURCE_DATA + " --data-dir " + saves.str() + " --script " +
+                      (saves.path / "run.txt").string() + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 8192> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal\n" << out.substr(0, 400);
+    EXPECT_EQ(WEXITSTATUS(status), 4) << out.substr(0, 400);
+    EXPECT_NE(out.find("保存失败"), std::string::npos) << out.substr(0, 400);
 }

@@ -215,6 +215,20 @@ TEST_F(InfoMainScene, StatusBarShowsBaseStatsAndTrailingBars) {
     EXPECT_EQ(info->player_LvName_text->text, "LV." + std::to_string(p->LV));
 }
 
+// Regeneration goes on under the game over; the slime's life is shown as 0 all the same.
+TEST_F(InfoMainScene, ADeadSlimeShowsNoLifeWhileItRegenerates) {
+    auto* p = playerEntity()->GetComponent<FightUnit>();
+    s.Frame(0.02f);
+    p->MaxHp = 200;
+    p->Hp = 0;
+    s.Frame(0.02f);
+    ASSERT_EQ(FightManager::instance->fightType, FightType::gameOver);
+    for (int i = 0; i < 5 * 50; ++i) s.Frame(0.02f);
+    ASSERT_GT(p->Hp, 0) << "regeneration runs on while dead";
+    EXPECT_EQ(info->player_hp_text->text, "0/200");
+    EXPECT_FLOAT_EQ(info->player_hp_Img->fillAmount, 0.0f);
+}
+
 TEST_F(InfoSmallScene, TouchOpensOnlyOnePanelAtATime) {
     build();
     Entity* a = monster("甲", {0.5f, 0, 0});

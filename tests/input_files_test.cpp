@@ -196,3 +196,36 @@ TEST_F(InputFiles, WriteFailuresSayWhyAndAreCounted) {
     EXPECT_EQ(PersistentFiles::FailedWrites(), 2);
     EXPECT_TRUE(log.HasError(std::strerror(ENOTDIR)));
 }
+
+// The window's game.log is opened as the saves are: a link or a FIFO in its place is
+// left as it is, the game does not wait on it, and the log goes to stderr instead.
+TEST(GameLog, ALogThatIsNoPlainFileIsLeftAloneAndNeverBlocks) {
+    enum class Kind { link, fifo, folder };
+    for (Kind kind : {Kind::link, Kind::fifo, Kind::folder}) {
+        SCOPED_TRACE(int(kind));
+        TempDir data, outside, noTables;
+        outside.Write("victim.txt", "keep me");
+        auto log = data.path / "game.log";
+        if (kind == Kind::link) fs::create_symlink(outside.path / "victim.txt", log);
+        if (kind == Kind::fifo) {
+            ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+        }
+        if (kind == Kind::folder) fs::create_directories(log);
+        // Without tables the window game stops at once (exit 3), after opening its log.
+        std::string cmd = "SDL_VIDEODRIVER=offscreen timeout 20 " + std::string(SLIME_EXE) + " --resources " +
+                          noTables.str() + " --data-dir " + data.str() + " 2>&1 >/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string err;
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) err.append(buf, n);
+        int status = pclose(p);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3) << err;  // 124: it hung on the FIFO
+        std::ifstream in(outside.path / "victim.txt");
+        std::string kept((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(kept, "keep me");
+        EXPECT_NE(err.find("无法打开日志文件"), std::string::npos) << err;
+        EXPECT_NE(err.find("数据表"), std::string::npos) << err;  // the log lines still reach stderr
+    }
+}

@@ -3,6 +3,7 @@
 // rows with their popup.
 #include "engine/ui.h"
 #include "scenes/main_scene_parts.h"
+#include "talents/talent_catalogue.h"
 #include "talents/talent_icons.h"
 #include "talents_support.h"
 #include "ui/mes_manager.h"
@@ -68,9 +69,14 @@ TEST_F(MimicSpace, AMimickedTalentFollowsItsEntrysLevel) {
     Entity* own = tm->FindTalentEntityByName("猩红", player->entity);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->GetComponent<TalentBase>()->talentLV, 12);
+    w->scene.Frame(0.02f);
+    auto* label = own->GetComponent<TalentShape>()->Lv_name;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "【LV.12 猩红】");
     press("升级天赋_10");
     EXPECT_EQ(entry(10)->talentLV, 13);
     EXPECT_EQ(own->GetComponent<TalentBase>()->talentLV, 13);
+    EXPECT_EQ(label->text, "【LV.13 猩红】");  // the icon's label follows, as the popup does
 }
 
 TEST_F(MimicSpace, MimickingAndKnockingOutWithTheirRefusals) {

@@ -182,7 +182,8 @@ protected:
                          [this](double secs) {
                              long n = long(secs * 60 + 0.5);
                              for (long i = 0; i < n; ++i) app.Frame(1.f / 60);
-                         }}};
+                         },
+                         {}}};
     std::string error;
     void SetUp() override {
         Random::Seed(9);

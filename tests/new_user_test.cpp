@@ -332,3 +332,31 @@ TEST_F(NewUser, RedeemsAGiftCodeOnceFromTheSettings) {
     EXPECT_FALSE(ui->口令兑换界面->activeInHierarchy());
     EXPECT_FALSE(ui->设置页面->activeInHierarchy());
 }
+
+// Pieces of a talent at level 100 go, with the mimic space's button, to the first
+// talent below it; with every talent at 100 the button says so.
+TEST_F(NewUser, MovesSurplusPiecesWithTheMimicSpacesButton) {
+    CloseNewGamePanels();
+    auto* tm = TalentManager::instance;
+    auto entry = [&](size_t i) { return tm->talent_Space_List[i]->GetComponent<TalentSpace>(); };
+    entry(0)->talentLV = 100;
+    entry(0)->talentPiece = 40;
+    entry(1)->talentLV = 100;
+    entry(1)->talentPiece = 7;
+    entry(2)->talentLV = 5;
+    entry(2)->talentPiece = 3;
+    Click("打开拟态空间");
+    ASSERT_TRUE(UIManager::instance->拟态空间->activeSelf);
+    Click("转化多余的碎片");
+    EXPECT_EQ(entry(0)->talentPiece, 0);
+    EXPECT_EQ(entry(1)->talentPiece, 7);  // one source a press
+    EXPECT_EQ(entry(2)->talentPiece, 43);
+    Click("转化多余的碎片");
+    EXPECT_EQ(entry(1)->talentPiece, 0);
+    EXPECT_EQ(entry(2)->talentPiece, 50);
+    for (Entity* e : tm->talent_Space_List) e->GetComponent<TalentSpace>()->talentLV = 100;
+    posted.clear();
+    Click("转化多余的碎片");
+    EXPECT_TRUE(Said("message", "你所有天赋都已经满级！"));
+    EXPECT_EQ(entry(2)->talentPiece, 50);
+}

@@ -289,6 +289,36 @@ TEST_F(SaveAll, AFailedWriteSaysSoAndKeepsTheLastSave) {
     EXPECT_EQ(g->Count(SaveLoadManager::kSaveDone), 1);
 }
 
+// A link or a folder where the lock file belongs blocks every save: the message names
+// it and its path, not the disk; once it is gone the next save lands.
+TEST_F(SaveAll, ALockFileThatIsNoFileIsNamedWhenASaveFails) {
+    enum class Kind { danglingLink, linkToAFile, folder };
+    for (Kind kind : {Kind::danglingLink, Kind::linkToAFile, Kind::folder}) {
+        SCOPED_TRACE(int(kind));
+        PersistentFiles::ReleaseFolder();
+        fs::path lock = folders.saves.path / PersistentFiles::kLockName;
+        fs::remove_all(lock);
+        fs::remove(folders.saves.path / PlayerUnit::PLAYER_DATA);
+        if (kind == Kind::danglingLink) fs::create_symlink(folders.saves.path / "nowhere", lock);
+        if (kind == Kind::linkToAFile) {
+            folders.saves.Write("elsewhere.txt", "x");
+            fs::create_symlink(folders.saves.path / "elsewhere.txt", lock);
+        }
+        if (kind == Kind::folder) fs::create_directories(lock);
+        auto g = played();
+        g->posted.clear();
+        EXPECT_FALSE(SaveLoadManager::instance->保存所有数据());
+        ASSERT_EQ(g->posted.size(), 1u);
+        EXPECT_NE(g->posted[0].find("锁文件不是普通文件"), std::string::npos) << g->posted[0];
+        EXPECT_NE(g->posted[0].find(lock.string()), std::string::npos) << g->posted[0];
+        EXPECT_EQ(g->posted[0].find("磁盘空间"), std::string::npos) << g->posted[0];
+        EXPECT_FALSE(PersistentFiles::Exists(PlayerUnit::PLAYER_DATA));
+        fs::remove_all(lock);
+        EXPECT_TRUE(SaveLoadManager::instance->保存所有数据());
+        PersistentFiles::ResetFailedWrites();
+    }
+}
+
 TEST_F(SaveAll, LoadingDuringABattleEndsItWithNoWinner) {
     auto g = played();
     ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
@@ -390,9 +420,10 @@ TEST_F(MapPersistence, ADamagedFileKeepsTheFloorAndIsNotOverwrittenByIdleHunting
     SettingsStore::Save();
     PersistentFiles::WriteAllText(MapManager::MAP_TILE_DATE, R"({"tile_list":[{"tileID":)");
     map->LoadMapTile();
+    // The floor's number and difficulty belong to its tiles: both stay as they were.
     EXPECT_EQ(map->tile_List, shown);
-    EXPECT_EQ(map->map_layers, 6);
-    EXPECT_EQ(map->当前难度, 6);
+    EXPECT_EQ(map->map_layers, 1);
+    EXPECT_EQ(map->当前难度, 0);
     EXPECT_EQ(map->current_pos_x_y, 0);  // never stored
     EXPECT_TRUE(log.HasError(MapManager::MAP_TILE_DATE));
     // Idle hunting saves before its first fight, the damaged file stays for the player.
@@ -402,6 +433,13 @@ TEST_F(MapPersistence, ADamagedFileKeepsTheFloorAndIsNotOverwrittenByIdleHunting
     EXPECT_FALSE(SaveLoadManager::instance->autoSaving);
     EXPECT_EQ(PersistentFiles::ReadAllText(MapManager::MAP_TILE_DATE).value_or(""), R"({"tile_list":[{"tileID":)");
     EXPECT_TRUE(PersistentFiles::Exists(PlayerUnit::PLAYER_DATA));
+    // A whole map brings its settings with it, each within range.
+    SettingsStore::SetInt("map_layers", 6);
+    SettingsStore::SetInt("当前难度", 99);
+    PersistentFiles::WriteAllText(MapManager::MAP_TILE_DATE, R"({"tile_list":[{"tileID":1}]})");
+    map->LoadMapTile();
+    EXPECT_EQ(map->map_layers, 6);
+    EXPECT_EQ(map->当前难度, 6);
 }
 
 TEST_F(SaveAll, IdleHuntingSavesBeforeEachFight) {

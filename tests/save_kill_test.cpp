@@ -166,6 +166,8 @@ struct KillGame {
         LoginManager::gameType = type;
         BuildMainScene(*scene);
         scene->Start();  // a loaded game runs load-all here
+        // A new slime gets its life in its first frame: only then can it be saved.
+        if (std::string(type) == "开始游戏") scene->Frame(1.0f / 60);
         LoginManager::gameType = "开始游戏";
     }
     static PlayerUnit* player() { return FightManager::instance->Player->GetComponent<PlayerUnit>(); }

@@ -79,6 +79,8 @@ TEST_P(ScreenFit, StatusBarTextsKeepToTheirBoxes) {
     }
     // The numbers keep their own text; only the drawing shrinks.
     EXPECT_EQ(FightManager::instance->Player->GetComponent<PlayerUnit>()->Hp, -top);
+    // The case of negative stats killed the slime; alive again, its life is shown.
+    FightManager::instance->fightType = FightType::fightEnd;
     p->Hp = p->MaxHp = 1e7f;
     Step(0.05f);
     auto* hp = scene.FindEntity("Canvas/玩家状态栏/内容/生命/数值")->GetComponent<Text>();

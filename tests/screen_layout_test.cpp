@@ -479,4 +479,26 @@ TEST_F(ScreenLayout, AFullRelicRowStaysBesideTheFloorAtEverySize) {
     }
 }
 
+// A battle leaves the relic row in view: the battle panel sits beside it, as beside the joystick.
+TEST_F(ScreenLayout, TheRelicRowStaysInViewDuringABattle) {
+    CloseNewGamePanels();
+    Entity* player = FightManager::instance->Player;
+    for (int i = 0; i < 24; ++i) RelicsManager::instance->AddRelics(i % 20, player);
+    Entity* monster = Monster();
+    ASSERT_NE(monster, nullptr);
+    auto* unit = monster->GetComponent<MonsterUnit>();
+    unit->Hp = unit->MaxHp = 1e9f;  // the battle lasts while it is looked at
+    unit->StartFihgt();
+    Frames(2);
+    Entity* battle = FightManager::instance->战斗面板;
+    ASSERT_TRUE(battle->activeInHierarchy());
+    Entity* row = s.FindEntity("Canvas/屏幕上方遗物栏");
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(sizeName(size));
+        float canvasW = ui::CanvasWidth(size.w, size.h);
+        EXPECT_FALSE(overlaps(ui::RectOf(battle, canvasW), ui::RectOf(row, canvasW)));
+        ExpectButtonsUsable(row, size);
+    }
+}
+
 }  // namespace

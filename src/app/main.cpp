@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
         std::printf("slime-dungeon %s\n", kGameVersion);
         return 0;
     }
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and takes the failed-save
+    // path, with its message and exit code, instead of the signal killing the game unsaid.
+    std::signal(SIGXFSZ, SIG_IGN);
     Random::Seed(options.seedGiven ? options.seed : uint64_t(std::time(nullptr)));
     // The build defines where an installed game keeps its data.
     Resources::SetRoot(options.resources.empty()

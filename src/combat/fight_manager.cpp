@@ -121,7 +121,7 @@ void setText(Text* t, const std::string& s) {
 template <class Shown>
 void statTexts(FightUnit* f, Text* hp, Text* mp, Text* patk, Text* pdef, Text* matk, Text* mdef, Text* shield,
                Shown& shown) {
-    if (hp && shown.hp.Changed(hp, f->Hp, f->MaxHp)) setText(hp, Format("{0}/{1}", f->Hp, f->MaxHp));
+    if (hp && shown.hp.Changed(hp, f->ShownHp(), f->MaxHp)) setText(hp, Format("{0}/{1}", f->ShownHp(), f->MaxHp));
     if (mp && shown.mp.Changed(mp, f->Mp, f->MaxMp)) setText(mp, Format("{0}/{1}", f->Mp, f->MaxMp));
     float v = f->PhysicalAtk + f->ExtraPhysicalAtk;
     if (patk && shown.patk.Changed(patk, v)) setText(patk, Format(":{0}", v));
@@ -170,7 +170,7 @@ void FightManager::monsterUI() {
 void FightManager::displayHp() {
     auto* p = player();
     if (!p) return;
-    bars(player_hp_Img, player_hpEffectImg, p->Hp, p->MaxHp);
+    bars(player_hp_Img, player_hpEffectImg, p->ShownHp(), p->MaxHp);
     bars(player_mp_Img, player_mp_EffectImg, p->Mp, p->MaxMp);
 }
 

@@ -6,6 +6,7 @@
 
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
+#include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
 #include "core/data_records.h"
 #include "core/run_place.h"
@@ -109,6 +110,11 @@ void FightUnit::showLevel() {
 void FightUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 
 bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
+
+float FightUnit::ShownHp() const {
+    auto* fm = FightManager::instance;
+    return fm && fm->fightType == FightType::gameOver && IsPlayerSide() ? 0.0f : Hp;
+}
 
 float FightUnit::ReplyHpValue(float addhp) {
     float a = addhp;

@@ -70,6 +70,9 @@ public:
     static float NeedExpAt(int L);
     bool IsPlayerSide() const;
     void ClearBuff();
+    // The life the bars and texts show: a slime lying dead shows none, though its
+    // regeneration goes on under the game over.
+    float ShownHp() const;
 
     void Reflect(FieldVisitor& v) override;
 

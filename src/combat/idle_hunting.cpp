@@ -53,7 +53,7 @@ void MonsterManager::倒下时停止挂机() {
     if (!is_begin) return;
     // Left on, a revival or a load would walk straight back into the fight just lost.
     停止挂机();
-    message("<color=red>史莱姆倒下了，挂机已停止。复活或读档后，变强一些再点“开始挂机”。</color>");
+    message("<color=red>史莱姆倒下了，挂机已停止：变强后再点“开始挂机”。</color>");
 }
 
 Routine MonsterManager::挂机逻辑() {
@@ -110,7 +110,7 @@ void MonsterManager::召唤缺席的魔王() {
 void MonsterManager::提示召唤魔王() {
     if (is_begin || 召唤提示已显示_ || !lastFloorWithoutKing(live_mon_List)) return;
     召唤提示已显示_ = true;
-    message("<color=yellow>第25层的怪物已全部击败，魔王却没有现身：点击“召唤魔王”把它召唤出来！</color>");
+    message("<color=yellow>第25层已清空，魔王却没有现身：点击“召唤魔王”召唤它！</color>");
 }
 
 void MonsterManager::关闭所有怪物信息面板() {

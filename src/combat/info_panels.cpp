@@ -68,7 +68,7 @@ void showDetails(const FightUnit& f, const Details& d, DetailsShown& shown, bool
     if (texts) {
         if (d.lvName && shown.lvName.Changed(d.lvName, f.LV, f.Name))
             setText(d.lvName, Format("LV.{0}\n{1}", f.LV, f.Name));
-        if (d.hp && shown.hp.Changed(d.hp, f.Hp, f.MaxHp)) setText(d.hp, Format("{0}/{1}", f.Hp, f.MaxHp));
+        if (d.hp && shown.hp.Changed(d.hp, f.ShownHp(), f.MaxHp)) setText(d.hp, Format("{0}/{1}", f.ShownHp(), f.MaxHp));
         if (d.mp && shown.mp.Changed(d.mp, f.Mp, f.MaxMp)) setText(d.mp, Format("{0}/{1}", f.Mp, f.MaxMp));
         if (d.exp && shown.exp.Changed(d.exp, f.Exp, f.needExp))
             setText(d.exp, Format("{0}/{1}", f.Exp, f.needExp));
@@ -78,7 +78,7 @@ void showDetails(const FightUnit& f, const Details& d, DetailsShown& shown, bool
         if (d.mdef && shown.mdef.Changed(d.mdef, f.MagicDef)) setText(d.mdef, Format(":{0}", f.MagicDef));
     }
     if (!bars) return;
-    bar(d.hpBar, d.hpTrail, f.Hp, f.MaxHp, shown.hpBar);
+    bar(d.hpBar, d.hpTrail, f.ShownHp(), f.MaxHp, shown.hpBar);
     bar(d.mpBar, d.mpTrail, f.Mp, f.MaxMp, shown.mpBar);
     bar(d.expBar, d.expTrail, f.Exp, f.needExp, shown.expBar);
 }

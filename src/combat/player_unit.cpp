@@ -142,9 +142,21 @@ void PlayerUnit::save_Player_Data() {
 }
 
 void PlayerUnit::load_Player_Data() {
-    if (!SaveLoadManager::instance) return;
     // Missing or damaged: the player keeps its current state.
-    if (auto date = SaveLoadManager::instance->LoadFromJson<MonData>(PLAYER_DATA)) DataToPlayer(*date);
+    if (auto date = ReadSave()) DataToPlayer(*date);
+}
+
+std::optional<MonData> PlayerUnit::ReadSave() {
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return std::nullopt;
+    auto date = slm->LoadFromJson<MonData>(PLAYER_DATA);
+    // A save is written by a living slime (never after its death): no life, or life
+    // too small to be a float above 0, is no run to load but a damaged file.
+    if (date && !(date->monHp > 0 && date->MaxHp > 0)) {
+        slm->ReportDamaged(PLAYER_DATA, "生命值缺失或不大于 0");
+        return std::nullopt;
+    }
+    return date;
 }
 
 void PlayerUnit::delectPlayerJson() {

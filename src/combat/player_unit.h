@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "combat/fight_unit.h"
@@ -38,6 +39,8 @@ public:
 
     void save_Player_Data();
     void load_Player_Data();
+    // The saved player, if the file holds a living one; a save without life is damaged.
+    std::optional<MonData> ReadSave();
     void delectPlayerJson();
     MonData playerDate();
     void DataToPlayer(const MonData& date);

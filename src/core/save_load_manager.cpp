@@ -1,5 +1,7 @@
 #include "core/save_load_manager.h"
 
+#include <algorithm>
+
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
@@ -86,9 +88,37 @@ bool SaveLoadManager::loadInto(const std::string& saveFileName, Reflectable& rec
     // and a damaged file is not half-loaded.
     if (text && ParseRecord(*text, record, &error, JsonReadMode::Strict)) return true;
     Log::Error(Format("读档可能存在错误 +{0}.\n {1}", path, error));
-    if (!missing && damagedSaves.insert(saveFileName).second && MesManager::instance)
-        MesManager::instance->mes_box("<color=red>存档已损坏，没有读取：" + saveFileName + "（" + error + "）</color>");
+    if (!missing) ReportDamaged(saveFileName, error);
     return false;
+}
+
+void SaveLoadManager::NotLoaded(const std::string& saveFileName) {
+    if (std::find(notLoaded.begin(), notLoaded.end(), saveFileName) == notLoaded.end())
+        notLoaded.push_back(saveFileName);
+}
+
+void SaveLoadManager::ReportDamaged(const std::string& saveFileName, const std::string& why) {
+    NotLoaded(saveFileName);
+    // Once a game: the loaded-game start reads the run before load-all reads it again.
+    if (damagedSaves.insert(saveFileName).second && MesManager::instance)
+        MesManager::instance->mes_box("<color=red>存档已损坏，没有读取：" + saveFileName + "（" + why + "）</color>");
+}
+
+namespace {
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : "、") + n;
+    return out;
+}
+}  // namespace
+
+std::string SaveLoadManager::LoadAnswer(const std::string& after) const {
+    if (notLoaded.empty()) return kLoadDone;
+    return "<color=red>存档已损坏，读取不完整，没有读取：" + joined(notLoaded) + after + "</color>";
+}
+
+std::string SaveLoadManager::LoadRefusal() const {
+    return "<color=red>存档已损坏，无法读取：" + joined(notLoaded) + "，当前的游戏没有改变</color>";
 }
 
 void SaveLoadManager::deleteSaveFile(const std::string& saveFileName) {

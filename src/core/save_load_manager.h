@@ -2,6 +2,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/data_records.h"
 #include "core/singleton.h"
@@ -44,15 +45,31 @@ public:
     void deleteSaveFile(const std::string& saveFileName);
 
     // The whole game as one all-or-nothing step, and back. Save-all is refused
-    // while a floor is built; it says whether the save landed.
+    // while a floor is built, after a won run and while the slime lies dead; it says
+    // whether the save landed. Load-all needs the run itself, the player and the floor:
+    // without them it is refused and changes nothing; it says whether the run was loaded,
+    // and its answer names every file it did not load.
     bool 保存所有数据();
-    void 读取所有数据();
+    bool 读取所有数据();
     static constexpr const char* kSaveDone = "<color=red>保存成功！</color>";
     static constexpr const char* kSaveFailed =
         "<color=red>保存失败！存档没有写入，上一次的存档保持不变（请检查磁盘空间和存档文件夹）</color>";
     static constexpr const char* kSaveRefused = "<color=red>保存失败！！！请等待地下城区域出现后保存</color>";
     static constexpr const char* kSaveRefusedWon = "<color=red>本局已经通关，存档已清除，无法再保存！</color>";
     static constexpr const char* kLoadDone = "<color=red>读取成功！</color>";
+    static constexpr const char* kSaveRefusedDead = "<color=red>你的史莱姆已经倒下，无法保存！</color>";
+    static constexpr const char* kNoSave = "<color=red>没有找到存档，无法读取！</color>";
+
+    // What the load in hand could not read (damaged, or missing where the run needs it),
+    // by file name. A load starts the list; the readers add to it.
+    std::vector<std::string> notLoaded;
+    void BeginLoad() { notLoaded.clear(); }
+    void NotLoaded(const std::string& saveFileName);
+    // A file read but unfit to be loaded (its reader's own checks): reported as damage.
+    void ReportDamaged(const std::string& saveFileName, const std::string& why);
+    // The load's answer: "读取成功！" for a whole load, else the damage and what was not loaded.
+    std::string LoadAnswer(const std::string& after = "") const;
+    std::string LoadRefusal() const;
 
     // Saves found damaged this game: reported once, and kept until the player
     // saves over them. Automatic saves (idle hunting) set `autoSaving` and leave

@@ -39,6 +39,8 @@ struct Held {
     bool busyLogged = false;
 };
 Held held;
+// Why the folder could not be taken for writing the last time it was tried; empty once it was.
+std::string folderProblem;
 
 // One staged change of a batch: a write (text) or a delete (no text).
 struct Step {
@@ -324,9 +326,23 @@ bool ensureOpen(bool forWrite, std::string* why = nullptr) {
         if (why) *why = errnoText(errno);
         return false;
     }
+    // A link or a folder of the lock's name blocks every save until it is removed: say so,
+    // with its path, rather than let it pass for a full disk.
+    struct stat st {};
+    std::string lockPath = PersistentFiles::PathOf(PersistentFiles::kLockName);
+    if (::fstatat(dirFd, PersistentFiles::kLockName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+        std::string kind = S_ISLNK(st.st_mode) ? "是一个链接" : S_ISDIR(st.st_mode) ? "是一个文件夹" : "不是文件";
+        std::string text = "锁文件不是普通文件（" + kind + "），请删除它后再保存: " + lockPath;
+        if (text != folderProblem) Log::Error(text);  // once, not at every read
+        folderProblem = text;
+        if (why) *why = folderProblem;
+        ::close(dirFd);
+        return false;
+    }
     int lockFd = ::openat(dirFd, PersistentFiles::kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (lockFd < 0) {
-        if (why) *why = "无法创建锁文件: " + errnoText(errno);
+        folderProblem = "无法创建锁文件 " + lockPath + ": " + errnoText(errno);
+        if (why) *why = folderProblem;
         ::close(dirFd);
         return false;
     }
@@ -346,12 +362,14 @@ bool ensureOpen(bool forWrite, std::string* why = nullptr) {
             held.state = Held::busy;
             if (!held.busyLogged) Log::Error(busyText());
             held.busyLogged = true;
-            if (why) *why = busyText();
-        } else if (why) {
-            *why = "无法锁定数据文件夹: " + errnoText(err);
+            folderProblem = busyText();
+        } else {
+            folderProblem = "无法锁定数据文件夹: " + errnoText(err);
         }
+        if (why) *why = folderProblem;
         return false;
     }
+    folderProblem.clear();
     held.state = Held::open;
     held.dirFd = dirFd;
     held.lockFd = lockFd;
@@ -464,9 +482,38 @@ void PersistentFiles::ReleaseFolder() {
     if (held.lockFd >= 0) ::close(held.lockFd);
     if (held.dirFd >= 0) ::close(held.dirFd);
     held = Held{};
+    folderProblem.clear();
 }
 
 bool PersistentFiles::FolderLocked() { return held.state == Held::open; }
+std::string PersistentFiles::FolderProblem() { return held.state == Held::open ? std::string() : folderProblem; }
+
+int PersistentFiles::OpenLog(const std::string& name, std::string* why) {
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return -1;
+    };
+    if (!validName(name)) return fail("非法文件名");
+    std::error_code ec;
+    fs::create_directories(folder(), ec);
+    // Not truncated on opening: only a file found to be a regular one is emptied.
+    int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // ELOOP: a link; ENXIO: a FIFO that nobody reads, which a blocking open would wait on.
+    if (fd < 0)
+        return fail(errno == ELOOP   ? "是一个链接，不是普通文件"
+                    : errno == ENXIO ? "不是普通文件"
+                                     : std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        std::string reason = S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件"
+                             : st.st_mode && !S_ISREG(st.st_mode) ? "不是普通文件"
+                                                                  : std::strerror(errno);
+        ::close(fd);
+        return fail(reason);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 void PersistentFiles::SimulateCrashBeforeRename(bool on) { crashBeforeRename = on; }
 void PersistentFiles::SimulateCrash(CrashPoint point) { crashPoint = point; }

@@ -29,6 +29,9 @@ public:
     // again and recovers it, as a new start would.
     static void ReleaseFolder();
     static bool FolderLocked();
+    // Why the folder cannot be written (its lock file cannot be made or taken), said in
+    // words a player can act on; empty while it is held.
+    static std::string FolderProblem();
 
     // A regular file of that name.
     static bool Exists(const std::string& name);
@@ -44,6 +47,10 @@ public:
     // Renames within the folder, replacing `to` (a folder in the way is removed
     // first). Not part of a batch: it happens at once.
     static bool Rename(const std::string& from, const std::string& to);
+    // A log file of the folder, opened to be written from its start, outside any batch:
+    // a regular file only, never through a link, never blocking on a FIFO or device.
+    // -1 with the reason in `why` when it cannot be.
+    static int OpenLog(const std::string& name, std::string* why = nullptr);
     // Larger files are refused: no save or setting comes near this.
     static constexpr size_t kMaxFileBytes = 64u << 20;
 

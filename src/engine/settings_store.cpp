@@ -12,6 +12,7 @@ namespace {
 struct Store {
     bool loaded = false;
     bool damaged = false;  // the file on disk could not be read: keep it aside before replacing it
+    std::string damage;    // why
     OrderedJson values = OrderedJson::object();
 };
 Store& store() {
@@ -28,6 +29,7 @@ Store& store() {
                 s.values = std::move(*j);
             } else {
                 s.damaged = true;
+                s.damage = why;
                 Log::Error(std::string("设置文件已损坏，使用默认设置: ") + SettingsStore::kFileName + "（" + why + "）");
             }
         }
@@ -47,6 +49,11 @@ void put(const std::string& key, const char* kind, OrderedJson value) {
     store().values[key] = OrderedJson{{"type", kind}, {"value", std::move(value)}};
 }
 }  // namespace
+
+bool SettingsStore::Damaged(std::string* why) {
+    if (why) *why = store().damage;
+    return store().damaged;
+}
 
 bool SettingsStore::HasKey(const std::string& key) { return store().values.contains(key); }
 

@@ -19,6 +19,9 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static void Save();
+    // The file on disk could not be read: the values are defaults until the next Save
+    // replaces it. `why` gets the reason.
+    static bool Damaged(std::string* why = nullptr);
     // Drops the in-memory copy so the next access reads the file again.
     static void Reload();
 };

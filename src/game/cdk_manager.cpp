@@ -26,10 +26,6 @@ struct CdkConfig : Reflectable {
     }
 };
 
-// Built-in defaults, used when the settings file lacks a code.
-const char* const kDefaults[CdkManager::kCodes] = {"Qorva418730", "Qorva418741", "Qorva4187952",
-                                                   "Qorva4187963", "Qorva4187974"};
-
 struct Payment {
     int pieces;         // gene pieces into the mimic space
     int reincarnation;  // reincarnation pieces
@@ -57,7 +53,7 @@ void post(const std::string& text) {
 void CdkManager::Awake() {
     if (!RegisterSingleton()) return;
     auto text = Resources::LoadText(kConfigPath);
-    if (!text) Log::Error(std::string("口令配置缺失，使用内置口令: ") + kConfigPath);
+    if (!text) Log::Error(std::string("口令配置缺失，没有可兑换的口令: ") + kConfigPath);
     LoadCodes(text ? &*text : nullptr);
 }
 
@@ -67,7 +63,7 @@ void CdkManager::LoadCodes(const std::string* configText) {
         std::string error;
         // The reason only: the parser's message could quote the file's text.
         if (!ParseRecord(*configText, config, &error)) {
-            Log::Error(std::string("口令配置无法解析，使用内置口令: ") + kConfigPath);
+            Log::Error(std::string("口令配置无法解析，没有可兑换的口令: ") + kConfigPath);
             config = CdkConfig{};
         }
     }
@@ -75,10 +71,10 @@ void CdkManager::LoadCodes(const std::string* configText) {
                                         &config.cdk_4};
     for (int k = 0; k < kCodes; ++k) {
         const std::string& v = *given[k];
-        bool fit = !v.empty() && v.size() <= kMaxCodeBytes;
-        if (!v.empty() && !fit)
-            Log::Error("口令配置第 " + std::to_string(k) + " 项过长，使用内置口令");
-        *code(k) = fit ? v : kDefaults[k];
+        // An empty code never matches: an entry that is missing or unfit redeems nothing.
+        bool fit = v.size() <= kMaxCodeBytes;
+        if (!fit) Log::Error("口令配置第 " + std::to_string(k) + " 项过长，这个口令不可兑换");
+        *code(k) = fit ? v : std::string();
     }
 }
 
@@ -123,8 +119,11 @@ void CdkManager::GetCdkReward() {
         if (auto* cheat = CheatManager::instance) AddSaturating(cheat->cdKUseTimes, 1);
     }
     if (auto* cheat = CheatManager::instance) cheat->SaveCheat();
-    // An unknown code posts nothing; the panel still says so.
-    if (兑换结果) 兑换结果->text = matched ? said : "口令无效";
+    // An unknown code posts nothing; the panel still says so, and says when there is
+    // no code to redeem at all (a build without its settings file).
+    bool none = true;
+    for (int k = 0; k < kCodes; ++k) none = none && code(k)->empty();
+    if (兑换结果) 兑换结果->text = matched ? said : none ? kNoCodes : "口令无效";
 }
 
 void CdkManager::pay(int k) {

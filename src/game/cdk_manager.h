@@ -7,8 +7,8 @@
 #include "engine/ui.h"
 
 // Gift codes: five codes of the game build, each paying once per installation.
-// The codes come from the shipped settings file "Config/cdk.json" (the built-in
-// values are its defaults); they are never logged or shown in the state dump.
+// The codes come only from the shipped settings file "Config/cdk.json", never from
+// the program; they are never logged or shown in the state dump.
 class CdkManager : public Manager<CdkManager> {
     COMPONENT(CdkManager)
   public:
@@ -23,8 +23,9 @@ class CdkManager : public Manager<CdkManager> {
     static constexpr const char* CDK_4 = "cdk_4.cs";
     static constexpr int kCodes = 5;
     static constexpr const char* kConfigPath = "Config/cdk.json";
-    // A configured code longer than this, or empty, keeps its default.
+    // A configured code longer than this, or empty, redeems nothing.
     static constexpr size_t kMaxCodeBytes = 64;
+    static constexpr const char* kNoCodes = "口令兑换不可用：游戏缺少口令配置";
 
     // Takes the codes from the settings file.
     void Awake() override;
@@ -36,7 +37,7 @@ class CdkManager : public Manager<CdkManager> {
 
     // The file of code `cdkID`, or nullptr outside 0 … 4.
     static const char* FileOf(int cdkID);
-    // The codes' settings: their text, or the built-in defaults for anything missing or unfit.
+    // The codes' settings: their text; a code missing or unfit there is none.
     void LoadCodes(const std::string* configText);
 
     void Reflect(FieldVisitor& v) override;

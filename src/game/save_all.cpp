@@ -31,8 +31,10 @@ const bool outcomeInstalled = fight_hooks::Install(fight_hooks::Group::game, &Ba
 }  // namespace
 
 bool SaveLoadManager::保存所有数据() {
-    // Half a floor is no floor to come back to.
-    if (MapManager::instance && MapManager::instance->is_begin) {
+    // Half a floor is no floor to come back to, and a slime before its first frame
+    // (level 0, no life yet) no player.
+    auto* player = playerOf(Player);
+    if ((MapManager::instance && MapManager::instance->is_begin) || (player && player->LV <= 0)) {
         for (int i = 0; i < 3; ++i) post(kSaveRefused);
         return false;
     }
@@ -43,13 +45,21 @@ bool SaveLoadManager::保存所有数据() {
         if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
         return false;
     }
+    // A dead run saved would load straight into its game over (the game-over panel
+    // keeps the window's buttons away; a script's save-all is refused the same way).
+    if ((FightManager::instance && FightManager::instance->fightType == FightType::gameOver) ||
+        (player && !(player->Hp > 0))) {
+        post(kSaveRefusedDead);
+        if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
+        return false;
+    }
     // One batch: the files and the settings land together or not at all, so a
     // save cut short leaves the previous one whole.
     bool ownBatch = !PersistentFiles::InBatch();
     if (ownBatch) PersistentFiles::BeginBatch();
     int failedBefore = failedSaves;
     // A failing step does not stop the others: each is logged by SaveJson.
-    if (auto* player = playerOf(Player)) player->save_Player_Data();
+    if (player) player->save_Player_Data();
     if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();
     if (MapManager::instance) MapManager::instance->SaveMapTile();
     if (GameManager::instance) GameManager::instance->SaveTalentSkill();
@@ -74,17 +84,40 @@ bool SaveLoadManager::保存所有数据() {
         post(kSaveDone);
         autoSaveFailing_ = false;
     } else if (!autoSaving || !autoSaveFailing_) {
-        post(kSaveFailed);
+        // A folder that cannot be taken is named with its cause; other failures are the disk's.
+        std::string problem = PersistentFiles::FolderProblem();
+        post(problem.empty() ? std::string(kSaveFailed)
+                             : "<color=red>保存失败！存档没有写入，上一次的存档保持不变（" + problem + "）</color>");
         if (autoSaving) autoSaveFailing_ = true;
     }
     return landed;
 }
 
-void SaveLoadManager::读取所有数据() {
-    // Each step that finds its file missing or damaged keeps its own state and says so.
-    if (auto* p = playerOf(Player)) p->load_Player_Data();
+bool SaveLoadManager::读取所有数据() {
+    BeginLoad();
+    auto* ui = UIManager::instance;
+    auto* player = playerOf(Player);
+    auto* map = MapManager::instance;
+    // No player file is no run: a won run leaves its map behind, which alone is nothing.
+    if (!PersistentFiles::Present(PlayerUnit::PLAYER_DATA)) {
+        if (ui) ui->关闭确认读取游戏界面();
+        post(kNoSave);
+        return false;
+    }
+    // The player and the floor are the run: with either unreadable the rest would be
+    // loaded into the wrong game, so nothing is, and the game goes on as it was.
+    auto saved = player ? player->ReadSave() : std::nullopt;
+    auto floor = map ? map->ReadSavedMap() : std::nullopt;
+    if ((player && !saved) || (map && !floor)) {
+        if (player && !saved) NotLoaded(PlayerUnit::PLAYER_DATA);
+        if (ui) ui->关闭确认读取游戏界面();
+        post(LoadRefusal());
+        return false;
+    }
+    // Each later step that finds its file missing or damaged keeps its own state and says so.
+    if (saved) player->DataToPlayer(*saved);
     if (MonsterManager::instance) MonsterManager::instance->load_Monster_Data();
-    if (MapManager::instance) MapManager::instance->LoadMapTile();
+    if (floor) map->ApplySavedMap(*floor);
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
@@ -94,11 +127,11 @@ void SaveLoadManager::读取所有数据() {
     if (ReincarnationManager::instance) ReincarnationManager::instance->LoadReincarnation();
     // Loaded back to life after a defeat: battles (and idle hunting) may start again.
     auto* fm = FightManager::instance;
-    auto* player = playerOf(Player);
     if (fm && player && fm->fightType == FightType::gameOver && player->Hp > 0) fm->fightType = FightType::fightEnd;
-    if (auto* ui = UIManager::instance) {
+    if (ui) {
         ui->关闭确认读取游戏界面();
         ui->关闭游戏结束界面();
     }
-    post(kLoadDone);
+    post(LoadAnswer());
+    return true;
 }

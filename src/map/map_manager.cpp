@@ -106,21 +106,21 @@ void MapManager::LoadedGameSequence() {
     // The run counters outlive runs and load-all does not read them: left at
     // zero, a victory in this game would write zeros over them.
     if (CheatManager::instance) CheatManager::instance->LoadCheat();
-    // With a saved map, load-all restores everything.
-    // The key alone is no saved map: without the map file, load-all would leave an
-    // empty floor and the next save would overwrite the real saves with it.
-    if (SettingsStore::HasKey("map_layers")) {
-        if (PersistentFiles::Present(SaveLoadManager::MAP_TILE_DATE)) {
-            if (SaveLoadManager::instance) SaveLoadManager::instance->读取所有数据();
-            return;
-        }
-        Log::Error(std::string("存档记录了楼层，但地图文件不存在，按没有保存地图读取: ") +
-                   SaveLoadManager::MAP_TILE_DATE);
+    auto* slm = SaveLoadManager::instance;
+    auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr;
+    if (slm) slm->BeginLoad();
+    // No player file, no run (a won run deletes it and leaves the map): said, as the
+    // title screen says it. A saved run whose player or floor cannot be read is not
+    // loaded by load-all either: the parts that stand alone are, on a fresh first floor,
+    // since without its map load-all would leave an empty floor that the next save keeps.
+    bool saved = PersistentFiles::Present(PlayerUnit::PLAYER_DATA);
+    if (!saved) {
+        post(SaveLoadManager::kNoSave);
+    } else if (slm && ReadSavedMap() && (!player || player->ReadSave())) {
+        slm->读取所有数据();
+        return;
     }
-    // Started to load (--load) with nothing saved: the player is told, not left to wonder.
-    if (!PersistentFiles::Present(PlayerUnit::PLAYER_DATA)) post("<color=red>没有找到存档，无法读取！</color>");
-    if (auto* player = playerTransform ? playerTransform->GetComponent<PlayerUnit>() : nullptr)
-        player->load_Player_Data();
+    if (player && saved) player->load_Player_Data();
     if (GameManager::instance) GameManager::instance->LoadTalentSkill();
     if (TalentManager::instance) TalentManager::instance->loadTalentSpace();
     if (SkillManager::instance) SkillManager::instance->loadSkillSpace();
@@ -130,6 +130,10 @@ void MapManager::LoadedGameSequence() {
     map_layers = 1;
     CreateMapMonster(9, 9);
     if (EventManager::instance) EventManager::instance->放置事件地砖();
+    if (saved && slm) {
+        slm->NotLoaded(MAP_TILE_DATE);
+        post(slm->LoadAnswer("，从第 1 层重新开始"));
+    }
 }
 
 // ---- per frame ----

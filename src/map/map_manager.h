@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ public:
     TileList SaveTileDate();
     void SaveMapTile();
     void LoadMapTile();
+    // The saved floor, whole: the floor's settings readable and a map with tiles. Anything
+    // less is named in the load's list of what was not loaded.
+    std::optional<TileList> ReadSavedMap();
+    void ApplySavedMap(const TileList& tileList);
     void dateToTile(const TileList& tileList);
     // A floor holds a few hundred tiles with its fog; a file may not ask for more.
     static constexpr size_t kMaxSavedTiles = 2000;

@@ -45,6 +45,13 @@ TileList MapManager::SaveTileDate() {
 }
 
 void MapManager::SaveMapTile() {
+    // A floor always has its tiles; an empty one (its map could not be read) saved over
+    // the map file would leave every later load an empty floor. The save fails instead.
+    if (tile_List.empty()) {
+        Log::Error(std::string("楼层没有地砖，不保存空的地图: ") + MAP_TILE_DATE);
+        if (SaveLoadManager::instance) ++SaveLoadManager::instance->failedSaves;
+        return;
+    }
     SettingsStore::SetInt("map_layers", map_layers);
     SettingsStore::SetInt("魔王ID", 魔王ID);
     SettingsStore::SetInt("当前难度", 当前难度);
@@ -54,14 +61,40 @@ void MapManager::SaveMapTile() {
 }
 
 void MapManager::LoadMapTile() {
+    // Missing or damaged: the floor on screen stays as it is, its number and difficulty too.
+    if (auto list = ReadSavedMap()) ApplySavedMap(*list);
+}
+
+std::optional<TileList> MapManager::ReadSavedMap() {
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return std::nullopt;
+    // The floor's number and difficulty live in the settings: without them the tiles
+    // would land on another floor.
+    if (std::string why; SettingsStore::Damaged(&why)) {
+        slm->ReportDamaged(SettingsStore::kFileName, why);
+        return std::nullopt;
+    }
+    if (!SettingsStore::HasKey("map_layers")) {
+        Log::Error(std::string("存档没有记录楼层，地图没有读取: ") + MAP_TILE_DATE);
+        slm->NotLoaded(MAP_TILE_DATE);
+        return std::nullopt;
+    }
+    auto list = slm->LoadFromJson<TileList>(MAP_TILE_DATE);
+    if (list && list->tile_list.empty()) {
+        slm->ReportDamaged(MAP_TILE_DATE, "地图没有地砖");
+        return std::nullopt;
+    }
+    if (!list) slm->NotLoaded(MAP_TILE_DATE);
+    return list;
+}
+
+void MapManager::ApplySavedMap(const TileList& tileList) {
     // Settings can be edited by hand: each comes back within what play reaches.
     current_pos_x_y = SettingsStore::GetInt("current_pos_x_y");
     map_layers = std::clamp(SettingsStore::GetInt("map_layers"), 1, kMaxSavedFloor);
     魔王ID = std::clamp(SettingsStore::GetInt("魔王ID"), 99, 105);
     当前难度 = std::clamp(SettingsStore::GetInt("当前难度"), 0, 6);
-    if (!SaveLoadManager::instance) return;
-    // Missing or damaged: the tiles on screen stay as they are.
-    if (auto list = SaveLoadManager::instance->LoadFromJson<TileList>(MAP_TILE_DATE)) dateToTile(*list);
+    dateToTile(tileList);
 }
 
 void MapManager::dateToTile(const TileList& tileList) {

@@ -71,12 +71,13 @@ void buildFeedback(Scene& s, MainSceneRefs& refs, Entity* panel, FightManager& f
 }  // namespace
 
 void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
-    // Narrow enough that it shrinks little in a small window: its texts stay readable at 800x600.
-    // Beside the control column, under the status bar and above the joystick:
-    // the speed and idle buttons and walking stay at hand during a battle.
+    // Between the left column (the relic row over the joystick) and the control column, under
+    // the status bar and above the joystick's height: the relics stay in view, and the speed
+    // and idle buttons and walking at hand, during a battle. It shrinks a little at 16:9 and
+    // more at 4:3 to keep beside them.
     using namespace screen_layout;
-    Entity* layer =
-        Inset(s, refs.canvas, "战斗面板层", 0, kControlW + 2 * kEdge, kStickInset + kStickSize, kStatusBarH);
+    Entity* layer = Inset(s, refs.canvas, "战斗面板层", kStickInset + kStickSize, kControlW + 2 * kEdge,
+                          kStickInset + kStickSize, kStatusBarH);
     Image* panel = Box(s, layer, "战斗面板", 0, 0, 1500, 640, Color::Rgb(16, 14, 24, 250));
     fm.战斗面板 = panel->entity;
     Fit(panel->entity);

@@ -45,6 +45,9 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
     space->敲除资格 = Label(s, e, "敲除资格", "", 40, H / 2 - 120, 360, 50, 30);
     Press(s, e, "说明", "说明", W / 2 - 140, H / 2 - 120, 160, 56, "打开拟态空间介绍",
           [space] { space->打开拟态空间介绍(); });
+    // Pieces still arrive for a talent at level 100; this moves them to one that can use them.
+    Press(s, e, "转化碎片", "转化多余的碎片", W / 2 - 400, H / 2 - 120, 320, 56, "转化多余的碎片",
+          [tm] { tm->转化多余的碎片(); });
     Entity* grid = Node(s, e, "拟态列表", 0, -40, W - 40, 760);
     constexpr int kCols = 6;
     constexpr float kW = 244, kH = 230, kGapX = 8, kGapY = 12;
@@ -69,7 +72,8 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
           "2. 升级：每升一级消耗与当前等级相同的基因碎片，最高100级；已拟态的天赋一同升级。\n"
           "3. 拟态：消耗一次拟态资格，获得该天赋（等级与这里相同），升级时获得拟态资格。\n"
           "4. 敲除：消耗一次敲除资格去掉已拟态的天赋，拟态资格会返还；宝箱里的敲除果实给敲除资格。\n"
-          "5. 天赋等级和基因碎片在新的冒险里依然保留。",
+          "5. 天赋等级和基因碎片在新的冒险里依然保留。\n"
+          "6. 转化多余的碎片：把一个满级天赋的碎片全部转给第一个未满级的天赋。",
           0, 50, 940, 380, 28, TextAnchor::UpperLeft);
     Press(s, help->entity, "关闭说明", "知道了", 0, -220, 240, 64, "关闭拟态空间介绍",
           [space] { space->关闭拟态空间介绍(); });

@@ -31,10 +31,6 @@ Entity* confirmPanel(Scene& s, Entity* canvas, const std::string& name, const st
     return shade;
 }
 
-// Nothing to read: say so instead of "读取成功" over an unchanged game.
-bool saveExists() {
-    return PersistentFiles::Present(PlayerUnit::PLAYER_DATA) || SettingsStore::HasKey("map_layers");
-}
 }  // namespace
 
 void BuildSavePanels(Scene& s, MainSceneRefs& refs) {
@@ -63,15 +59,8 @@ void BuildSavePanels(Scene& s, MainSceneRefs& refs) {
     Entity* load = nullptr;
     ui->确认读取游戏界面 = confirmPanel(s, refs.canvas, "确认读取游戏界面", "读取游戏",
                                         "确定读取上一次的存档吗？\n当前没有保存的进度将会丢失。", load);
-    Press(s, load, "确定", "确定读取", -170, -140, 280, 80, "读取所有数据",
-          [slm, ui] {
-              if (saveExists()) {
-                  slm->读取所有数据();
-                  return;
-              }
-              ui->关闭确认读取游戏界面();
-              if (MesManager::instance) MesManager::instance->mes_box("<color=red>没有找到存档，无法读取！</color>");
-          },
+    // Load-all itself says when there is no save to load.
+    Press(s, load, "确定", "确定读取", -170, -140, 280, 80, "读取所有数据", [slm] { slm->读取所有数据(); },
           kConfirm);
     Press(s, load, "取消", "取消", 170, -140, 280, 80, "关闭确认读取游戏界面", [ui] { ui->关闭确认读取游戏界面(); });
 }

@@ -39,10 +39,14 @@ void TalentShape::setUp() {
     setUp_ = true;
     initTalent();
     if (!entity->children.empty()) Lv_name = entity->children.front()->GetComponent<Text>();
-    // The level of an instance never changes after it is given: the label is written once.
-    if (Lv_name) Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
+    // Written here and whenever the level changes (only the mimic space changes it).
+    ShowLevel();
     onclick = GetComponent<Button>();
     if (onclick) onclick->AddListener([this] { showTalent(); });
+}
+
+void TalentShape::ShowLevel() {
+    if (Lv_name) Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
 }
 
 void TalentShape::Reflect(FieldVisitor& v) {

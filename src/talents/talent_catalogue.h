@@ -12,6 +12,8 @@ public:
 
     void Start() override { setUp(); }
     void Reflect(FieldVisitor& v) override;
+    // Writes the label; called again when the mimic space raises the level.
+    void ShowLevel();
 
 protected:
     // Reads the table, writes the label, binds the button; once per instance.

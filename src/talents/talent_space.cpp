@@ -7,6 +7,7 @@
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
+#include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 
@@ -76,7 +77,10 @@ void TalentSpace::TalentLvUp() {
     message("恭喜天赋升级成功!");
     if (auto* tm = TalentManager::instance)
         if (Entity* own = tm->FindTalentEntityByName(talentName, thePlayer()))
-            if (auto* t = own->GetComponent<TalentBase>()) t->talentLV = talentLV;
+            if (auto* t = own->GetComponent<TalentBase>()) {
+                t->talentLV = talentLV;
+                if (auto* shape = own->GetComponent<TalentShape>()) shape->ShowLevel();
+            }
 }
 
 void TalentSpace::StudyTalnet() {

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/desktop/event_pump.h"
 #include "app/desktop/font_finder.h"
@@ -32,25 +32,35 @@ constexpr const char* kTitle = "史莱姆地城";
 constexpr Uint32 kFrameMs = 1000 / 60;
 constexpr int kMinWidth = 800, kMinHeight = 600;
 
-// Log lines go to game.log in the data folder; errors to stderr as well.
+// Log lines go to game.log in the data folder; errors to stderr as well. A game.log
+// that is no plain file (a link, a FIFO) is left alone and everything goes to stderr.
 class LogFile {
   public:
     LogFile() {
-        std::error_code ec;
-        std::filesystem::create_directories(PersistentFiles::Folder(), ec);
-        file_.open(PersistentFiles::PathOf("game.log"), std::ios::trunc);
+        std::string why;
+        int fd = PersistentFiles::OpenLog("game.log", &why);
+        if (fd >= 0 && !(file_ = ::fdopen(fd, "w"))) ::close(fd);
         // A log sent with a bug report says which game wrote it.
-        if (file_) file_ << kTitle << " " << kGameVersion << std::endl;
+        if (file_) std::fprintf(file_, "%s %s\n", kTitle, kGameVersion);
         previous_ = Log::SetSink([this](LogLevel level, const std::string& line) {
             bool error = level == LogLevel::Error;
-            if (file_) file_ << (error ? "[错误] " : "") << line << std::endl;
-            if (error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
+            if (file_) {
+                std::fprintf(file_, "%s%s\n", error ? "[错误] " : "", line.c_str());
+                std::fflush(file_);
+            }
+            if (error || !file_) std::fprintf(stderr, "%s%s\n", error ? "[错误] " : "", line.c_str());
         });
+        if (!file_) Log::Error("无法打开日志文件，日志只写到标准错误: " + PersistentFiles::PathOf("game.log") + "（" + why + "）");
     }
-    ~LogFile() { Log::SetSink(std::move(previous_)); }
+    ~LogFile() {
+        Log::SetSink(std::move(previous_));
+        if (file_) std::fclose(file_);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
 
   private:
-    std::ofstream file_;
+    std::FILE* file_ = nullptr;
     Log::Sink previous_;
 };
 

@@ -17,7 +17,9 @@
 #include "scenes/scenes.h"
 
 namespace {
+// The signal that asked the run to stop (SIGINT, SIGTERM), or 0.
 volatile std::sig_atomic_t interrupted = 0;
+extern "C" void stopRun(int sig) { interrupted = sig; }
 
 std::string ansi(const std::string& text) {
     std::string out;
@@ -95,7 +97,11 @@ OrderedJson dumpState(Application& app, const std::deque<std::string>& messages,
 }  // namespace
 
 int RunHeadless(const Options& options) {
-    std::signal(SIGINT, [](int) { interrupted = 1; });
+    // Stopped from outside: the frame in hand ends, nothing after it runs (no dump,
+    // no save of a run cut off mid-script), and the exit code says which signal it was.
+    std::signal(SIGINT, stopRun);
+    std::signal(SIGTERM, stopRun);
+    auto stoppedCode = [] { return 128 + int(interrupted); };
     NullAudio audio;
     MemoryClipboard clipboard;
     NullAdBridge ads;
@@ -148,9 +154,12 @@ int RunHeadless(const Options& options) {
         }
         std::stringstream text(std::move(body));
         ScriptRunner runner(app, {[](const std::string& s) { std::printf("%s\n", s.c_str()); },
-                                  [&] { return dumpState(app, messages, audio); }, step});
+                                  [&] { return dumpState(app, messages, audio); }, step,
+                                  [] { return interrupted != 0; }});
         std::string error;
-        if (!runner.Run(text.str(), error)) {
+        bool ran = runner.Run(text.str(), error);
+        if (interrupted) return stoppedCode();
+        if (!ran) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -160,11 +169,13 @@ int RunHeadless(const Options& options) {
     if (options.demo) {
         // No display: a new game on 新手 that idle hunting plays by itself.
         std::printf("演示：新手难度，自动挂机（Ctrl-C 退出）\n");
-        ScriptRunner runner(app, {[](const std::string&) {}, [] { return OrderedJson(); }, step});
+        ScriptRunner runner(app, {[](const std::string&) {}, [] { return OrderedJson(); }, step,
+                                  [] { return interrupted != 0; }});
         std::string error;
         if (!runner.Run("new-game\npress 选择难度_0\npress 关闭新手指引界面\npress 关闭地城石柱界面\n"
                         "press 切换挂机设置\npress 开始挂机\n",
-                        error)) {
+                        error) &&
+            !interrupted) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -184,5 +195,5 @@ int RunHeadless(const Options& options) {
                                                       std::chrono::duration<double>(ran)));
     }
     if (options.demo) std::printf("演示结束。\n");
-    return 0;
+    return interrupted ? stoppedCode() : 0;
 }

@@ -48,6 +48,7 @@ bool ScriptRunner::Run(const std::string& text, std::string& error) {
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
+        if (hooks_.stopped && hooks_.stopped()) break;
         ++n;
         std::string why;
         if (line.find('\0') != std::string::npos) why = "行中有 NUL 字节（不是文本脚本？）";
@@ -57,7 +58,7 @@ bool ScriptRunner::Run(const std::string& text, std::string& error) {
         }
         if (app_.quitRequested()) break;
     }
-    return true;
+    return !(hooks_.stopped && hooks_.stopped());
 }
 
 Component* ScriptRunner::root(const std::string& name) {

@@ -20,10 +20,11 @@ public:
         std::function<void(const std::string&)> print;  // dump output
         std::function<OrderedJson()> dump;
         std::function<void(double seconds)> step;
+        std::function<bool()> stopped;  // asked to stop from outside: the rest is skipped
     };
     ScriptRunner(Application& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
 
-    // Runs every line; stops at the first error. Returns false with `error`
+    // Runs every line; stops at the first error or when stopped. Returns false with `error`
     // naming the line.
     bool Run(const std::string& text, std::string& error);
     // One command; `error` without the line number.
