@@ -14,7 +14,7 @@
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/audio_source.h"
 #include "engine/engine.h"
 #include "map/map_manager.h"

@@ -5,7 +5,7 @@
 
 #include "screen_fixture.h"
 #include "ui/audio_manager.h"
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 #include "ui/ui_manager.h"
 
 namespace {

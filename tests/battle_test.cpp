@@ -8,6 +8,7 @@
 #include "combat/player_unit.h"
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
+#include "engine/state_probe.h"
 #include "map/map_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "test_support.h"
@@ -92,14 +93,17 @@ TEST_F(BattleTest, StartClearsLogBonusesShieldsAndMarks) {
     fm->fightMes->text = "old";
     player->ExtraPhysicalAtk = 5;
     monster->MonShield = 9;
-    player->寄生释放器 = true;
+    std::string error;
+    // The once-a-battle mark is kept by the talent rows; it shows under its own name.
+    ASSERT_TRUE(probe::SetField(player, {"寄生释放器"}, "true", error)) << error;
+    ASSERT_EQ(probe::DumpComponent(player)["寄生释放器"], true);
     monster->StartFihgt();
     EXPECT_EQ(fm->fightType, FightType::fighting);
     EXPECT_EQ(fm->Monster, monster->entity);
     EXPECT_EQ(fm->fightMes->text, "");
     EXPECT_EQ(player->ExtraPhysicalAtk, 0);
     EXPECT_EQ(monster->MonShield, 0);
-    EXPECT_FALSE(player->寄生释放器);
+    EXPECT_EQ(probe::DumpComponent(player)["寄生释放器"], false);
     Entity* before = fm->Monster;
     Entity* other = scene.CreateEntity("Other");
     other->AddComponent<MonsterUnit>()->StartFihgt();  // ignored while fighting

@@ -5,7 +5,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/saturate.h"
 #include "map/tiles.h"
 #include "map_support.h"

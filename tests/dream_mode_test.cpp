@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/buff_base.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/persistent_files.h"
 #include "meta/dream_manager.h"
 #include "relics/relics_base.h"

@@ -7,7 +7,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/player_unit.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "engine/persistent_files.h"
 #include "engine/settings_store.h"
@@ -17,7 +17,7 @@
 #include "talents/talent_base.h"
 #include "talents/talent_manager.h"
 #include "test_support.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/cheat_manager.h"
 #include "ui/ui_manager.h"
 

@@ -1,4 +1,4 @@
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "scenes/scenes.h"
 #include "units_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "core/save_load_manager.h"
 #include "engine/engine.h"
 #include "engine/physics2d.h"

@@ -9,7 +9,7 @@
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "map/map_manager.h"
 #include "map/object_pool.h"

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "scenes/main_scene_parts.h"
 #include "combat/fight_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 #include "ui/mes_manager.h"

@@ -34,7 +34,7 @@
 #include "scenes/scenes.h"
 #include "screen_fixture.h"
 #include "test_support.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"

@@ -4,7 +4,7 @@
 
 #include "meta/dream_manager.h"
 #include "screen_fixture.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {

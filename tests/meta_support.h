@@ -34,15 +34,7 @@ struct MetaWorld {
         w->scene.Frame(0);
     }
 
-    static void Plain(FightUnit& f) {
-        f.Hp = f.MaxHp = 1000;
-        f.Mp = f.MaxMp = 500;
-        f.PhysicalAtk = f.MagicAtk = 100;
-        f.PhysicalDef = f.MagicDef = 0;
-        f.ExtraPhysicalAtk = f.ExtraMagicAtk = f.ExtraPhysicalDef = f.ExtraMagicDef = 0;
-        f.ExtraAtkSpeed = 0;
-        f.MonShield = 0;
-    }
+    static void Plain(FightUnit& f) { units::Plain(f, 100); }
     // A monster with plain numbers, placed and first activated.
     MonsterUnit* Monster(int kind, int lv = 1) {
         MonsterUnit* m = w->Spawn(kind, lv, {3, 3, 0});

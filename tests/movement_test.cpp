@@ -4,7 +4,7 @@
 
 #include "app/headless/script.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "map/player_movement.h"
 #include "scenes/scenes.h"

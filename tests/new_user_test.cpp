@@ -24,7 +24,7 @@
 #include "talents/talent_space.h"
 #include "test_support.h"
 #include "talents/talent_base.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/cheat_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "scenes/scenes.h"
 #include "test_support.h"

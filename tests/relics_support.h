@@ -37,15 +37,7 @@ protected:
         plain(*player);
     }
 
-    static void plain(FightUnit& f) {
-        f.Hp = f.MaxHp = 1000;
-        f.Mp = f.MaxMp = 500;
-        f.PhysicalAtk = f.MagicAtk = 100;
-        f.PhysicalDef = f.MagicDef = 0;
-        f.ExtraPhysicalAtk = f.ExtraMagicAtk = f.ExtraPhysicalDef = f.ExtraMagicDef = 0;
-        f.ExtraAtkSpeed = 0;
-        f.MonShield = 0;
-    }
+    static void plain(FightUnit& f) { units::Plain(f, 100); }
 
     MonsterUnit* monster(int kind, int lv = 1) {
         MonsterUnit* m = w->Spawn(kind, lv);
@@ -62,22 +54,13 @@ protected:
     }
     void fight(MonsterUnit* m) { m->StartFihgt(); }
 
-    std::vector<std::string> battleLines() const {
-        std::vector<std::string> out;
-        for (const auto& p : w->posted)
-            if (p.rfind("battle:", 0) == 0) out.push_back(p.substr(7));
-        return out;
-    }
+    std::vector<std::string> battleLines() const { return units::Lines(w->posted, "battle"); }
     bool said(const std::string& text) const {
         for (const auto& l : battleLines())
             if (l == text) return true;
         return false;
     }
-    BuffBase* buffOn(FightUnit* f, const std::string& name) const {
-        for (Entity* e : f->mon_buff_list)
-            if (auto* b = e->GetComponent<BuffBase>(); b && b->buffName == name) return b;
-        return nullptr;
-    }
+    BuffBase* buffOn(FightUnit* f, const std::string& name) const { return units::BuffOn(f, name); }
     std::vector<RelicsBase*> shown() const {
         std::vector<RelicsBase*> out;
         for (Entity* c : rm->屏幕上方遗物显示网格->children)

@@ -1,7 +1,7 @@
 // The rewarded videos: the gem video pays 300 gems, the revival video brings
 // the player back after a game over. Without an ad plug-in the game's own
 // stand-in plays; with one, the plug-in gets the calls and answers.
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "combat/fight_manager.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
-#include "core/login_state.h"
+#include "ui/login_manager.h"
 #include "engine/engine.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"

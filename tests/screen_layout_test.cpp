@@ -27,7 +27,7 @@
 #include "skills/skill_manager.h"
 #include "talents/talent_space.h"
 #include "ui/mes_manager.h"
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 #include "ui/ui_manager.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "test_support.h"
 #include "ui/audio_manager.h"
 #include "ui/login_manager.h"
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 #include "ui/ui_manager.h"
 
 namespace {

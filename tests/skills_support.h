@@ -60,21 +60,12 @@ protected:
     }
     void cast(FightUnit* who, int id) { sm->ReleaseById(id, who == player); }
 
-    std::vector<std::string> battleLines() const {
-        std::vector<std::string> out;
-        for (const auto& p : w->posted)
-            if (p.rfind("battle:", 0) == 0) out.push_back(p.substr(7));
-        return out;
-    }
+    std::vector<std::string> battleLines() const { return units::Lines(w->posted, "battle"); }
     std::string lastBattleLine() const {
         auto lines = battleLines();
         return lines.empty() ? std::string() : lines.back();
     }
-    BuffBase* buffOn(FightUnit* f, const std::string& name) const {
-        for (Entity* e : f->mon_buff_list)
-            if (auto* b = e->GetComponent<BuffBase>(); b && b->buffName == name) return b;
-        return nullptr;
-    }
+    BuffBase* buffOn(FightUnit* f, const std::string& name) const { return units::BuffOn(f, name); }
     // Starts a battle with the monster through its own start button's operation.
     void startBattle() { mon->StartFihgt(); }
 };

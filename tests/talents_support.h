@@ -40,14 +40,7 @@ protected:
         plain(*player);
     }
 
-    static void plain(FightUnit& f) {
-        f.Hp = f.MaxHp = 1000;
-        f.Mp = f.MaxMp = 500;
-        f.PhysicalAtk = f.MagicAtk = f.PhysicalDef = f.MagicDef = 0;
-        f.ExtraPhysicalAtk = f.ExtraMagicAtk = f.ExtraPhysicalDef = f.ExtraMagicDef = 0;
-        f.ExtraAtkSpeed = 0;
-        f.MonShield = 0;
-    }
+    static void plain(FightUnit& f) { units::Plain(f, 0); }
 
     // A monster of `kind` at `lv` with its kind's talent, as floor generation gives it, in plain numbers.
     MonsterUnit* monster(int kind, int lv, bool withTalent = true) {
@@ -73,13 +66,7 @@ protected:
         m->StartFihgt();
     }
 
-    std::vector<std::string> lines(const std::string& channel) const {
-        std::vector<std::string> out;
-        std::string prefix = channel + ":";
-        for (const auto& p : w->posted)
-            if (p.rfind(prefix, 0) == 0) out.push_back(p.substr(prefix.size()));
-        return out;
-    }
+    std::vector<std::string> lines(const std::string& channel) const { return units::Lines(w->posted, channel); }
     std::vector<std::string> battleLines() const { return lines("battle"); }
     int countLine(const std::string& text) const {
         int n = 0;
@@ -88,9 +75,5 @@ protected:
         return n;
     }
     TalentBase* entry(int id) const { return tm->talent_Space_List[size_t(id - 1)]->GetComponent<TalentBase>(); }
-    BuffBase* buffOn(FightUnit* f, const std::string& name) const {
-        for (Entity* e : f->mon_buff_list)
-            if (auto* b = e->GetComponent<BuffBase>(); b && b->buffName == name) return b;
-        return nullptr;
-    }
+    BuffBase* buffOn(FightUnit* f, const std::string& name) const { return units::BuffOn(f, name); }
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/buff_base.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
@@ -26,6 +27,34 @@
 #include "test_support.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
+
+// What the battle fixtures share: plain numbers for a fighter, the lines a
+// channel got, a buff on a fighter.
+namespace units {
+// Life 1000, mana 500, `attack` for both attacks, no defence, no battle bonuses, no shield.
+inline void Plain(FightUnit& f, float attack) {
+    f.Hp = f.MaxHp = 1000;
+    f.Mp = f.MaxMp = 500;
+    f.PhysicalAtk = f.MagicAtk = attack;
+    f.PhysicalDef = f.MagicDef = 0;
+    f.ExtraPhysicalAtk = f.ExtraMagicAtk = f.ExtraPhysicalDef = f.ExtraMagicDef = 0;
+    f.ExtraAtkSpeed = 0;
+    f.MonShield = 0;
+}
+// The texts posted to `channel`, oldest first; `posted` holds "channel:text".
+inline std::vector<std::string> Lines(const std::vector<std::string>& posted, const std::string& channel) {
+    std::vector<std::string> out;
+    std::string prefix = channel + ":";
+    for (const auto& p : posted)
+        if (p.rfind(prefix, 0) == 0) out.push_back(p.substr(prefix.size()));
+    return out;
+}
+inline BuffBase* BuffOn(FightUnit* f, const std::string& name) {
+    for (Entity* e : f->mon_buff_list)
+        if (auto* b = e->GetComponent<BuffBase>(); b && b->buffName == name) return b;
+    return nullptr;
+}
+}  // namespace units
 
 struct UnitWorld {
     Scene scene;

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "combat/buff_manager.h"
-#include "combat/monster_unit.h"
-#include "combat/player_unit.h"
+#include "combat/fight_hooks.h"
+#include "combat/fight_unit.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "meta/reincarnation_manager.h"
-#include "skills/skill_manager.h"
-#include "talents/talent_catalogue.h"
-#include "talents/talent_manager.h"
-#include "ui/ui_manager.h"
 
 FightUnit* FightManager::player() const { return Player ? Player->GetComponent<FightUnit>() : nullptr; }
 FightUnit* FightManager::monster() const {
@@ -36,8 +31,6 @@ void FightManager::getExp(float exp) {
 
 void FightManager::InitAllTalent() {
     最终时刻计时 = 0;
-    if (SkillManager::instance) SkillManager::instance->重置所有技能冷却时间();
-    重置所有天赋计时器();
     for (FightUnit* f : {player(), monster()}) {
         if (!f) continue;
         f->ExtraAtkSpeed = 0;
@@ -47,36 +40,13 @@ void FightManager::InitAllTalent() {
         f->ExtraMagicDef = 0;
         f->MonShield = 0;
     }
-    setUpTalents();
-}
-
-void FightManager::setUpTalents() {
-    auto* tm = TalentManager::instance;
-    if (!tm) return;
-    // Each kind, monster then player.
-    auto each = [this, tm]<class T>(const char* name, void (T::*reset)()) {
-        for (Entity* side : {Monster, Player})
-            if (auto* t = side ? tm->FindTalent<T>(name, side) : nullptr) (t->*reset)();
-    };
-    each("分裂", &水史莱姆_分裂::初始化分裂技能);
-    each("重生", &T_102_重生::初始化重生天赋);
-    each("酸液", &蓝沼蛙_酸液::初始化酸液天赋);
-    each("猪皮", &金刚猪_猪皮::初始化猪皮天赋);
-    each("捕食", &洞穴蜘蛛_捕食::初始化捕食天赋);
-    each("石肤", &石巨人_石肤::初始化石肤天赋);
+    重置所有天赋计时器();
 }
 
 void FightManager::重置所有天赋计时器() {
     玩家计时器 = 0;
-    if (auto* m = Monster ? Monster->GetComponent<MonsterUnit>() : nullptr) m->初始化怪物的所有天赋();
     怪物计时器 = 0;
-    if (auto* rm = ReincarnationManager::instance) rm->初始化所有徽章使用状态();
-    if (auto* p = Player ? Player->GetComponent<PlayerUnit>() : nullptr) {
-        p->贪婪天赋计时器 = p->酸液天赋计时器 = p->生机天赋计时器 = p->震慑天赋计时器 = 0;
-        p->猪皮天赋计时器 = p->撕咬天赋计时器 = p->气泡天赋计时器 = p->捕食天赋计时器 = 0;
-        p->石肤天赋计时器 = p->免疫天赋计时器 = p->粉碎天赋计时器 = 0;
-        p->毒雾释放器 = p->纯爱释放器 = p->猩红释放器 = p->寄生释放器 = p->蜂刺释放器 = false;
-    }
+    fight_hooks::Reset(player(), monster());
 }
 
 // The tick runs while a monster is set, whatever the state says.

@@ -82,8 +82,6 @@ private:
 
     FightUnit* player() const;
     FightUnit* monster() const;
-    // The six per-battle talent counters of both sides.
-    void setUpTalents();
     // One normal attack; returns true when it was made.
     bool normalAttack(FightUnit* attacker, FightUnit* target, float& timer, bool playerAttacks);
 };

@@ -9,13 +9,12 @@
 #include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
 #include "core/data_records.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
+// The lists of a fighter are reflected through their base classes.
 #include "skills/skill_base.h"
 #include "talents/talent_base.h"
-#include "talents/talent_catalogue.h"
-#include "talents/talent_manager.h"
 
 namespace {
 // value = (b + g·L) + ⟦g·L·L·0.003⟧, single precision in this order.
@@ -43,7 +42,7 @@ void FightUnit::ApplyRow(const MonData& r) {
     MagicAtk = grow(r.monMagicAtk, r.growMagicAtk, L);
     MagicDef = grow(r.monMagicDef, r.growMagicDef, L);
     needExp = NeedExpAt(L);
-    int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
+    int difficulty = RunPlace::Difficulty();
     // Stops at the int limit: endless levels grow with the floor and have no top.
     int64_t drop = int64_t(L) + 10;
     if (difficulty >= 1) drop = drop * (difficulty + 1);
@@ -95,6 +94,21 @@ void FightUnit::burnStep(float& timer, float dt) {
     }
 }
 
+FightUnit* FightUnit::opponent(Entity* e) {
+    if (!e || e->destroyed) return nullptr;
+    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
+        opponentOf_ = e;
+        opponent_ = e->GetComponent<FightUnit>();
+    }
+    return opponent_;
+}
+
+void FightUnit::showLevel() {
+    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
+}
+
+void FightUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
+
 bool FightUnit::IsPlayerSide() const { return entity && entity->tag == "Player"; }
 
 float FightUnit::ShownHp() const {
@@ -136,7 +150,7 @@ float FightUnit::defendedHit(float x, float D, bool apply) {
         return 1;
     }
     x = x - D;
-    if (auto* v = TalentManager::FindTalent<迷城幽灵_虚无>("虚无", this)) x = v->虚无天赋方法(x);
+    x = fight_hooks::HitTaken(*this, x);
     if (apply) Hp = Hp - RoundHalfEven(x);
     return x;
 }

@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "combat/fight_hooks.h"
 #include "engine/component.h"
+#include "engine/shown_values.h"
+#include "engine/ui.h"
 
 struct MonData;
 class TalentBase;
@@ -40,6 +43,9 @@ public:
     float ExtraMagicAtk = 0;
     float ExtraMagicDef = 0;
     float MonShield = 0;
+    Text* lv_text = nullptr;  // the level label over the fighter, if any
+    // The clocks and once-a-battle marks the fight hooks keep on this fighter.
+    fight_hooks::Clocks hookClocks;
 
     virtual void monsterGetData(int monster_id);
     virtual void 承受普通攻击(Entity* go);
@@ -63,6 +69,7 @@ public:
     // Experience needed for the next level at level L.
     static float NeedExpAt(int L);
     bool IsPlayerSide() const;
+    void ClearBuff();
     // The life the bars and texts show: a slime lying dead shows none, though its
     // regeneration goes on under the game over.
     float ShownHp() const;
@@ -78,4 +85,13 @@ protected:
     void burnStep(float& timer, float dt);
     // Shared steps of physical and magic hits; `apply` false for the preview.
     float defendedHit(float x, float defence, bool apply);
+    // Writes the level label when the level changed.
+    void showLevel();
+    // The fighter on the other side of the battle; looked up once per opponent, not every frame.
+    FightUnit* opponent(Entity* e);
+
+private:
+    ShownValues<Text*, int> lvShown_;
+    Entity* opponentOf_ = nullptr;
+    FightUnit* opponent_ = nullptr;
 };

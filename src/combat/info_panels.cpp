@@ -4,16 +4,15 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/icon_row.h"
 #include "combat/info_panel_layout.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "core/game_manager.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
-#include "skills/skill_icons.h"
-#include "talents/talent_icons.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -117,7 +116,7 @@ void PlayerInfo::Update() {
     }
     if (auto* gm = GameManager::instance; gm && gemstone_.Changed(Player_Gemstone, gm->gemstone))
         setText(Player_Gemstone, Format(":{0}", gm->gemstone));
-    auto* map = MapManager::instance;
+    RunPlace* map = RunPlace::live;
     if (map && Player) {
         Vec3 pos = Player->position();
         // Adding 0 turns a rounded -0 into 0, so the text never reads "-0".
@@ -268,10 +267,10 @@ void ShowMonsterUI::fillPanel() {
     });
     onClick(挑战魔王按钮, [this] { 挑战魔王(); });
     onClick(frame->Find(layoutNames::kClose), [this] { close_panel(); });
-    if (Entity* row = frame->Find(layoutNames::kSkills))
-        if (auto* icons = row->GetComponent<SkillIconRow>()) icons->fighter = entity;
-    if (Entity* row = frame->Find(layoutNames::kTalents))
-        if (auto* icons = row->GetComponent<TalentIconRow>()) icons->fighter = entity;
+    // Each row holds one icon row of its own family; the panel only says whose icons they are.
+    for (const char* name : {layoutNames::kSkills, layoutNames::kTalents})
+        if (Entity* row = frame->Find(name))
+            if (auto* icons = row->GetComponent<IconRow>()) icons->fighter = entity;
     if (!lent && !kept_.known) return;
 
     // Contents look as this monster's own would: as it left them, or as new.
@@ -382,7 +381,7 @@ void ShowMonsterUI::Update() {
     // A closed panel's texts wait until it opens. Its own flag, not the
     // hierarchy's: a king's panel shows as soon as the pillar panel opens.
     refresh(怪物信息面板 && 怪物信息面板->activeSelf, true);
-    if (MapManager::instance && MapManager::instance->当前难度 == 6) show(挑战魔王按钮, false);
+    if (RunPlace::live && RunPlace::live->当前难度 == 6) show(挑战魔王按钮, false);
 }
 
 void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
@@ -418,7 +417,7 @@ void ShowMonsterUI::查看魔王信息按钮() {
 
 void ShowMonsterUI::挑战魔王() {
     show(挑战魔王按钮, false);
-    if (auto* u = fighterOf(entity); u && MapManager::instance) MapManager::instance->魔王ID = u->ID;
+    if (auto* u = fighterOf(entity); u && RunPlace::live) RunPlace::live->魔王ID = u->ID;
     if (UIManager::instance) UIManager::instance->关闭地城石柱界面();
 }
 

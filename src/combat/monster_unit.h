@@ -10,34 +10,12 @@ class MonsterUnit : public FightUnit {
     COMPONENT(MonsterUnit)
 public:
     Entity* canvas = nullptr;
-    Text* lv_text = nullptr;
     bool is_target = false;
     Entity* 怪物信息面板 = nullptr;
     Entity* is_lock_go = nullptr;
     float 生命自动回复计时器 = 0;
     float 魔法自动回复计时器 = 0;
     float 燃烧BUFF计时器 = 0;
-    float 贪婪天赋计时器 = 0;
-    float 酸液天赋计时器 = 0;
-    float 生机天赋计时器 = 0;
-    float 震慑天赋计时器 = 0;
-    float 猪皮天赋计时器 = 0;
-    float 撕咬天赋计时器 = 0;
-    float 气泡天赋计时器 = 0;
-    float 捕食天赋计时器 = 0;
-    float 善战天赋计时器 = 0;
-    float 魔眼天赋计时器 = 0;
-    float 龙焰天赋计时器 = 0;
-    float 霸气天赋计时器 = 0;
-    float 石肤天赋计时器 = 0;
-    float 免疫天赋计时器 = 0;
-    float 粉碎天赋计时器 = 0;
-    bool 毒雾释放器 = false;
-    bool 纯爱释放器 = false;
-    bool 猩红释放器 = false;
-    bool 寄生释放器 = false;
-    bool 蜂刺释放器 = false;
-    bool 收割释放器 = false;
 
     void takePhysicalDamage(float physicalAtk) override { FightUnit::takePhysicalDamage(physicalAtk); }
     void takeMagicDamage(float magicAtk) override { FightUnit::takeMagicDamage(magicAtk); }
@@ -54,13 +32,10 @@ public:
     void MonsterLvUp();
     void StartFihgt();
     void 初始化怪物的所有天赋();
-    void ClearBuff();
-    void 怪物拥有蓝零王的项链时();
 
     void Reflect(FieldVisitor& v) override;
 
 private:
-    ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     bool lordMarkerShown_ = false;
     bool kingEquipPending_ = false;
     void equipKingLater();
@@ -68,12 +43,6 @@ private:
     bool canEquipKing() const;
     void regenerate(float dt);
     void burn(float dt);
-    // The talent rows, in their fixed order, while this monster fights.
-    void runTalents(float dt);
-    Entity* opponentOf_ = nullptr;
-    FightUnit* opponent_ = nullptr;
-    FightUnit* opponent(Entity* e);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
     void die();
-    void winRun();
 };

@@ -15,15 +15,12 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "meta/reincarnation_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_manager.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_base.h"
-#include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
-#include "talents/talent_rows.h"
 #include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -43,97 +40,31 @@ void destroyChildren(Entity* grid) {
         if (!c->destroyed) c->scene->Destroy(c);
 }
 FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : nullptr; }
-using talent_rows::due;
-using talent_rows::say;
-using talent_rows::talentOn;
 }  // namespace
 
 void PlayerUnit::Update() {
     float dt = time().deltaTime;
     限制玩家移动超出边界();
-    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
+    showLevel();
     lvUp();
     regenerate(dt);
-    玩家拥有蓝零王的项链时();
+    fight_hooks::Frame(*this, fight_hooks::Side::player);
     Hp = std::min(Hp, MaxHp);
     Mp = std::min(Mp, MaxMp);
     burn(dt);  // also between battles
     checkDeath();
-    runTalents(dt);
+    battleTick(dt);
 }
 
-FightUnit* PlayerUnit::opponent(Entity* e) {
-    // Looked up once per opponent, not every frame.
-    if (!e || e->destroyed) return nullptr;
-    if (e != opponentOf_ || !opponent_ || opponent_->removed) {
-        opponentOf_ = e;
-        opponent_ = e->GetComponent<FightUnit>();
-    }
-    return opponent_;
-}
-
-void PlayerUnit::runTalents(float dt) {
-    if (mon_talent_list.empty()) return;
+void PlayerUnit::battleTick(float dt) {
     auto* fm = FightManager::instance;
     if (!fm || fm->fightType != FightType::fighting) return;
-    Entity* me = fm->Monster;
-    FightUnit* monster = opponent(me);
-    if (!monster) return;
-    Entity* pe = entity;
-    const FightUnit* self = this;
-    if (auto* t = talentOn<宝箱怪_贪婪>(self, "贪婪"); t && due(贪婪天赋计时器, 7, dt)) {
-        int g = t->贪婪天赋方法();
-        Exp += float(g);
-        Exp += talent_hearts::Of(103);
-        monster->Exp -= float(g);
-        say(Format("<color=yellow>--你窃取了{0}{1}点经验值！</color>", monster->Name, g));
-    }
-    if (auto* t = talentOn<蓝沼蛙_酸液>(self, "酸液"); t && due(酸液天赋计时器, 3, dt)) t->酸液天赋方法(me);
-    if (auto* t = talentOn<木乃伊_生机>(self, "生机"); t && due(生机天赋计时器, 5, dt)) {
-        float h = t->生机天赋方法();
-        ReplyHp(h + talent_hearts::Of(105));
-        Hp = std::min(Hp, MaxHp);
-        say(Format("<color=yellow>--你使用<生机>回复{0}点生命值！</color>", h));
-    }
-    if (auto* t = talentOn<迷城骷髅_震慑>(self, "震慑"); t && due(震慑天赋计时器, 10, dt)) {
-        t->震慑天赋方法(me);
-        say("<color=yellow>--你对" + monster->Name + "使用了<震慑>！</color>");
-    }
-    if (auto* t = talentOn<剧毒丧尸_毒雾>(self, "毒雾"); t && !毒雾释放器) {
-        t->毒雾天赋方法(me);
-        say("<color=yellow>--你开始释放<毒雾>！</color>");
-        毒雾释放器 = true;
-    }
-    if (auto* t = talentOn<金刚猪_猪皮>(self, "猪皮"); t && due(猪皮天赋计时器, 3, dt)) t->猪皮天赋方法(pe);
-    if (auto* t = talentOn<牛头人_纯爱>(self, "纯爱"); t && !纯爱释放器) {
-        t->纯爱天赋方法();
-        say("<color=yellow>--触发牛头人-纯爱天赋！！</color>");
-        纯爱释放器 = true;
-    }
-    if (auto* t = talentOn<血眼狼人_猩红>(self, "猩红"); t && !猩红释放器 && monster->Hp < monster->MaxHp * 0.3f) {
-        t->猩红天赋方法(pe);
-        say("<color=yellow>--你触发猩红天赋,攻速提升！</color>");
-        猩红释放器 = true;
-    }
-    if (auto* t = talentOn<蜥蜴战士_撕咬>(self, "撕咬"); t && due(撕咬天赋计时器, 8, dt)) t->撕咬天赋方法(pe, me);
-    if (auto* t = talentOn<鱼人_气泡>(self, "气泡"); t && due(气泡天赋计时器, 7, dt)) t->气泡天赋方法(pe, me);
-    if (auto* t = talentOn<触须蘑菇_寄生>(self, "寄生"); t && !寄生释放器) {
-        t->寄生天赋方法(pe, me);
-        寄生释放器 = true;
-    }
-    if (auto* t = talentOn<洞穴蜘蛛_捕食>(self, "捕食"); t && due(捕食天赋计时器, 3, dt)) t->捕食天赋方法(pe, me);
-    if (auto* t = talentOn<红尾蜂_蜂刺>(self, "蜂刺"); t && !蜂刺释放器 && Hp <= MaxHp * 0.6f) {
-        t->蜂刺天赋方法(pe, me);
-        蜂刺释放器 = true;
-    }
-    if (auto* t = talentOn<石巨人_石肤>(self, "石肤"); t && due(石肤天赋计时器, 3, dt)) t->石肤天赋方法(pe, me);
-    if (auto* t = talentOn<石像鬼_免疫>(self, "免疫"); t && due(免疫天赋计时器, 15, dt)) t->免疫天赋方法(pe, me);
-    if (auto* t = talentOn<魔王护卫_粉碎>(self, "粉碎"); t && due(粉碎天赋计时器, 10, dt)) t->粉碎天赋方法(pe, me);
+    if (FightUnit* monster = opponent(fm->Monster)) fight_hooks::Tick(*this, *monster, fight_hooks::Side::player, dt);
 }
 
 void PlayerUnit::lvUp() {
     if (Exp < needExp) return;
-    int levelCap = ReincarnationManager::instance ? ReincarnationManager::instance->levelCap : 0;
+    int levelCap = ReincarnationProgress::live ? ReincarnationProgress::live->levelCap : 0;
     if (LV >= SaturatingAdd(levelCap, 100)) return;  // experience keeps piling up
     Exp -= needExp;
     AddSaturating(LV, 1);
@@ -178,14 +109,7 @@ void PlayerUnit::checkDeath() {
     // Dying in the frame the demon king died: the run is won, and a game over (with its
     // revival) would give it back to be played and won again.
     if (FightManager::instance && FightManager::instance->fightType == FightType::gameVictory) return;
-    if (auto* t = talentOn<水史莱姆_分裂>(entity, "分裂")) t->分裂天赋方法();
-    if (Hp > 0) return;
-    // The rebirth badge: once a battle, back with its level's share of the maximum life.
-    if (auto* rm = ReincarnationManager::instance; rm && !rm->重生徽章是否已经使用 && rm->重生徽章等级上限 > 0) {
-        rm->重生徽章是否已经使用 = true;
-        Hp += RoundHalfEven(float(rm->重生徽章等级上限) * 0.01f * MaxHp);
-        if (MesManager::instance) MesManager::instance->P_skill_box("触发重生徽章！");
-    }
+    fight_hooks::Dying(*this, fight_hooks::Side::player);
     if (Hp > 0) return;
     // The game over repeats every frame while life stays at 0 or below.
     if (auto* fm = FightManager::instance) {
@@ -196,13 +120,6 @@ void PlayerUnit::checkDeath() {
     if (MonsterManager::instance) MonsterManager::instance->倒下时停止挂机();
     if (UIManager::instance) UIManager::instance->打开游戏结束界面();
 }
-
-void PlayerUnit::玩家拥有蓝零王的项链时() {
-    // Mana pinned at 1 keeps every skill that costs mana out of reach.
-    if (RelicsManager::Holds(this, "蓝零王的项链")) Mp = 1;
-}
-
-void PlayerUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 
 void PlayerUnit::RemoveTalent(int talentID) {
     // The caller destroys the entity.
@@ -401,22 +318,7 @@ void PlayerUnit::Reflect(FieldVisitor& v) {
     FIELD(生命自动回复计时器);
     FIELD(魔法自动回复计时器);
     FIELD(燃烧BUFF计时器);
-    FIELD(贪婪天赋计时器);
-    FIELD(酸液天赋计时器);
-    FIELD(生机天赋计时器);
-    FIELD(震慑天赋计时器);
-    FIELD(猪皮天赋计时器);
-    FIELD(撕咬天赋计时器);
-    FIELD(气泡天赋计时器);
-    FIELD(捕食天赋计时器);
-    FIELD(石肤天赋计时器);
-    FIELD(免疫天赋计时器);
-    FIELD(粉碎天赋计时器);
-    FIELD(毒雾释放器);
-    FIELD(纯爱释放器);
-    FIELD(猩红释放器);
-    FIELD(寄生释放器);
-    FIELD(蜂刺释放器);
+    fight_hooks::ReflectClocks(*this, fight_hooks::Side::player, v);
     METHOD(save_Player_Data);
     METHOD(load_Player_Data);
 }

@@ -23,34 +23,15 @@ constexpr float kMaxSavedCoord = 1000.0f;
 class PlayerUnit : public FightUnit {
     COMPONENT(PlayerUnit)
 public:
-    Text* lv_text = nullptr;
     static constexpr const char* PLAYER_DATA = "playerDate.dat";
     float 生命自动回复计时器 = 0;
     float 魔法自动回复计时器 = 0;
     float 燃烧BUFF计时器 = 0;
-    float 贪婪天赋计时器 = 0;
-    float 酸液天赋计时器 = 0;
-    float 生机天赋计时器 = 0;
-    float 震慑天赋计时器 = 0;
-    float 猪皮天赋计时器 = 0;
-    float 撕咬天赋计时器 = 0;
-    float 气泡天赋计时器 = 0;
-    float 捕食天赋计时器 = 0;
-    float 石肤天赋计时器 = 0;
-    float 免疫天赋计时器 = 0;
-    float 粉碎天赋计时器 = 0;
-    bool 毒雾释放器 = false;
-    bool 纯爱释放器 = false;
-    bool 猩红释放器 = false;
-    bool 寄生释放器 = false;
-    bool 蜂刺释放器 = false;
 
     void Update() override;
 
     void lvUp();
     void 限制玩家移动超出边界();
-    void 玩家拥有蓝零王的项链时();
-    void ClearBuff();
     // Takes the first talent of this id out of the list; the caller destroys its entity.
     void RemoveTalent(int talentID);
     // Takes the first skill of this id out of the list; the caller destroys its entity.
@@ -85,13 +66,9 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
-    ShownValues<Text*, int> lvShown_;  // the level label, formatted on change
     void regenerate(float dt);
     void burn(float dt);
     void checkDeath();
-    // The learned talents, in their fixed order, while a battle runs.
-    void runTalents(float dt);
-    Entity* opponentOf_ = nullptr;
-    FightUnit* opponent_ = nullptr;
-    FightUnit* opponent(Entity* e);
+    // The fight hooks' rows while a battle runs.
+    void battleTick(float dt);
 };

@@ -146,8 +146,9 @@ struct LvDataList : Reflectable {
     void Reflect(FieldVisitor& v) override { FIELD(lv_list); }
 };
 
-// A skill; also a saved skill-space entry.
-struct Skill : Reflectable {
+// A skill's numbers, declared once: a skill row of the table, a saved
+// skill-space entry and a fighter's skill hold the same fields.
+struct SkillFields {
     int skillID = 0;
     std::string skillName;
     int skillLV = 0;
@@ -163,7 +164,7 @@ struct Skill : Reflectable {
     float magicPer = 0;
     std::string skillDes;
     float skillExp = 0;
-    void Reflect(FieldVisitor& v) override {
+    void ReflectSkill(FieldVisitor& v) {
         FIELD(skillID);
         FIELD(skillName);
         FIELD(skillLV);
@@ -180,6 +181,11 @@ struct Skill : Reflectable {
         FIELD(skillDes);
         FIELD(skillExp);
     }
+};
+
+// A skill; also a saved skill-space entry.
+struct Skill : Reflectable, SkillFields {
+    void Reflect(FieldVisitor& v) override { ReflectSkill(v); }
 };
 
 struct SkillDataList : Reflectable {
@@ -264,8 +270,9 @@ struct DreamDataList : Reflectable {
     void Reflect(FieldVisitor& v) override { FIELD(dream_list); }
 };
 
-// "loucengdata.dat": the floor-reward bonuses of the running game.
-struct FloorRewardsData : Reflectable {
+// The floor-reward bonuses of the running game, declared and reflected once: the
+// floor reward manager holds them, and "loucengdata.dat" is the same fields.
+struct FloorRewardsBonuses {
     float 世界强化_5 = 0;
     float 绯红之王强化_6 = 0;
     int 水史莱姆之心_101 = 0;
@@ -286,7 +293,7 @@ struct FloorRewardsData : Reflectable {
     int 石巨人之心_116 = 0;
     int 石像鬼之心_117 = 0;
     int 魔王护卫之心_118 = 0;
-    void Reflect(FieldVisitor& v) override {
+    void ReflectBonuses(FieldVisitor& v) {
         FIELD(世界强化_5);
         FIELD(绯红之王强化_6);
         FIELD(水史莱姆之心_101);
@@ -310,6 +317,10 @@ struct FloorRewardsData : Reflectable {
     }
 };
 
+struct FloorRewardsData : Reflectable, FloorRewardsBonuses {
+    void Reflect(FieldVisitor& v) override { ReflectBonuses(v); }
+};
+
 // The chosen dream options of the running game ("dream.css").
 struct DreamChooseList : Reflectable {
     std::vector<int> choose_list;
@@ -328,12 +339,14 @@ struct CDK : Reflectable {
     }
 };
 
-// The meta-progression record of "reincarnation.dat"; "chat.css" uses the same
-// record with only the first three fields filled.
-struct ReincarnationData : Reflectable {
-    int cdKUseTimes = 0;
-    int cheat = 0;
-    int gamePass = 0;
+// Bounds for what "reincarnation.dat" and the stored settings may hand us.
+constexpr int kMaxBadgeLevel = 100;
+constexpr int kMaxReincarnationRelicLevel = 10;
+constexpr int kMaxSavedLevelCap = 1000000;   // the player's cap, 100 + this, stays an int
+
+// What outlives runs, declared once: the reincarnation manager holds it and
+// "reincarnation.dat" keeps it.
+struct ReincarnationProgress {
     int reincarnationPiece = 0;
     int levelCap = 0;
     int 无尽最高层数 = 0;
@@ -353,10 +366,10 @@ struct ReincarnationData : Reflectable {
     int 魔眼徽章等级上限 = 0;
     int 龙焰徽章等级上限 = 0;
     int 霸气徽章等级上限 = 0;
-    void Reflect(FieldVisitor& v) override {
-        FIELD(cdKUseTimes);
-        FIELD(cheat);
-        FIELD(gamePass);
+    // The progress the game runs with: the live reincarnation manager's, if any.
+    static inline ReincarnationProgress* live = nullptr;
+
+    void ReflectProgress(FieldVisitor& v) {
         FIELD(reincarnationPiece);
         FIELD(levelCap);
         FIELD(无尽最高层数);
@@ -376,5 +389,19 @@ struct ReincarnationData : Reflectable {
         FIELD(魔眼徽章等级上限);
         FIELD(龙焰徽章等级上限);
         FIELD(霸气徽章等级上限);
+    }
+};
+
+// The meta-progression record of "reincarnation.dat"; "chat.css" uses the same
+// record with only the first three fields filled.
+struct ReincarnationData : Reflectable, ReincarnationProgress {
+    int cdKUseTimes = 0;
+    int cheat = 0;
+    int gamePass = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(cdKUseTimes);
+        FIELD(cheat);
+        FIELD(gamePass);
+        ReflectProgress(v);
     }
 };

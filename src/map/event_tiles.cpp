@@ -115,12 +115,37 @@ void EventTile::Reflect(FieldVisitor& v) {
     METHOD(关闭事件页面);
 }
 
-// ---- 14: life for 世界 ----
+// ---- 14 and 15: a stock paid in for a relic ----
 
-void 事件问号14::Update() {
-    if (PageShown() && shown_.Changed(任务进度, addUpHp, needHp))
-        setText(任务进度, Format("贡献进度:{0}/{1}", addUpHp, needHp));
+void TradeEvent::showProgress(const Terms& t, float addUp, float need) {
+    if (PageShown() && shown_.Changed(任务进度, addUp, need)) setText(任务进度, Format(t.progress, addUp, need));
 }
+
+void TradeEvent::claim(const Terms& t, float addUp, float need) {
+    if (addUp < need) {
+        post(t.notYet);
+        return;
+    }
+    post(t.won);
+    giveRelic(t.relicId);
+    finish();
+}
+
+void TradeEvent::saveStock(const Terms& t, float addUp) {
+    SettingsStore::SetFloat(t.key, addUp);
+    SettingsStore::Save();
+}
+
+float TradeEvent::loadStock(const Terms& t) { return SettingsStore::GetFloat(t.key); }
+
+namespace {
+const TradeEvent::Terms kLifeForTheWorld = {"贡献进度:{0}/{1}", "吸血鬼表示还不够，还需要更多！",
+                                            "<color=red>恭喜获得遗物：世界！</color>", 0, "addUpHp"};
+const TradeEvent::Terms kExpForTheCrimsonKing = {"交易进度:{0}/{1}", "请遵守你我之间契约内容！",
+                                                 "<color=red>恭喜获得遗物：绯红之王！</color>", 1, "addUpExp"};
+}  // namespace
+
+void 事件问号14::Update() { showProgress(kLifeForTheWorld, addUpHp, needHp); }
 
 void 事件问号14::贡献血量() {
     FightUnit* p = playerUnit();
@@ -134,22 +159,9 @@ void 事件问号14::贡献血量() {
     }
 }
 
-void 事件问号14::领取事件奖励() {
-    if (addUpHp < needHp) {
-        post("吸血鬼表示还不够，还需要更多！");
-        return;
-    }
-    post("<color=red>恭喜获得遗物：世界！</color>");
-    giveRelic(0);
-    finish();
-}
-
-void 事件问号14::saveEvent_14() {
-    SettingsStore::SetFloat("addUpHp", addUpHp);
-    SettingsStore::Save();
-}
-
-void 事件问号14::loadEvent_14() { addUpHp = SettingsStore::GetFloat("addUpHp"); }
+void 事件问号14::领取事件奖励() { claim(kLifeForTheWorld, addUpHp, needHp); }
+void 事件问号14::saveEvent_14() { saveStock(kLifeForTheWorld, addUpHp); }
+void 事件问号14::loadEvent_14() { addUpHp = loadStock(kLifeForTheWorld); }
 
 void 事件问号14::Reflect(FieldVisitor& v) {
     EventTile::Reflect(v);
@@ -159,12 +171,7 @@ void 事件问号14::Reflect(FieldVisitor& v) {
     METHOD(领取事件奖励);
 }
 
-// ---- 15: experience for 绯红之王 ----
-
-void 事件问号15::Update() {
-    if (PageShown() && shown_.Changed(任务进度, addUpExp, needExp))
-        setText(任务进度, Format("交易进度:{0}/{1}", addUpExp, needExp));
-}
+void 事件问号15::Update() { showProgress(kExpForTheCrimsonKing, addUpExp, needExp); }
 
 void 事件问号15::交易经验值() {
     FightUnit* p = playerUnit();
@@ -178,22 +185,9 @@ void 事件问号15::交易经验值() {
     post("成功交易100点经验值！");
 }
 
-void 事件问号15::领取事件奖励() {
-    if (addUpExp < needExp) {
-        post("请遵守你我之间契约内容！");
-        return;
-    }
-    post("<color=red>恭喜获得遗物：绯红之王！</color>");
-    giveRelic(1);
-    finish();
-}
-
-void 事件问号15::saveEvent_15() {
-    SettingsStore::SetFloat("addUpExp", addUpExp);
-    SettingsStore::Save();
-}
-
-void 事件问号15::loadEvent_15() { addUpExp = SettingsStore::GetFloat("addUpExp"); }
+void 事件问号15::领取事件奖励() { claim(kExpForTheCrimsonKing, addUpExp, needExp); }
+void 事件问号15::saveEvent_15() { saveStock(kExpForTheCrimsonKing, addUpExp); }
+void 事件问号15::loadEvent_15() { addUpExp = loadStock(kExpForTheCrimsonKing); }
 
 void 事件问号15::Reflect(FieldVisitor& v) {
     EventTile::Reflect(v);

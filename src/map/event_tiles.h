@@ -31,13 +31,37 @@ protected:
     void sellRelic(int price, const char* relic, int relicId);
 };
 
+// Events 14 and 15 are one routine: the player pays into a stock a step at a
+// time, and once it is full the stock buys a relic.
+class TradeEvent : public EventTile {
+public:
+    Text* 任务进度 = nullptr;
+
+    struct Terms {
+        const char* progress;  // the progress line, "{0}/{1}"
+        const char* notYet;    // said when the stock is not full
+        const char* won;       // said with the relic
+        int relicId;
+        const char* key;       // the stored setting of the stock
+    };
+
+protected:
+    void showProgress(const Terms& t, float addUp, float need);
+    void claim(const Terms& t, float addUp, float need);
+    void saveStock(const Terms& t, float addUp);
+    float loadStock(const Terms& t);
+
+private:
+    void pageOpened() override { shown_.Forget(); }
+    ShownValues<Text*, float, float> shown_;
+};
+
 // Gives life, 1000 at a time, for the relic 世界.
-class 事件问号14 : public EventTile {
+class 事件问号14 : public TradeEvent {
     COMPONENT(事件问号14)
 public:
     float addUpHp = 0;
     float needHp = 50000;
-    Text* 任务进度 = nullptr;
 
     void Update() override;
     void 贡献血量();
@@ -45,19 +69,14 @@ public:
     void saveEvent_14();
     void loadEvent_14();
     void Reflect(FieldVisitor& v) override;
-
-private:
-    void pageOpened() override { shown_.Forget(); }
-    ShownValues<Text*, float, float> shown_;
 };
 
 // Trades experience, 100 at a time, for the relic 绯红之王.
-class 事件问号15 : public EventTile {
+class 事件问号15 : public TradeEvent {
     COMPONENT(事件问号15)
 public:
     float addUpExp = 0;
     float needExp = 8000;
-    Text* 任务进度 = nullptr;
 
     void Update() override;
     void 交易经验值();
@@ -65,10 +84,6 @@ public:
     void saveEvent_15();
     void loadEvent_15();
     void Reflect(FieldVisitor& v) override;
-
-private:
-    void pageOpened() override { shown_.Forget(); }
-    ShownValues<Text*, float, float> shown_;
 };
 
 // A quest to accept or refuse: five minotaurs for the relic 纯爱砍刀.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_place.h"
 #include "core/singleton.h"
 #include "engine/nearby_boxes.h"
 #include "engine/vec.h"
@@ -34,8 +35,8 @@ struct TileList : Reflectable {
 };
 
 // Builds the floors, keeps the floor's tiles and holds the floor number,
-// difficulty and demon king.
-class MapManager : public Manager<MapManager> {
+// difficulty (its run place) and demon king.
+class MapManager : public Manager<MapManager>, public RunPlace {
     COMPONENT(MapManager)
 public:
     Entity* playerTransform = nullptr;
@@ -46,13 +47,15 @@ public:
     static constexpr const char* MAP_TILE_DATE = "map_Tile.dat";
     static constexpr const char* MAP_DATA = "map_data.dat";
     int current_pos_x_y = 0;
-    int map_layers = 1;
     bool is_begin = false;
-    int 魔王ID = 99;
-    int 当前难度 = 0;
     NearbyBoxes nearTiles;  // the near-player switch, redone only on movement
 
-    void Awake() override { RegisterSingleton(); }
+    void Awake() override {
+        if (RegisterSingleton()) live = this;
+    }
+    ~MapManager() override {
+        if (live == this) live = nullptr;
+    }
     // The game start: pools, then the new-game or loaded-game sequence.
     void Start() override;
     void Update() override;

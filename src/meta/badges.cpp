@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
+#include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "meta/reincarnation_manager.h"
 #include "ui/mes_manager.h"
 
@@ -20,7 +21,7 @@ FightUnit* theMonster() { return FightManager::instance ? fighter(FightManager::
 void battleText(const std::string& text) {
     if (FightManager::instance) FightManager::instance->ShowFightMes(text);
 }
-int difficulty() { return MapManager::instance ? MapManager::instance->当前难度 : 0; }
+int difficulty() { return RunPlace::Difficulty(); }
 
 const BadgeInfo kBadges[kBadgeCount] = {
     {"善战徽章",
@@ -139,6 +140,13 @@ void ReincarnationManager::触发收割徽章(Entity* monster) {
     }
 }
 
+void ReincarnationManager::触发重生徽章(FightUnit& player) {
+    if (重生徽章是否已经使用 || 重生徽章等级上限 <= 0) return;
+    重生徽章是否已经使用 = true;
+    player.Hp += RoundHalfEven(float(重生徽章等级上限) * 0.01f * player.MaxHp);
+    if (MesManager::instance) MesManager::instance->P_skill_box("触发重生徽章！");
+}
+
 void ReincarnationManager::触发善战徽章() {
     int L = 善战徽章等级上限;
     FightUnit* p = thePlayer();
@@ -205,3 +213,32 @@ void 徽章面板::Reflect(FieldVisitor& v) {
     FIELD(徽章等级);
     METHOD(查看徽章信息);
 }
+
+// ---- when the badges act in a battle ----
+
+namespace {
+using fight_hooks::Side;
+
+class BadgeHooks final : public fight_hooks::Hook {
+public:
+    void Reset(FightUnit*, FightUnit*) override {
+        if (auto* rm = ReincarnationManager::instance) rm->初始化所有徽章使用状态();
+    }
+    void BattleStarts(FightUnit*, FightUnit&) override {
+        auto* rm = ReincarnationManager::instance;
+        if (!rm) return;
+        rm->触发善战徽章();
+        rm->触发龙焰徽章();
+        rm->触发霸气徽章();
+        rm->触发无尽号角();
+    }
+    void BeforeBurn(FightUnit& self, Side side) override {
+        if (auto* rm = ReincarnationManager::instance; rm && side == Side::monster) rm->触发收割徽章(self.entity);
+    }
+    void Dying(FightUnit& self, Side side) override {
+        if (auto* rm = ReincarnationManager::instance; rm && side == Side::player) rm->触发重生徽章(self);
+    }
+};
+BadgeHooks badgeHooks;
+const bool installed = fight_hooks::Install(fight_hooks::Group::badges, &badgeHooks);
+}  // namespace

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "combat/buff_manager.h"
+#include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
@@ -239,3 +240,19 @@ void DreamManager::Reflect(FieldVisitor& v) {
     FIELD(allDreamObj);
     METHOD(选择完毕);
 }
+
+// ---- when the dream options act in a battle ----
+
+namespace {
+class DreamHooks final : public fight_hooks::Hook {
+public:
+    void BattleStarts(FightUnit*, FightUnit&) override {
+        auto* dream = DreamManager::instance;
+        if (!dream) return;
+        dream->战斗开始根据梦境等级提升攻击力();
+        dream->tiggerDreamFighting();
+    }
+};
+DreamHooks dreamHooks;
+const bool installed = fight_hooks::Install(fight_hooks::Group::dreams, &dreamHooks);
+}  // namespace

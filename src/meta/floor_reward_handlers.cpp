@@ -5,12 +5,12 @@
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
 #include "core/game_manager.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/saturate.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "meta/floor_rewards_manager.h"
 #include "relics/relics_manager.h"
 #include "ui/mes_manager.h"
@@ -113,7 +113,7 @@ int FloorChoose::空间移动后楼层(int layers, int difficulty) {
 }
 
 void FloorChoose::F4_空间移动() {
-    if (auto* map = MapManager::instance) map->map_layers = 空间移动后楼层(map->map_layers, map->当前难度);
+    if (RunPlace* map = RunPlace::live) map->map_layers = 空间移动后楼层(map->map_layers, map->当前难度);
 }
 
 void FloorChoose::F5_世界强化() { raise(&FloorRewardsManager::世界强化_5, 0.4f); }

@@ -61,26 +61,7 @@ void FloorRewardsManager::showFloorRerwards() {
 
 FloorRewardsData FloorRewardsManager::DataToFloorRewards() const {
     FloorRewardsData d;
-    d.世界强化_5 = 世界强化_5;
-    d.绯红之王强化_6 = 绯红之王强化_6;
-    d.水史莱姆之心_101 = 水史莱姆之心_101;
-    d.迷城幽灵之心_102 = 迷城幽灵之心_102;
-    d.贪婪宝箱之心_103 = 贪婪宝箱之心_103;
-    d.蓝沼蛙之心_104 = 蓝沼蛙之心_104;
-    d.木乃伊之心_105 = 木乃伊之心_105;
-    d.迷城骷髅之心_106 = 迷城骷髅之心_106;
-    d.剧毒丧尸之心_107 = 剧毒丧尸之心_107;
-    d.金刚猪之心_108 = 金刚猪之心_108;
-    d.牛头人之心_109 = 牛头人之心_109;
-    d.血眼狼人之心_110 = 血眼狼人之心_110;
-    d.蜥蜴战士之心_111 = 蜥蜴战士之心_111;
-    d.鱼人之心_112 = 鱼人之心_112;
-    d.触须蘑菇之心_113 = 触须蘑菇之心_113;
-    d.洞穴蜘蛛之心_114 = 洞穴蜘蛛之心_114;
-    d.红尾蜂之心_115 = 红尾蜂之心_115;
-    d.石巨人之心_116 = 石巨人之心_116;
-    d.石像鬼之心_117 = 石像鬼之心_117;
-    d.魔王护卫之心_118 = 魔王护卫之心_118;
+    static_cast<FloorRewardsBonuses&>(d) = *this;
     return d;
 }
 
@@ -161,26 +142,7 @@ float FloorRewardsManager::BonusOf(int id) const {
 }
 
 void FloorRewardsManager::Reflect(FieldVisitor& v) {
-    FIELD(世界强化_5);
-    FIELD(绯红之王强化_6);
-    FIELD(水史莱姆之心_101);
-    FIELD(迷城幽灵之心_102);
-    FIELD(贪婪宝箱之心_103);
-    FIELD(蓝沼蛙之心_104);
-    FIELD(木乃伊之心_105);
-    FIELD(迷城骷髅之心_106);
-    FIELD(剧毒丧尸之心_107);
-    FIELD(金刚猪之心_108);
-    FIELD(牛头人之心_109);
-    FIELD(血眼狼人之心_110);
-    FIELD(蜥蜴战士之心_111);
-    FIELD(鱼人之心_112);
-    FIELD(触须蘑菇之心_113);
-    FIELD(洞穴蜘蛛之心_114);
-    FIELD(红尾蜂之心_115);
-    FIELD(石巨人之心_116);
-    FIELD(石像鬼之心_117);
-    FIELD(魔王护卫之心_118);
+    ReflectBonuses(v);
     FIELD(当前选项);
     METHOD(showFloorRerwards);
     METHOD(SaveFloorRewards);

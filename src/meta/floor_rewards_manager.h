@@ -11,7 +11,7 @@ class 楼层奖励面板;
 
 // The floor rewards of a run: the bonuses a talent or relic reads when it acts,
 // the choice panel offered after each descent, and "loucengdata.dat".
-class FloorRewardsManager : public Manager<FloorRewardsManager> {
+class FloorRewardsManager : public Manager<FloorRewardsManager>, public FloorRewardsBonuses {
     COMPONENT(FloorRewardsManager)
 public:
     Entity* canvas = nullptr;
@@ -19,26 +19,6 @@ public:
     // Where the panel goes when set: a layer of the screen canvas under the panels
     // opened meanwhile and clear of the control column.
     Entity* 面板层 = nullptr;
-    float 世界强化_5 = 0;
-    float 绯红之王强化_6 = 0;
-    int 水史莱姆之心_101 = 0;
-    int 迷城幽灵之心_102 = 0;
-    int 贪婪宝箱之心_103 = 0;
-    int 蓝沼蛙之心_104 = 0;
-    int 木乃伊之心_105 = 0;
-    int 迷城骷髅之心_106 = 0;
-    int 剧毒丧尸之心_107 = 0;
-    int 金刚猪之心_108 = 0;
-    int 牛头人之心_109 = 0;
-    int 血眼狼人之心_110 = 0;
-    int 蜥蜴战士之心_111 = 0;
-    int 鱼人之心_112 = 0;
-    int 触须蘑菇之心_113 = 0;
-    float 洞穴蜘蛛之心_114 = 0;
-    int 红尾蜂之心_115 = 0;
-    int 石巨人之心_116 = 0;
-    int 石像鬼之心_117 = 0;
-    int 魔王护卫之心_118 = 0;
     static constexpr const char* LOUCENG_DATA = "loucengdata.dat";
     // The reward ids the open panel shows, for the state dump; empty without a panel.
     std::vector<int> 当前选项;

@@ -4,6 +4,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/run_place.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -11,7 +12,6 @@
 #include "engine/saturate.h"
 #include "engine/settings_store.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "relics/relics_base.h"
 #include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
@@ -38,7 +38,7 @@ int within(int v, int hi) { return std::clamp(v, 0, hi); }
 // ---- pieces and clears ----
 
 void ReincarnationManager::Update() {
-    auto* map = MapManager::instance;
+    RunPlace* map = RunPlace::live;
     if (map && map->当前难度 == 6 && map->map_layers > 无尽最高层数) 无尽最高层数 = map->map_layers;
 }
 
@@ -73,25 +73,7 @@ float relic_meta::算出通关次数的经验值百分比() {
 
 ReincarnationData ReincarnationManager::DataToReincarnation() {
     ReincarnationData d;  // the three run counters stay 0 in this file
-    d.reincarnationPiece = reincarnationPiece;
-    d.levelCap = levelCap;
-    d.无尽最高层数 = 无尽最高层数;
-    d.梦境等级 = 梦境等级;
-    d.新手_gamePass = 新手_gamePass;
-    d.简单_gamePass = 简单_gamePass;
-    d.普通_gamePass = 普通_gamePass;
-    d.困难_gamePass = 困难_gamePass;
-    d.恶梦_gamePass = 恶梦_gamePass;
-    d.地狱_gamePass = 地狱_gamePass;
-    d.轮回_断裂的兽角等级 = 轮回_断裂的兽角等级;
-    d.轮回_荣耀水晶的等级 = 轮回_荣耀水晶的等级;
-    d.全能徽章等级上限 = 全能徽章等级上限;
-    d.收割徽章等级上限 = 收割徽章等级上限;
-    d.善战徽章等级上限 = 善战徽章等级上限;
-    d.重生徽章等级上限 = 重生徽章等级上限;
-    d.魔眼徽章等级上限 = 魔眼徽章等级上限;
-    d.龙焰徽章等级上限 = 龙焰徽章等级上限;
-    d.霸气徽章等级上限 = 霸气徽章等级上限;
+    static_cast<ReincarnationProgress&>(d) = *this;
     return d;
 }
 

@@ -8,44 +8,27 @@
 
 class FightUnit;
 
-// Bounds for what "reincarnation.dat" and the stored settings may hand us.
-constexpr int kMaxBadgeLevel = 100;
-constexpr int kMaxReincarnationRelicLevel = 10;
-constexpr int kMaxSavedLevelCap = 1000000;   // the player's cap, 100 + this, stays an int
 constexpr int kMaxSavedEndlessFloor = 1000000;
 
 // What outlives runs: reincarnation pieces, the level cap, clear counts, the
 // two reincarnation relics' levels, the badges, the highest endless floor and
 // the dream level, all kept in "reincarnation.dat".
-class ReincarnationManager : public Manager<ReincarnationManager> {
+class ReincarnationManager : public Manager<ReincarnationManager>, public ReincarnationProgress {
     COMPONENT(ReincarnationManager)
 public:
-    int reincarnationPiece = 0;
-    int levelCap = 0;
-    int 无尽最高层数 = 0;
-    int 梦境等级 = 0;
-    int 新手_gamePass = 0;
-    int 简单_gamePass = 0;
-    int 普通_gamePass = 0;
-    int 困难_gamePass = 0;
-    int 恶梦_gamePass = 0;
-    int 地狱_gamePass = 0;
-    int 轮回_断裂的兽角等级 = 0;
-    int 轮回_荣耀水晶的等级 = 0;
-    int 全能徽章等级上限 = 0;
-    int 收割徽章等级上限 = 0;
+    // The per-battle use marks of two badges; the rest of its state is the progress record.
     bool 收割徽章是否已经使用 = false;
-    int 善战徽章等级上限 = 0;
-    int 重生徽章等级上限 = 0;
     bool 重生徽章是否已经使用 = false;
-    int 魔眼徽章等级上限 = 0;
-    int 龙焰徽章等级上限 = 0;
-    int 霸气徽章等级上限 = 0;
     Entity* 断裂的兽角 = nullptr;  // the reincarnation space's items
     Entity* 荣耀水晶 = nullptr;
     static constexpr const char* REINCARNATION_DATE = "reincarnation.dat";
 
-    void Awake() override { RegisterSingleton(); }
+    void Awake() override {
+        if (RegisterSingleton()) live = this;
+    }
+    ~ReincarnationManager() override {
+        if (live == this) live = nullptr;
+    }
     // The highest endless floor follows the floor counter.
     void Update() override;
 
@@ -68,6 +51,8 @@ public:
     void 判断是否为灭世巨龙犬增加龙焰徽章等级(int monID);
     void 判断是否为远古魔像犬增加霸气徽章等级(int monID);
     void 初始化所有徽章使用状态();
+    // Once a battle, the fallen player comes back with the badge level's share of its maximum life.
+    void 触发重生徽章(FightUnit& player);
     void 触发收割徽章(Entity* monster);
     void 触发善战徽章();
     void 触发龙焰徽章();

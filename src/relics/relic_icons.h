@@ -2,7 +2,7 @@
 #include <string>
 
 #include "relics/relics_base.h"
-#include "ui/icon_row.h"
+#include "combat/icon_row.h"
 
 // The row at the top of the screen: the player's relics as the display copies
 // under the relic manager's display grid show them (with their levels).

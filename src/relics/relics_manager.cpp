@@ -1,8 +1,10 @@
 #include "relics/relics_manager.h"
 
+#include "combat/fight_hooks.h"
 #include "engine/log.h"
 #include "engine/saturate.h"
 #include "engine/scene.h"
+#include "engine/text_format.h"
 #include "relics/relics_catalogue.h"
 
 namespace {
@@ -134,3 +136,37 @@ void RelicsManager::Reflect(FieldVisitor& v) {
     v.Int("relics_Prefab_List_count", templates);
 }
 
+
+// ---- when the relics act in a battle ----
+
+namespace {
+using fight_hooks::Side;
+
+// Mana pinned at 1 keeps every skill that costs mana out of reach.
+void 拥有蓝零王的项链时(FightUnit& f) {
+    if (RelicsManager::Holds(&f, "蓝零王的项链")) f.Mp = 1;
+}
+
+class RelicHooks final : public fight_hooks::Hook {
+public:
+    void Frame(FightUnit& self, Side) override { 拥有蓝零王的项链时(self); }
+
+    // The player's relics against the monster first, then the monster's against the player.
+    void BattleStarts(FightUnit* player, FightUnit& monster) override {
+        auto* relics = RelicsManager::instance;
+        if (!relics) return;
+        Entity* p = player ? player->entity : nullptr;
+        relics->releaseAllRelics(p, monster.entity);
+        relics->releaseAllRelics(monster.entity, p);
+    }
+
+    void Killed(const fight_hooks::Kill& k) override {
+        if (RelicsManager::Holds(&k.killer, "神奇宝珠"))
+            k.killer.Exp += RoundHalfEven(float(k.difficulty + 1) * 0.5f * float(k.victim.DropExp));
+        if (auto* crystal = RelicsManager::Held<R12_荣耀水晶>("荣耀水晶", &k.killer))
+            crystal->释放遗物_荣耀水晶(k.killer.entity, k.victim.entity);
+    }
+};
+RelicHooks relicHooks;
+const bool installed = fight_hooks::Install(fight_hooks::Group::relics, &relicHooks);
+}  // namespace

@@ -7,7 +7,7 @@
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "ui/audio_manager.h"
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 #include "ui/ui_manager.h"
 
 using namespace layout;

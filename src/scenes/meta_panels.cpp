@@ -4,7 +4,7 @@
 #include "meta/dream_manager.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 #include "ui/cheat_manager.h"
 #include "ui/ui_manager.h"
 

@@ -39,20 +39,6 @@ void SkillBase::showSkill() {
 }
 
 void SkillBase::Reflect(FieldVisitor& v) {
-    FIELD(skillID);
-    FIELD(skillName);
-    FIELD(skillLV);
-    FIELD(skillType);
-    FIELD(remainTime);
-    FIELD(coolTime);
-    FIELD(baseDamage);
-    FIELD(needHp);
-    FIELD(needMp);
-    FIELD(growNeedHp);
-    FIELD(growNeedMp);
-    FIELD(physicalPer);
-    FIELD(magicPer);
-    FIELD(skillDes);
-    FIELD(skillExp);
+    ReflectSkill(v);
     METHOD(showSkill);
 }

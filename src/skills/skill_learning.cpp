@@ -5,12 +5,12 @@
 #include "combat/fight_manager.h"
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
+#include "core/data_records.h"
 #include "core/game_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "meta/reincarnation_manager.h"
 #include "relics/relics_manager.h"
 #include "ui/learned_mark.h"
 #include "ui/mes_manager.h"
@@ -227,7 +227,7 @@ void SkillChoose::Reflect(FieldVisitor& v) {
 
 int SkillSpace::LevelCap() {
     // The authority badge raises it.
-    auto* rm = ReincarnationManager::instance;
+    auto* rm = ReincarnationProgress::live;
     return 100 + (rm ? std::clamp(rm->全能徽章等级上限, 0, kMaxBadgeLevel) : 0);
 }
 

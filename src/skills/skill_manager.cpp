@@ -1,6 +1,7 @@
 #include "skills/skill_manager.h"
 
 #include "combat/buff_manager.h"
+#include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "core/save_load_manager.h"
@@ -184,6 +185,18 @@ float SkillManager::GetSkillCoolTime(const std::string& name) {
 void SkillManager::重置所有技能冷却时间() {
     for (const Slot& s : kSlots) this->*s.player = this->*s.monster = 0;
 }
+
+namespace {
+// Every battle starts with all cooldowns at 0.
+class SkillHooks final : public fight_hooks::Hook {
+public:
+    void Reset(FightUnit*, FightUnit*) override {
+        if (SkillManager::instance) SkillManager::instance->重置所有技能冷却时间();
+    }
+};
+SkillHooks skillHooks;
+const bool installed = fight_hooks::Install(fight_hooks::Group::skills, &skillHooks);
+}  // namespace
 
 void SkillManager::reduecePlayerSkillTime(float time) {
     for (int id = 0; id < kSkillCount; ++id)

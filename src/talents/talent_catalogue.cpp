@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "combat/buff_manager.h"
+#include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/text_format.h"
-#include "map/map_manager.h"
 #include "relics/relics_manager.h"
+#include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -80,7 +82,7 @@ int 宝箱怪_贪婪::贪婪天赋方法() {
     int amount = 2 * talentLV + 5;
     auto* o = fighterOf(PointMonster);
     if (holdsRelic(o, "窃贼手套")) {
-        int difficulty = MapManager::instance ? MapManager::instance->当前难度 : 0;
+        int difficulty = RunPlace::Difficulty();
         amount = amount + (amount / 2) * (difficulty + 1);
         if (isPlayer(o)) say("<color=yellow>--你触发窃贼手套，获得额外经验值！</color>");
     }
@@ -345,3 +347,190 @@ void T_105_霸气::霸气天赋方法(Entity* haveTalentMonster, Entity*) {
     float shown = o->GetShieldValue(s);  // read after the shield is up
     say(Format("<color=yellow>--{0}对你发动了<{1}>获得的了{2}点护盾！</color>", o->Name, talentName, shown));
 }
+
+// ---- when the talents act in a battle ----
+
+namespace {
+using fight_hooks::Side;
+constexpr unsigned kPlayer = unsigned(Side::player), kMonster = unsigned(Side::monster), kBoth = kPlayer | kMonster;
+
+// What one talent does in a battle frame: its clock, its trigger and the call of its formula.
+struct Row {
+    const char* name;
+    // Seconds between two effects while the talent is held; 0: once a battle.
+    float period;
+    unsigned sides;
+    // The fighter's counter as the state dump names it.
+    const char* clock;
+    TalentBase* (*held)(const char* name, const FightUnit& f);
+    // The trigger beyond the clock, or none.
+    bool (*ready)(const FightUnit& self, const FightUnit& foe);
+    void (*act)(TalentBase& t, FightUnit& self, FightUnit& foe, bool player);
+};
+template <class T>
+TalentBase* heldAs(const char* name, const FightUnit& f) {
+    return TalentManager::FindTalent<T>(name, &f);
+}
+template <class T>
+T& as(TalentBase& t) {
+    return static_cast<T&>(t);
+}
+
+// The order of effects in a frame is the order of the rows.
+const Row kRows[] = {
+    {"贪婪", 7, kBoth, "贪婪天赋计时器", heldAs<宝箱怪_贪婪>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool player) {
+         int g = as<宝箱怪_贪婪>(t).贪婪天赋方法();
+         self.Exp += float(g);
+         if (player) self.Exp += talent_hearts::Of(103);
+         foe.Exp -= float(g);
+         if (player) say(Format("<color=yellow>--你窃取了{0}{1}点经验值！</color>", foe.Name, g));
+         else say(Format("<color=yellow>--{0}窃取了你{1}点经验值！</color>", self.Name, g));
+     }},
+    {"酸液", 3, kBoth, "酸液天赋计时器", heldAs<蓝沼蛙_酸液>, nullptr,
+     [](TalentBase& t, FightUnit&, FightUnit& foe, bool) { as<蓝沼蛙_酸液>(t).酸液天赋方法(foe.entity); }},
+    {"生机", 5, kBoth, "生机天赋计时器", heldAs<木乃伊_生机>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit&, bool player) {
+         float h = as<木乃伊_生机>(t).生机天赋方法();
+         self.ReplyHp(player ? h + talent_hearts::Of(105) : h);
+         self.Hp = std::min(self.Hp, self.MaxHp);
+         if (player) say(Format("<color=yellow>--你使用<生机>回复{0}点生命值！</color>", h));
+         else say(Format("<color=yellow>--{0}使用<生机>回复{1}点生命值！</color>", self.Name, h));
+     }},
+    {"震慑", 10, kBoth, "震慑天赋计时器", heldAs<迷城骷髅_震慑>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool player) {
+         as<迷城骷髅_震慑>(t).震慑天赋方法(foe.entity);
+         if (player) say("<color=yellow>--你对" + foe.Name + "使用了<震慑>！</color>");
+         else say("<color=yellow>--" + self.Name + "对你使用了<震慑>！</color>");
+     }},
+    {"毒雾", 0, kBoth, "毒雾释放器", heldAs<剧毒丧尸_毒雾>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool player) {
+         as<剧毒丧尸_毒雾>(t).毒雾天赋方法(foe.entity);
+         if (player) say("<color=yellow>--你开始释放<毒雾>！</color>");
+         else say("<color=yellow>--" + self.Name + "开始释放<毒雾>！</color>");
+     }},
+    {"猪皮", 3, kBoth, "猪皮天赋计时器", heldAs<金刚猪_猪皮>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit&, bool) { as<金刚猪_猪皮>(t).猪皮天赋方法(self.entity); }},
+    {"纯爱", 0, kBoth, "纯爱释放器", heldAs<牛头人_纯爱>, nullptr,
+     [](TalentBase& t, FightUnit&, FightUnit&, bool) {
+         as<牛头人_纯爱>(t).纯爱天赋方法();
+         say("<color=yellow>--触发牛头人-纯爱天赋！！</color>");
+     }},
+    {"猩红", 0, kBoth, "猩红释放器", heldAs<血眼狼人_猩红>,
+     [](const FightUnit&, const FightUnit& foe) { return foe.Hp < foe.MaxHp * 0.3f; },
+     [](TalentBase& t, FightUnit& self, FightUnit&, bool player) {
+         as<血眼狼人_猩红>(t).猩红天赋方法(self.entity);
+         if (player) say("<color=yellow>--你触发猩红天赋,攻速提升！</color>");
+         else say("<color=yellow>--" + self.Name + "触发猩红天赋,攻速提升！</color>");
+     }},
+    {"撕咬", 8, kBoth, "撕咬天赋计时器", heldAs<蜥蜴战士_撕咬>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<蜥蜴战士_撕咬>(t).撕咬天赋方法(self.entity, foe.entity); }},
+    {"气泡", 7, kBoth, "气泡天赋计时器", heldAs<鱼人_气泡>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<鱼人_气泡>(t).气泡天赋方法(self.entity, foe.entity); }},
+    {"寄生", 0, kBoth, "寄生释放器", heldAs<触须蘑菇_寄生>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<触须蘑菇_寄生>(t).寄生天赋方法(self.entity, foe.entity); }},
+    {"捕食", 3, kBoth, "捕食天赋计时器", heldAs<洞穴蜘蛛_捕食>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<洞穴蜘蛛_捕食>(t).捕食天赋方法(self.entity, foe.entity); }},
+    {"蜂刺", 0, kBoth, "蜂刺释放器", heldAs<红尾蜂_蜂刺>,
+     [](const FightUnit& self, const FightUnit&) { return self.Hp <= self.MaxHp * 0.6f; },
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<红尾蜂_蜂刺>(t).蜂刺天赋方法(self.entity, foe.entity); }},
+    {"收割", 0, kMonster, "收割释放器", heldAs<T_100_收割>,
+     [](const FightUnit&, const FightUnit& foe) { return foe.Hp < foe.MaxHp * 0.2f; },
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) {
+         as<T_100_收割>(t).收割天赋方法(self.entity, foe.entity);
+         if (MesManager::instance) MesManager::instance->M_skill_box("<color=yellow>--把你的灵魂交给我！</color>");
+     }},
+    {"善战", 3, kMonster, "善战天赋计时器", heldAs<T_101_善战>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<T_101_善战>(t).善战天赋方法(self.entity, foe.entity); }},
+    {"魔眼", 6, kMonster, "魔眼天赋计时器", heldAs<T_103_魔眼>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<T_103_魔眼>(t).魔眼天赋方法(self.entity, foe.entity); }},
+    {"龙焰", 7, kMonster, "龙焰天赋计时器", heldAs<T_104_龙焰>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<T_104_龙焰>(t).龙焰天赋方法(self.entity, foe.entity); }},
+    {"霸气", 7, kMonster, "霸气天赋计时器", heldAs<T_105_霸气>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<T_105_霸气>(t).霸气天赋方法(self.entity, foe.entity); }},
+    {"石肤", 3, kBoth, "石肤天赋计时器", heldAs<石巨人_石肤>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<石巨人_石肤>(t).石肤天赋方法(self.entity, foe.entity); }},
+    {"免疫", 15, kBoth, "免疫天赋计时器", heldAs<石像鬼_免疫>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<石像鬼_免疫>(t).免疫天赋方法(self.entity, foe.entity); }},
+    {"粉碎", 10, kBoth, "粉碎天赋计时器", heldAs<魔王护卫_粉碎>, nullptr,
+     [](TalentBase& t, FightUnit& self, FightUnit& foe, bool) { as<魔王护卫_粉碎>(t).粉碎天赋方法(self.entity, foe.entity); }},
+};
+constexpr size_t kRowCount = std::size(kRows);
+
+fight_hooks::Clock* clocksOf(FightUnit& f) {
+    if (f.hookClocks.size() < kRowCount) f.hookClocks.resize(kRowCount);
+    return f.hookClocks.data();
+}
+// A timed row counts only while its talent is held, fires at its period and starts again.
+bool due(fight_hooks::Clock& c, float period, float dt) {
+    c.seconds += dt;
+    if (c.seconds < period) return false;
+    c.seconds = 0;
+    return true;
+}
+
+class TalentHooks final : public fight_hooks::Hook {
+public:
+    void Reset(FightUnit* player, FightUnit* monster) override {
+        for (FightUnit* f : {monster, player})
+            if (f) f->hookClocks.clear();
+        // The per-battle counters of each kind, monster then player.
+        auto* tm = TalentManager::instance;
+        if (!tm) return;
+        auto each = [&]<class T>(const char* name, void (T::*reset)()) {
+            for (FightUnit* f : {monster, player})
+                if (auto* t = f ? tm->FindTalent<T>(name, f->entity) : nullptr) (t->*reset)();
+        };
+        each("分裂", &水史莱姆_分裂::初始化分裂技能);
+        each("重生", &T_102_重生::初始化重生天赋);
+        each("酸液", &蓝沼蛙_酸液::初始化酸液天赋);
+        each("猪皮", &金刚猪_猪皮::初始化猪皮天赋);
+        each("捕食", &洞穴蜘蛛_捕食::初始化捕食天赋);
+        each("石肤", &石巨人_石肤::初始化石肤天赋);
+    }
+
+    void Tick(FightUnit& self, FightUnit& foe, Side side, float dt) override {
+        // A fighter without talents costs one look at an empty list.
+        if (self.mon_talent_list.empty()) return;
+        fight_hooks::Clock* clocks = clocksOf(self);
+        bool player = side == Side::player;
+        for (size_t i = 0; i < kRowCount; ++i) {
+            const Row& r = kRows[i];
+            if (!(r.sides & unsigned(side))) continue;
+            TalentBase* t = r.held(r.name, self);
+            if (!t) continue;
+            fight_hooks::Clock& c = clocks[i];
+            if (r.period > 0) {
+                if (!due(c, r.period, dt)) continue;
+            } else {
+                if (c.done || (r.ready && !r.ready(self, foe))) continue;
+            }
+            r.act(*t, self, foe, player);
+            if (r.period == 0) c.done = true;
+        }
+    }
+
+    float HitTaken(FightUnit& self, float x) override {
+        if (auto* v = TalentManager::FindTalent<迷城幽灵_虚无>("虚无", &self)) x = v->虚无天赋方法(x);
+        return x;
+    }
+
+    void Dying(FightUnit& self, Side side) override {
+        auto* tm = TalentManager::instance;
+        if (!tm) return;
+        if (auto* t = tm->FindTalent<水史莱姆_分裂>("分裂", self.entity)) t->分裂天赋方法();
+        if (side == Side::player) return;
+        if (auto* t = tm->FindTalent<T_102_重生>("重生", self.entity)) t->重生天赋方法();
+    }
+
+    void ReflectClocks(FightUnit& self, Side side, FieldVisitor& v) override {
+        fight_hooks::Clock* clocks = clocksOf(self);
+        for (size_t i = 0; i < kRowCount; ++i)
+            if ((kRows[i].sides & unsigned(side)) && kRows[i].period > 0) v.Float(kRows[i].clock, clocks[i].seconds);
+        for (size_t i = 0; i < kRowCount; ++i)
+            if ((kRows[i].sides & unsigned(side)) && kRows[i].period == 0) v.Bool(kRows[i].clock, clocks[i].done);
+    }
+};
+TalentHooks talentHooks;
+const bool installed = fight_hooks::Install(fight_hooks::Group::talents, &talentHooks);
+}  // namespace

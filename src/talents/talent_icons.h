@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ui/icon_row.h"
+#include "combat/icon_row.h"
 
 // A row of a fighter's talent icons.
 class TalentIconRow : public IconRow {

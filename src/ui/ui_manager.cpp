@@ -3,12 +3,12 @@
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/monster_manager.h"
+#include "core/data_records.h"
 #include "core/game_manager.h"
+#include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
-#include "map/map_manager.h"
-#include "meta/reincarnation_manager.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "engine/text_format.h"
@@ -139,7 +139,7 @@ void UIManager::关闭新王加冕界面() { hide(新王加冕界面); }
 
 void UIManager::打开新王加冕界面() {
     show(新王加冕界面);
-    auto* map = MapManager::instance;
+    RunPlace* map = RunPlace::live;
     if (!map || map->魔王ID < 99) return;  // the summary keeps its old text
     std::string name;
     if (auto* mm = MonsterManager::instance)
@@ -155,7 +155,7 @@ void UIManager::打开新王加冕界面() {
                              Format("\n吞噬者层数：{0}！", layers);
     if (auto* cheat = CheatManager::instance; cheat && 新王加冕解释)
         新王加冕解释->text += Format("\n总通关次数：{0}", cheat->gamePass);
-    if (auto* rm = ReincarnationManager::instance; rm && 新王加冕解释)
+    if (auto* rm = ReincarnationProgress::live; rm && 新王加冕解释)
         新王加冕解释->text +=
             Format("\n新手难度通关次数：<color='#5FFF62'>{0}</color>", rm->新手_gamePass) +
             // Black and deep blue would vanish on the dark panel: the easy count is drawn

@@ -6,6 +6,7 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/save_load_manager.h"
+#include "game/battle_outcome.h"
 #include "engine/entity.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
@@ -24,6 +25,9 @@ void post(const std::string& text) {
 }
 
 PlayerUnit* playerOf(Entity* e) { return e ? e->GetComponent<PlayerUnit>() : nullptr; }
+
+// The game's flow answers the battle last; it is installed with the rest of that flow.
+const bool outcomeInstalled = fight_hooks::Install(fight_hooks::Group::game, &BattleOutcome());
 }  // namespace
 
 bool SaveLoadManager::保存所有数据() {

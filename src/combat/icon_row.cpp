@@ -1,4 +1,4 @@
-#include "ui/icon_row.h"
+#include "combat/icon_row.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/rewarded_video.h"
+#include "game/rewarded_video.h"
 
 #include <cmath>
 

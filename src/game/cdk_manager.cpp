@@ -1,4 +1,4 @@
-#include "ui/cdk_manager.h"
+#include "game/cdk_manager.h"
 
 #include "core/save_load_manager.h"
 #include "engine/json_record.h"

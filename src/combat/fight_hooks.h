@@ -1,0 +1,80 @@
+#pragma once
+// The moments of a battle and who answers them. The battle calls a moment; the
+// talents, relics, badges and dream options answer it from their own folders,
+// each group through one hook installed when its code is linked in. The battle
+// never names one of them: a new talent or relic is a row in its own folder.
+#include <vector>
+
+class FieldVisitor;
+class FightUnit;
+
+namespace fight_hooks {
+
+// Which fighter a moment is about: some rows act for one side only.
+enum class Side : unsigned char { player = 1, monster = 2 };
+
+// Who answers first at every moment, as the rules give the order of effects:
+// the skills (their cooldowns), the fighters' talents, then their relics, then
+// the badges, then the dream options, and last the game's flow above them all.
+enum class Group : unsigned char { skills, talents, relics, badges, dreams, game };
+inline constexpr Group kAnswerOrder[] = {Group::skills, Group::talents, Group::relics,
+                                         Group::badges, Group::dreams, Group::game};
+
+// What a hook keeps on one fighter between frames: a clock or a once-a-battle mark per row.
+struct Clock {
+    float seconds = 0;
+    bool done = false;
+};
+using Clocks = std::vector<Clock>;
+
+struct Kill {
+    FightUnit& killer;
+    FightUnit& victim;
+    int difficulty;
+};
+
+class Hook {
+public:
+    virtual ~Hook() = default;
+    // Before the battle: per-battle counters and marks go back. Either side may be missing.
+    virtual void Reset(FightUnit* /*player*/, FightUnit* /*monster*/) {}
+    // The battle has begun: the start effects act. The player may be missing.
+    virtual void BattleStarts(FightUnit* /*player*/, FightUnit& /*monster*/) {}
+    // Every frame of a fighter, in battle or not, after its regeneration.
+    virtual void Frame(FightUnit& /*self*/, Side) {}
+    // A battle frame of a fighter, before its burning.
+    virtual void BeforeBurn(FightUnit& /*self*/, Side) {}
+    // A battle frame of a fighter, after its burning: the timed and once-a-battle rows.
+    virtual void Tick(FightUnit& /*self*/, FightUnit& /*foe*/, Side, float /*dt*/) {}
+    // A hit got past the defence: what is left of it.
+    virtual float HitTaken(FightUnit& /*self*/, float x) { return x; }
+    // Life fell to 0: a chance to come back.
+    virtual void Dying(FightUnit& /*self*/, Side) {}
+    // The player killed a monster, after its experience.
+    virtual void Killed(const Kill&) {}
+    // A monster is gone: what it leaves beyond experience (a skill offer, an event target, gene
+    // pieces).
+    virtual void Defeated(FightUnit& /*monster*/, int /*difficulty*/) {}
+    // A demon king fell outside the endless floors: the run is won.
+    virtual void RunWon(FightUnit& /*king*/, int /*difficulty*/) {}
+    // The clocks this hook keeps on a fighter, by the names the state dump shows.
+    virtual void ReflectClocks(FightUnit& /*self*/, Side, FieldVisitor&) {}
+};
+
+// Called once per group, from the group's own code at start-up.
+bool Install(Group group, Hook* hook);
+
+void Reset(FightUnit* player, FightUnit* monster);
+void BattleStarts(FightUnit* player, FightUnit& monster);
+void Frame(FightUnit& self, Side side);
+void BeforeBurn(FightUnit& self, Side side);
+void Tick(FightUnit& self, FightUnit& foe, Side side, float dt);
+float HitTaken(FightUnit& self, float x);
+// Stops at the first group after which the fighter lives again.
+void Dying(FightUnit& self, Side side);
+void Killed(const Kill& kill);
+void Defeated(FightUnit& monster, int difficulty);
+void RunWon(FightUnit& king, int difficulty);
+void ReflectClocks(FightUnit& self, Side side, FieldVisitor& v);
+
+}  // namespace fight_hooks
