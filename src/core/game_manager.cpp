@@ -4,18 +4,12 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "core/messages.h"
 #include "core/save_load_manager.h"
 #include "engine/audio_source.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
-#include "ui/mes_manager.h"
-
-namespace {
-void post(const std::string& mes) {
-    if (MesManager::instance) MesManager::instance->mes_box(mes);
-}
-}  // namespace
 
 void GameManager::Start() {
     au = GetComponent<AudioSource>();
@@ -25,7 +19,7 @@ void GameManager::Start() {
 void GameManager::Update() {
     提示自动存档计时器 += time().deltaTime;
     if (提示自动存档计时器 >= 180) {
-        post("注意存档哦！");
+        messages::post("注意存档哦！");
         提示自动存档计时器 = 0;
     }
 }
@@ -73,36 +67,36 @@ void GameManager::读取背景音乐大小() {
 
 void GameManager::设置一倍速() {
     time().timeScale = 1;
-    post("恢复至1倍数");
+    messages::post("恢复至1倍数");
 }
 
 void GameManager::设置二倍速() {
     time().timeScale = 1.7f;
     当前倍速 = 1.7f;
-    post("已启用2倍数！");
+    messages::post("已启用2倍数！");
 }
 
 void GameManager::设置四倍速() {
     time().timeScale = 3.5f;
     当前倍速 = 3.5f;
-    post("已启用4倍速！<color=red>注意！会导致玩家移动速度变快！</color>");
+    messages::post("已启用4倍速！<color=red>注意！会导致玩家移动速度变快！</color>");
 }
 
 void GameManager::切换操作方式() {
     if (摇杆操作面板 && 摇杆操作面板->activeSelf) {
         摇杆操作面板->SetActive(false);
         if (上下操作面板) 上下操作面板->SetActive(true);
-        post("已经切换为按键移动方式！");
+        messages::post("已经切换为按键移动方式！");
     } else if (上下操作面板 && 上下操作面板->activeSelf) {
         上下操作面板->SetActive(false);
         if (摇杆操作面板) 摇杆操作面板->SetActive(true);
-        post("已经切换为摇杆操作移动方式！");
+        messages::post("已经切换为摇杆操作移动方式！");
     }
 }
 
 void GameManager::切换挂机设置() {
     是否自动挖矿 = !是否自动挖矿;
-    post(是否自动挖矿 ? "已经启用自动挖矿开启宝箱，自动下楼！" : "已经禁用自动挖矿开启宝箱，自动下楼！");
+    messages::post(是否自动挖矿 ? "已经启用自动挖矿开启宝箱，自动下楼！" : "已经禁用自动挖矿开启宝箱，自动下楼！");
 }
 
 void GameManager::重新恢复生命值() {

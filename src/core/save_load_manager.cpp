@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
 #include "engine/json_record.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
 #include "engine/text_format.h"
 #include "engine/resources.h"
-#include "ui/mes_manager.h"
 
 namespace {
 // A table that is missing or not valid JSON loads as an empty table: the
@@ -100,8 +100,8 @@ void SaveLoadManager::NotLoaded(const std::string& saveFileName) {
 void SaveLoadManager::ReportDamaged(const std::string& saveFileName, const std::string& why) {
     NotLoaded(saveFileName);
     // Once a game: the loaded-game start reads the run before load-all reads it again.
-    if (damagedSaves.insert(saveFileName).second && MesManager::instance)
-        MesManager::instance->mes_box("<color=red>存档已损坏，没有读取：" + saveFileName + "（" + why + "）</color>");
+    if (damagedSaves.insert(saveFileName).second)
+        messages::post("<color=red>存档已损坏，没有读取：" + saveFileName + "（" + why + "）</color>");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
@@ -14,6 +15,11 @@ void easeTo(float& y, float target) {
     float gap = target - y;
     y = std::fabs(gap) < 0.5f ? target : y + gap * 0.3f;
 }
+
+// Lines posted from below the ui layer come here.
+const bool sinkInstalled = (messages::sink = [](const std::string& line) {
+    if (MesManager::instance) MesManager::instance->mes_box(line);
+}, true);
 }  // namespace
 
 void Text_Prefab::Awake() {
