@@ -61,7 +61,7 @@ TEST_F(PanelsTest, EachPanelOpensAndClosesByItsOperations) {
         EXPECT_FALSE(shown(p)) << c.close;
     }
     // The game-over and victory panels are opened by the game, closed or left by a button.
-    ui->打开新王加冕界面();
+    ui->打开新王加冕界面("", 0);
     EXPECT_TRUE(shown(ui->新王加冕界面));
     press("关闭新王加冕界面");
     EXPECT_FALSE(shown(ui->新王加冕界面));
@@ -108,7 +108,7 @@ TEST_F(PanelsTest, SettingsStayWhileTheConfirmNewGamePanelIsShown) {
 TEST_F(PanelsTest, VictoryPanelCopiesItsCode) {
     ASSERT_NE(ui->新王加冕代码, nullptr);
     ASSERT_NE(ui->新王加冕解释, nullptr);
-    ui->打开新王加冕界面();
+    ui->打开新王加冕界面("", 0);
     ui->新王加冕代码->text = "_monster12:0|34:0|56:1";
     press("复制新王加冕序列号");
     EXPECT_EQ(s.services().clipboard->GetText(), "_monster12:0|34:0|56:1");

@@ -117,7 +117,7 @@ TEST_P(ReincarnationScreens, TheVictorySummaryShowsTheClearCounts) {
     rm->新手_gamePass = 3;
     rm->地狱_gamePass = 1;
     MapManager::instance->魔王ID = 101;
-    UIManager::instance->打开新王加冕界面();
+    UIManager::instance->打开新王加冕界面("征服者", 0);
     Step(0.1f);
     const std::string& text = UIManager::instance->新王加冕解释->text;
     EXPECT_NE(text.find("\n新手难度通关次数：<color='#5FFF62'>3</color>"), std::string::npos) << text;

@@ -239,7 +239,7 @@ TEST_F(ScreenLayout, PanelsOpenedDuringPlayFitEveryWindow) {
          [&](Entity*) { ui->关闭游戏结束界面(); }},
         {"victory",
          [&] {
-             ui->打开新王加冕界面();
+             ui->打开新王加冕界面("深渊之眼", 0);
              return ui->新王加冕界面;
          },
          [&](Entity*) { ui->关闭新王加冕界面(); }},

@@ -4,10 +4,12 @@
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
+#include "core/run_place.h"
 #include "map/event_manager.h"
 #include "meta/dream_manager.h"
 #include "meta/floor_rewards_manager.h"
 #include "meta/reincarnation_manager.h"
+#include "skills/skill_base.h"
 #include "skills/skill_learning.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
@@ -18,6 +20,23 @@ namespace {
 PlayerUnit* thePlayer() {
     auto* fm = FightManager::instance;
     return fm && fm->Player ? fm->Player->GetComponent<PlayerUnit>() : nullptr;
+}
+
+// The won run's summary: the king by its template's name, the layers the devourer has eaten.
+std::string kingName() {
+    RunPlace* map = RunPlace::live;
+    if (!map || map->魔王ID < 99) return "";
+    auto* mm = MonsterManager::instance;
+    Entity* king = mm ? mm->findMonPrefab(map->魔王ID) : nullptr;
+    auto* unit = king ? king->GetComponent<FightUnit>() : nullptr;
+    return unit ? unit->Name : "";
+}
+
+float devourerLayers() {
+    auto* skills = SkillManager::instance;
+    auto* fm = FightManager::instance;
+    Entity* devourer = skills && fm ? skills->FindSkillEntityById(17, fm->Player) : nullptr;
+    return devourer ? devourer->GetComponent<SkillBase>()->baseDamage : 0;
 }
 
 class Outcome final : public fight_hooks::Hook {
@@ -44,7 +63,7 @@ public:
         }
         // The player may have fallen earlier in this frame: the win stands, without its game over.
         if (ui) ui->关闭游戏结束界面();
-        if (ui) ui->打开新王加冕界面();
+        if (ui) ui->打开新王加冕界面(kingName(), devourerLayers());
         if (player)
             if (auto* details = player->GetComponent<ShowPlayerUI>()) details->showPlayerInfo();
         if (ui && ui->新王加冕代码 && player) ui->新王加冕代码->text = player->CreateSerialNumber();

@@ -1,16 +1,12 @@
 #include "ui/ui_manager.h"
 
-#include "combat/fight_manager.h"
-#include "combat/fight_unit.h"
-#include "combat/monster_manager.h"
 #include "core/data_records.h"
 #include "core/game_manager.h"
 #include "core/run_place.h"
+#include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
 #include "engine/settings_store.h"
-#include "skills/skill_base.h"
-#include "skills/skill_manager.h"
 #include "engine/text_format.h"
 #include "ui/audio_manager.h"
 #include "ui/cheat_manager.h"
@@ -137,22 +133,14 @@ void UIManager::关闭梦境模式界面() {
 }
 void UIManager::关闭新王加冕界面() { hide(新王加冕界面); }
 
-void UIManager::打开新王加冕界面() {
+void UIManager::打开新王加冕界面(const std::string& kingName, float devourerLayers) {
     show(新王加冕界面);
     RunPlace* map = RunPlace::live;
     if (!map || map->魔王ID < 99) return;  // the summary keeps its old text
-    std::string name;
-    if (auto* mm = MonsterManager::instance)
-        if (Entity* king = mm->findMonPrefab(map->魔王ID))
-            if (auto* unit = king->GetComponent<FightUnit>()) name = unit->Name;
-    float layers = 0;
-    if (auto* skills = SkillManager::instance; skills && FightManager::instance)
-        if (Entity* devourer = skills->FindSkillEntityById(17, FightManager::instance->Player))
-            layers = devourer->GetComponent<SkillBase>()->baseDamage;
     if (新王加冕解释)
-        新王加冕解释->text = "恭喜，击败" + name +
+        新王加冕解释->text = "恭喜，击败" + kingName +
                              "！\n获得5000随机基因碎片,奖励已经自动发放！\n除拟态空间存档，其他存档全部消失！！" +
-                             Format("\n吞噬者层数：{0}！", layers);
+                             Format("\n吞噬者层数：{0}！", devourerLayers);
     if (auto* cheat = CheatManager::instance; cheat && 新王加冕解释)
         新王加冕解释->text += Format("\n总通关次数：{0}", cheat->gamePass);
     if (auto* rm = ReincarnationProgress::live; rm && 新王加冕解释)
@@ -197,8 +185,8 @@ void UIManager::新游戏面板已答(Entity* panel) {
     // The last one answered: a cell the slime arrived on under the shade (a
     // lord on its start) is touched now, not only once it leaves and comes back.
     if (panel && !新游戏面板开着() && 待开新游戏面板_.empty())
-        if (auto* fm = FightManager::instance; fm && fm->Player)
-            scene().physics.Retouch(fm->Player->GetComponent<Collider2D>());
+        if (auto* slm = SaveLoadManager::instance; slm && slm->Player)
+            scene().physics.Retouch(slm->Player->GetComponent<Collider2D>());
 }
 
 bool UIManager::触碰被挡住() const { return is_open || 新游戏面板开着(); }

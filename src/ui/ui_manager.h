@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "core/singleton.h"
@@ -62,7 +63,8 @@ public:
     void 关闭口令兑换界面();
     void 打开音效设置界面();
     void 关闭音效设置界面();
-    void 打开新王加冕界面();
+    // The game names the defeated king and counts the devourer's layers.
+    void 打开新王加冕界面(const std::string& kingName, float devourerLayers);
     void 关闭新王加冕界面();
     void 打开地城石柱界面();
     void 关闭地城石柱界面();
