@@ -5,6 +5,7 @@
 #include "combat/buff_manager.h"
 #include "combat/fight_hooks.h"
 #include "combat/fight_unit.h"
+#include "core/game_manager.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
@@ -115,6 +116,15 @@ void FightManager::最终时刻() {
 }
 
 namespace {
+// GameManager's 重新恢复生命值: the player's life back to 50000.
+const bool lifeFillInstalled = (GameManager::fillPlayerLife = [] {
+    auto* fm = FightManager::instance;
+    auto* p = fm && fm->Player ? fm->Player->GetComponent<FightUnit>() : nullptr;
+    if (!p) return;
+    p->MaxHp = 50000;
+    p->Hp = 50000;
+}, true);
+
 void setText(Text* t, const std::string& s) {
     if (t) t->text = s;
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/fight_manager.h"
-#include "combat/fight_unit.h"
 #include "core/messages.h"
 #include "core/save_load_manager.h"
 #include "engine/audio_source.h"
@@ -100,11 +98,7 @@ void GameManager::切换挂机设置() {
 }
 
 void GameManager::重新恢复生命值() {
-    auto* fm = FightManager::instance;
-    auto* p = fm && fm->Player ? fm->Player->GetComponent<FightUnit>() : nullptr;
-    if (!p) return;
-    p->MaxHp = 50000;
-    p->Hp = 50000;
+    if (fillPlayerLife) fillPlayerLife();
 }
 
 void GameManager::返回主界面() {

@@ -61,6 +61,8 @@ public:
     void 切换操作方式();
     void 切换挂机设置();
     void 重新恢复生命值();
+    // The player's life belongs to the battle, which installs how to fill it.
+    static inline void (*fillPlayerLife)() = nullptr;
     void 返回主界面();
     void 退出游戏();
 
