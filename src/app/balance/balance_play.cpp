@@ -116,7 +116,8 @@ private:
         StartGame(app_, false);
         for (int i = 0; i < 6; ++i) app_.Frame(kDt);
         press("选择难度_" + std::to_string(difficulty_));
-        for (const char* op : {"选择完毕", "关闭新手指引界面", "关闭地城石柱界面"}) press(op);
+        // The new game's panels in the order they come: dreams, the pillar, the tutorial.
+        for (const char* op : {"选择完毕", "关闭地城石柱界面", "关闭新手指引界面"}) press(op);
         if (GameManager::instance && !GameManager::instance->是否自动挖矿) press("切换挂机设置");
         if (plan_.way == Way::player) SpendPieces();
         press("开始挂机");
