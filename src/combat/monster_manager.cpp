@@ -4,6 +4,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/monster_pools.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/save_load_manager.h"
@@ -12,7 +13,6 @@
 #include "engine/physics2d.h"
 #include "engine/random.h"
 #include "engine/scene.h"
-#include "map/object_pool.h"
 #include "skills/skill_manager.h"
 
 namespace {
@@ -53,10 +53,10 @@ int MonsterManager::findMonCountById(int monId) {
 }
 
 void MonsterManager::清理全部怪物() {
-    auto* pools = ObjectPoolManager::instance;
+    MonsterPools* pools = MonsterPools::Live();
     for (Entity* m : live_mon_List) {
         auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
-        if (pools && u) pools->monsterPool.KillMonster(u->ID, m);
+        if (pools && u) pools->KillMonster(u->ID, m);
     }
     live_mon_List.clear();
 }
@@ -119,7 +119,7 @@ LiveMon MonsterManager::liveMonDate() {
 
 void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
     清理全部怪物();
-    auto* pools = ObjectPoolManager::instance;
+    MonsterPools* pools = MonsterPools::Live();
     if (!pools) return;
     size_t n = 0;
     for (const MonData& d : liveMon.live_mon) {
@@ -128,7 +128,7 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
             Log::Error("怪物存档超过 " + std::to_string(kMaxLiveMonsters) + " 个，多余的没有读取");
             break;
         }
-        Entity* m = pools->monsterPool.SpawnMonster(d.monID);
+        Entity* m = pools->SpawnMonster(d.monID);
         auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
         if (!u) continue;  // the pool has logged why
         // The saved stats stand as they are; the table is not consulted.

@@ -9,6 +9,7 @@
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
+#include "combat/monster_pools.h"
 #include "combat/player_unit.h"
 #include "core/run_place.h"
 #include "engine/entity.h"
@@ -17,7 +18,6 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "map/object_pool.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
@@ -168,7 +168,7 @@ void MonsterUnit::die() {
         std::erase(mm->live_mon_List, entity);
         mm->提示召唤魔王();
     }
-    if (auto* pools = ObjectPoolManager::instance) pools->monsterPool.KillMonster(ID, entity);
+    if (MonsterPools* pools = MonsterPools::Live()) pools->KillMonster(ID, entity);
     // A monster no pool took back must not die again next frame and pay twice.
     if (entity->activeSelf) entity->SetActive(false);
 }

@@ -202,6 +202,13 @@ void TilePool::初始化杀死的对象池(Entity* tile) {
 
 bool TilePool::IsDead(int, Entity* tile) { return tile && !tile->activeSelf; }
 
+namespace {
+const bool poolsInstalled = (MonsterPools::live = []() -> MonsterPools* {
+    auto* pools = ObjectPoolManager::instance;
+    return pools ? &pools->monsterPool : nullptr;
+}, true);
+}  // namespace
+
 void ObjectPoolManager::Reflect(FieldVisitor& v) {
     int monsterPools = int(monsterPool.monsterPoolItems.size());
     int tilePools = int(tilePool.tilePoolItems.size());

@@ -2,6 +2,7 @@
 #include <deque>
 #include <vector>
 
+#include "combat/monster_pools.h"
 #include "core/singleton.h"
 
 // Tiles and monsters are never created during play: every kind has a pool of
@@ -34,12 +35,12 @@ struct PoolBase {
     Entity* monster = nullptr;
 };
 
-class MonsterPool {
+class MonsterPool final : public MonsterPools {
 public:
     std::vector<MonsterPoolItem*> monsterPoolItems;
     void CreateAllMonsterPool(Scene& scene);
-    Entity* SpawnMonster(int monsterID);
-    void KillMonster(int monsterID, Entity* monster);
+    Entity* SpawnMonster(int monsterID) override;
+    void KillMonster(int monsterID, Entity* monster) override;
     MonsterPoolItem* FindPoolByMonId(int monsterID);
     void 初始化杀死的对象池(Entity* monster);
     bool IsDead(int id, Entity* monster);

@@ -1,0 +1,18 @@
+#pragma once
+
+class Entity;
+
+// The monsters' pools belong to the map; the battle takes a monster out and
+// puts it back through this, and the map installs where the live pools are.
+class MonsterPools {
+public:
+    virtual Entity* SpawnMonster(int monsterID) = 0;
+    virtual void KillMonster(int monsterID, Entity* monster) = 0;
+
+    // Null while there are no pools.
+    static inline MonsterPools* (*live)() = nullptr;
+    static MonsterPools* Live() { return live ? live() : nullptr; }
+
+protected:
+    ~MonsterPools() = default;
+};
