@@ -1,12 +1,13 @@
 // Idle hunting: the monster manager fights the floor's monsters one by one by itself.
 #include "combat/fight_manager.h"
+#include "combat/idle_map.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_unit.h"
 #include "core/game_manager.h"
+#include "core/run_place.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
-#include "map/map_manager.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -20,7 +21,8 @@ bool extrasOn() { return GameManager::instance && GameManager::instance->是否�
 }  // namespace
 
 void MonsterManager::开始挂机() {
-    if (extrasOn() && MapManager::instance) MapManager::instance->自动挖矿和开启宝箱();
+    if (extrasOn())
+        if (IdleMap* map = IdleMap::Live()) map->自动挖矿和开启宝箱();
     if (live_mon_List.empty()) {
         message("当前楼层无怪物!");
         return;
@@ -65,8 +67,8 @@ Routine MonsterManager::挂机逻辑() {
         if (live_mon_List.empty() && !(fm && fm->BattleRuns())) 召唤缺席的魔王();
         if (live_mon_List.empty() && !(fm && fm->BattleRuns())) {
             停止挂机();
-            auto* map = MapManager::instance;
-            if (extrasOn() && map && (map->当前难度 == 6 || map->map_layers <= 24)) {
+            IdleMap* map = IdleMap::Live();
+            if (extrasOn() && map && (map->Place().当前难度 == 6 || map->Place().map_layers <= 24)) {
                 map->GoToNextLayers();
                 Invoke([this] { 延迟下楼重新挂机(); }, 1.5f);
             }
@@ -96,15 +98,15 @@ namespace {
 // The last floor of a run outside endless mode, with nothing left on it: its
 // builder can roll the king's cell onto (0, 0), which places no king.
 bool lastFloorWithoutKing(const std::vector<Entity*>& live) {
-    auto* map = MapManager::instance;
-    return live.empty() && map && map->当前难度 != 6 && map->map_layers == 25 &&
+    IdleMap* map = IdleMap::Live();
+    return live.empty() && map && map->Place().当前难度 != 6 && map->Place().map_layers == 25 &&
            !(FightManager::instance && FightManager::instance->fightType == FightType::gameVictory);
 }
 }  // namespace
 
 void MonsterManager::召唤缺席的魔王() {
     // Hunting would wait for ever on an empty last floor: it summons the king as 召唤魔王 does.
-    if (lastFloorWithoutKing(live_mon_List)) MapManager::instance->延迟创造BOSS();
+    if (lastFloorWithoutKing(live_mon_List)) IdleMap::Live()->延迟创造BOSS();
 }
 
 void MonsterManager::提示召唤魔王() {

@@ -37,6 +37,8 @@
 #include "ui/cheat_manager.h"
 
 namespace {
+const bool idleMapInstalled = (IdleMap::liveMap = []() -> IdleMap* { return MapManager::instance; }, true);
+
 constexpr int kLastFloor = 25;
 
 Tile* tileOf(const Entity* e) { return e ? e->GetComponent<Tile>() : nullptr; }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/idle_map.h"
 #include "core/run_place.h"
 #include "core/singleton.h"
 #include "engine/nearby_boxes.h"
@@ -36,9 +37,10 @@ struct TileList : Reflectable {
 
 // Builds the floors, keeps the floor's tiles and holds the floor number,
 // difficulty (its run place) and demon king.
-class MapManager : public Manager<MapManager>, public RunPlace {
+class MapManager : public Manager<MapManager>, public RunPlace, public IdleMap {
     COMPONENT(MapManager)
 public:
+    RunPlace& Place() override { return *this; }
     Entity* playerTransform = nullptr;
     std::vector<Entity*> tile_Prefab;
     std::vector<Entity*> mine_Prefab;
@@ -63,7 +65,7 @@ public:
     void LoadedGameSequence();
 
     void CreateMapMonster(int mapWidth, int mapHeight);
-    void GoToNextLayers();
+    void GoToNextLayers() override;
     void CreateNextLayers();
     void CreateEndlessNextLayers();
     void 清理所有地砖();
@@ -78,10 +80,10 @@ public:
     void 无尽模式赋予怪物遗物(Entity* monster);
     int 根据当前难度赋予BOSS等级();
     int 无尽模式赋予BOSS等级();
-    void 延迟创造BOSS();
+    void 延迟创造BOSS() override;
     Entity* findTilePrefabById(int tileID);
     Entity* findTileById(int tileId);
-    void 自动挖矿和开启宝箱();
+    void 自动挖矿和开启宝箱() override;
 
     // Map persistence: the floor's tiles in "map_Tile.dat", floor, king and difficulty as settings.
     TileList SaveTileDate();
