@@ -144,7 +144,9 @@ using fight_hooks::Side;
 
 // Mana pinned at 1 keeps every skill that costs mana out of reach.
 void 拥有蓝零王的项链时(FightUnit& f) {
-    if (RelicsManager::Holds(&f, "蓝零王的项链")) f.Mp = 1;
+    // Every fighter, every frame: most hold no relic at all, and the name is made once.
+    static const std::string kName = "蓝零王的项链";
+    if (!f.mon_relics_list.empty() && RelicsManager::Holds(&f, kName)) f.Mp = 1;
 }
 
 class RelicHooks final : public fight_hooks::Hook {
