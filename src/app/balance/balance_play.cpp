@@ -17,7 +17,9 @@
 #include "relics/relics_base.h"
 #include "scenes/scenes.h"
 #include "skills/skill_learning.h"
+#include "skills/skill_manager.h"
 #include "talents/talent_base.h"
+#include "talents/talent_manager.h"
 #include "talents/talent_space.h"
 
 namespace balance {
@@ -228,11 +230,9 @@ private:
             return;
         }
         if (fm->fightType == FightType::fighting) return;
-        if (hand_ == Hand::fighting) {
+        if (hand_ == Hand::fighting) {  // won by hand; hunting starts again below
             hand_ = Hand::none;
             lossesInARow_ = 0;
-            auto* mm = MonsterManager::instance;
-            if (mm && !mm->is_begin) press("开始挂机");
         }
         LearnAndLevel();
         BuyRelics();
@@ -260,50 +260,44 @@ private:
         hand_ = Hand::fighting;
     }
 
-    // Skills and talents: learn the highest-level entry while the study counts
-    // allow it, then raise owned ones, lowest first, while points and pieces last.
+    // Learns the highest-level entry not owned while the study count allows it.
+    template <class Entry, class Owned, class Level, class Study>
+    static void learnBest(const std::vector<Entry*>& entries, const int& times, Owned owned, Level level, Study study) {
+        while (times > 0) {
+            Entry* best = nullptr;
+            for (Entry* e : entries)
+                if (!owned(e) && (!best || level(e) > level(best))) best = e;
+            if (!best) return;
+            int before = times;
+            study(best);
+            if (times == before) return;
+        }
+    }
+
+    // Skills and talents: learn while the study counts allow it, then raise owned
+    // ones, lowest first, while points and pieces last.
     void LearnAndLevel() {
         auto* gm = GameManager::instance;
-        PlayerUnit* p = player();
-        auto owns = [&](const std::string& name, bool skill) {
-            if (skill) {
-                for (SkillBase* s : p->mon_skill_list)
-                    if (s && s->skillName == name) return true;
-            } else {
-                for (TalentBase* t : p->mon_talent_list)
-                    if (t && t->talentName == name) return true;
-            }
-            return false;
-        };
+        auto* sm = SkillManager::instance;
+        auto* tm = TalentManager::instance;
+        Entity* p = player()->entity;
+        if (!sm || !tm) return;
+
         auto skills = all<SkillSpace>(scene());
-        while (gm->studySkillTimes > 0) {
-            SkillSpace* best = nullptr;
-            for (auto* s : skills)
-                if (!owns(s->skillName, true) && (!best || s->skillLV > best->skillLV)) best = s;
-            if (!best) break;
-            int before = gm->studySkillTimes;
-            best->StudySkill();
-            if (gm->studySkillTimes == before) break;
-        }
+        auto ownsSkill = [&](SkillSpace* s) { return sm->FindSkillBaseByName(s->skillName, p); };
+        learnBest(skills, gm->studySkillTimes, ownsSkill, [](SkillSpace* s) { return s->skillLV; },
+                  [](SkillSpace* s) { s->StudySkill(); });
         std::sort(skills.begin(), skills.end(), [](auto* a, auto* b) { return a->skillLV < b->skillLV; });
         for (auto* s : skills)
-            if (owns(s->skillName, true) && s->skillLV < SkillSpace::LevelCap() &&
-                s->skillExp + float(gm->skillPonit) >= float(s->skillLV))
+            if (ownsSkill(s) && s->skillLV < SkillSpace::LevelCap() && s->skillExp + float(gm->skillPonit) >= float(s->skillLV))
                 s->SkillLvUp();
 
         auto talents = all<TalentSpace>(scene());
-        while (gm->studyTalentTimes > 0) {
-            TalentSpace* best = nullptr;
-            for (auto* t : talents)
-                if (!owns(t->talentName, false) && (!best || t->talentLV > best->talentLV)) best = t;
-            if (!best) break;
-            int before = gm->studyTalentTimes;
-            best->StudyTalnet();
-            if (gm->studyTalentTimes == before) break;
-        }
+        auto ownsTalent = [&](TalentSpace* t) { return tm->FindTalentBaseByName(t->talentName, p); };
+        learnBest(talents, gm->studyTalentTimes, ownsTalent, [](TalentSpace* t) { return t->talentLV; },
+                  [](TalentSpace* t) { t->StudyTalnet(); });
         for (auto* t : talents)
-            while (owns(t->talentName, false) && t->talentLV < TalentSpace::kLevelCap && t->talentPiece >= t->talentLV)
-                t->TalentLvUp();
+            while (ownsTalent(t) && t->talentLV < TalentSpace::kLevelCap && t->talentPiece >= t->talentLV) t->TalentLvUp();
     }
 
     // The shop, cheapest offer first.
