@@ -64,8 +64,9 @@ Routine MonsterManager::挂机逻辑() {
         auto* fm = FightManager::instance;
         if (fm && fm->fightType == FightType::gameVictory) 停止挂机();
         // A battle against a monster that is not on the list is waited for before the floor is left.
-        if (live_mon_List.empty() && !(fm && fm->BattleRuns())) 召唤缺席的魔王();
-        if (live_mon_List.empty() && !(fm && fm->BattleRuns())) {
+        bool floorDone = live_mon_List.empty() && !(fm && fm->BattleRuns());
+        if (floorDone) 召唤缺席的魔王();
+        if (floorDone && live_mon_List.empty()) {
             停止挂机();
             IdleMap* map = IdleMap::Live();
             if (extrasOn() && map && (map->Place().当前难度 == 6 || map->Place().map_layers <= 24)) {
