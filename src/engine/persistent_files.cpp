@@ -1,5 +1,6 @@
 #include "engine/persistent_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -415,9 +416,31 @@ void unlinkTemps(const std::vector<Step>& steps) {
         if (!s.temp.empty()) ::unlinkat(held.dirFd, s.temp.c_str(), 0);
 }
 
-// Lands a set of changes: temporary files, the record, the renames.
+// Whether the folder already holds exactly these bytes under that name, as a
+// regular file (a link or anything else is replaced, as a write would).
+bool holds(const std::string& name, const std::string& text) {
+    int fd = ::openat(held.dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == text.size();
+    char buf[16384];
+    for (size_t done = 0; same && done < text.size();) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, text.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0 && std::memcmp(buf, text.data() + done, size_t(n)) == 0;
+        done += n > 0 ? size_t(n) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+// Lands a set of changes: temporary files, the record, the renames. A file
+// that already holds its new bytes is left as it is: the folder ends the same,
+// and the files that do change still land all or none.
 bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoint crashAt) {
     if (!readyToWrite(why)) return false;
+    std::erase_if(steps, [](const Step& s) { return s.text && holds(s.name, *s.text); });
+    if (steps.empty()) return true;
     for (Step& s : steps) {
         if (!s.text) continue;
         std::string reason;

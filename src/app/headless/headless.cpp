@@ -118,12 +118,15 @@ int RunHeadless(const Options& options) {
             if (messages.size() > kKeptMessages) messages.pop_front();
         }
         std::string shown = plain ? StripRichText(text) : ansi(text);
+        // Buffered: a flush per line was most of a fast run's system time. A terminal
+        // (and the demo) still sees each line at once, and error lines keep their place.
         std::printf("%s%s\n", channel == "battle" ? "[战斗] " : "", shown.c_str());
-        std::fflush(stdout);
     };
+    if (options.demo) std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Log::SetSink([verbose = options.verbose](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
-        else if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+        if (level != LogLevel::Error && !verbose) return;
+        std::fflush(stdout);
+        std::fprintf(stderr, level == LogLevel::Error ? "[错误] %s\n" : "%s\n", line.c_str());
     });
 
     Application app(services);
@@ -161,6 +164,7 @@ int RunHeadless(const Options& options) {
         bool ran = runner.Run(text.str(), error);
         if (interrupted) return stoppedCode();
         if (!ran) {
+            std::fflush(stdout);
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -177,6 +181,7 @@ int RunHeadless(const Options& options) {
                         "press 切换挂机设置\npress 开始挂机\n",
                         error) &&
             !interrupted) {
+            std::fflush(stdout);
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
