@@ -3,6 +3,7 @@
 #include <array>
 
 #include "combat/fight_unit.h"
+#include "engine/entity.h"
 
 namespace fight_hooks {
 namespace {
@@ -17,6 +18,24 @@ void each(F&& f) {
         if (Hook* h = hooks()[size_t(g)]) f(*h);
 }
 }  // namespace
+
+namespace {
+uint64_t stamp(const Entity* e) { return !e ? 0 : e->destroyed ? ~e->sceneOrder : e->sceneOrder; }
+}  // namespace
+
+bool ListMemo::Same(const std::vector<Entity*>& list) const {
+    if (!valid_ || list.size() != seen_.size()) return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (stamp(list[i]) != seen_[i]) return false;
+    return true;
+}
+
+void ListMemo::Remember(const std::vector<Entity*>& list, bool a) {
+    seen_.clear();
+    for (const Entity* e : list) seen_.push_back(stamp(e));
+    valid_ = true;
+    answer = a;
+}
 
 bool Install(Group group, Hook* hook) {
     hooks()[size_t(group)] = hook;

@@ -3,8 +3,10 @@
 // talents, relics, badges and dream options answer it from their own folders,
 // each group through one hook installed when its code is linked in. The battle
 // never names one of them: a new talent or relic is a row in its own folder.
+#include <cstdint>
 #include <vector>
 
+class Entity;
 class FieldVisitor;
 class FightUnit;
 
@@ -26,6 +28,20 @@ struct Clock {
     bool done = false;
 };
 using Clocks = std::vector<Clock>;
+
+// A hook's answer about a fighter's list, kept while the list holds the same
+// entities. They are told by creation number, so a new entity at a freed one's
+// address is no match; one marked for removal counts as a change.
+class ListMemo {
+public:
+    bool Same(const std::vector<Entity*>& list) const;
+    void Remember(const std::vector<Entity*>& list, bool answer);
+    bool answer = false;
+
+private:
+    std::vector<uint64_t> seen_;
+    bool valid_ = false;
+};
 
 struct Kill {
     FightUnit& killer;
