@@ -10,7 +10,8 @@
 
 // Switches the contact boxes of a list of entities on within a range of the
 // player and off beyond it. The work is done only when the player, the list or
-// a listed entity moved; the boxes are looked up once per entity.
+// a listed entity moved; the boxes are looked up once per entity, and a parent's
+// move is looked for only when the scene placed something (Scene::moves).
 class NearbyBoxes {
 public:
     // `pick(entity)` gives the box to drive, or null to leave the entity alone;
@@ -21,7 +22,10 @@ public:
         // A box added or freed may be one of ours: then every entry looks its box up again.
         uint64_t freed = player.scene ? player.scene->collidersChanged() : 0;
         bool boxesValid = known_ && freed == freed_;
-        if (boxesValid && unchanged(p, list)) return;
+        uint64_t moves = player.scene ? player.scene->moves() : 0;
+        bool still = player.scene && moves == moves_;
+        moves_ = moves;
+        if (boxesValid && unchanged(p, list, still)) return;
         player_ = p;
         freed_ = freed;
         known_ = true;
@@ -58,7 +62,9 @@ private:
                std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
-    bool unchanged(const Vec3& p, const std::vector<Entity*>& list) const {
+    // With nothing placed through the scene since the last pass (`still`), no parent
+    // moved: a listed entity's own fields are enough, without walking up to the root.
+    bool unchanged(const Vec3& p, const std::vector<Entity*>& list, bool still) const {
         if (!known_ || !same(p, player_) || list.size() != entries_.size()) return false;
         for (size_t i = 0; i < list.size(); ++i) {
             const Entry& en = entries_[i];
@@ -68,7 +74,7 @@ private:
             if (e->destroyed != en.destroyed) return false;
             if (e->destroyed) continue;
             if (e->parent != en.parent || !same(e->localPosition, en.local)) return false;
-            if (e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
+            if (!still && e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
         }
         return true;
     }
@@ -76,5 +82,6 @@ private:
     std::vector<Entry> entries_;
     Vec3 player_;
     uint64_t freed_ = 0;
+    uint64_t moves_ = 0;
     bool known_ = false;
 };
