@@ -1,6 +1,7 @@
 #include "combat/fight_hooks.h"
 
 #include <array>
+#include <vector>
 
 #include "combat/fight_unit.h"
 #include "engine/entity.h"
@@ -49,7 +50,8 @@ void BattleStarts(FightUnit* player, FightUnit& monster) {
     each([&](Hook& h) { h.BattleStarts(player, monster); });
 }
 void Frame(FightUnit& self, Side side) {
-    each([&](Hook& h) { h.Frame(self, side); });
+    for (Group g : kAnswerOrder)
+        if (Hook* h = hooks()[size_t(g)]; h && h->answersFrame) h->Frame(self, side);
 }
 void BeforeBurn(FightUnit& self, Side side) {
     each([&](Hook& h) { h.BeforeBurn(self, side); });

@@ -56,8 +56,10 @@ public:
     virtual void Reset(FightUnit* /*player*/, FightUnit* /*monster*/) {}
     // The battle has begun: the start effects act. The player may be missing.
     virtual void BattleStarts(FightUnit* /*player*/, FightUnit& /*monster*/) {}
-    // Every frame of a fighter, in battle or not, after its regeneration.
-    virtual void Frame(FightUnit& /*self*/, Side) {}
+    // Every frame of a fighter, in battle or not, after its regeneration. A hook that
+    // does not override it is asked once: most have nothing to do every frame.
+    virtual void Frame(FightUnit& /*self*/, Side) { answersFrame = false; }
+    bool answersFrame = true;
     // A battle frame of a fighter, before its burning.
     virtual void BeforeBurn(FightUnit& /*self*/, Side) {}
     // A battle frame of a fighter, after its burning: the timed and once-a-battle rows.
