@@ -53,6 +53,7 @@ struct Batch {
     int depth = 0;
     std::vector<Step> steps;
     std::unordered_map<std::string, size_t> index;
+    std::vector<void (*)()> beforeCommit;
 };
 Batch batch;
 
@@ -409,6 +410,7 @@ void dropBatch() {
     batch.depth = 0;
     batch.steps.clear();
     batch.index.clear();
+    batch.beforeCommit.clear();
 }
 
 void unlinkTemps(const std::vector<Step>& steps) {
@@ -710,7 +712,13 @@ bool PersistentFiles::CommitBatch(std::string* why) {
         if (why) *why = "没有进行中的保存";
         return false;
     }
-    if (--batch.depth > 0) return true;
+    if (batch.depth > 1) {
+        --batch.depth;
+        return true;
+    }
+    // Still inside the batch, so what they write is staged with the rest.
+    for (size_t i = 0; i < batch.beforeCommit.size(); ++i) batch.beforeCommit[i]();
+    batch.depth = 0;
     std::vector<Step> steps = std::move(batch.steps);
     dropBatch();
     if (steps.empty()) return true;
@@ -725,4 +733,10 @@ bool PersistentFiles::CommitBatch(std::string* why) {
 }
 
 void PersistentFiles::AbortBatch() { dropBatch(); }
+void PersistentFiles::BeforeCommit(void (*write)()) {
+    if (batch.depth == 0 || std::find(batch.beforeCommit.begin(), batch.beforeCommit.end(), write) !=
+                                batch.beforeCommit.end())
+        return;
+    batch.beforeCommit.push_back(write);
+}
 bool PersistentFiles::InBatch() { return batch.depth > 0; }

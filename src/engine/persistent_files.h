@@ -62,6 +62,10 @@ public:
     static bool CommitBatch(std::string* why = nullptr);
     static void AbortBatch();
     static bool InBatch();
+    // Runs `write` once, just before the open batch lands, still inside it: a file
+    // written many times during the batch (the stored settings) is encoded once.
+    // Forgotten when the batch is abandoned.
+    static void BeforeCommit(void (*write)());
 
     // Writes that failed since the last reset, so a front end can report them at exit.
     static int FailedWrites();
