@@ -288,6 +288,8 @@ TEST(EngineJson, ElementsWrittenAgainAreTheTextOfNow) {
         {"shorter", [&] { f.spots.pop_back(); }},
         {"longer", [&] { f.spots.resize(5); }},
         {"swapped", [&] { std::swap(f.spots[0], f.spots[1]); }},
+        {"two alike", [&] { f.spots[2] = f.spots[0]; }},
+        {"one from the middle", [&] { f.spots.erase(f.spots.begin() + 1); }},
         {"emptied", [&] { f.spots.clear(); }},
         {"values", [&] { f.values = {2, 1}; }},
         {"links", [&] { f.links.assign(3, nullptr); }},

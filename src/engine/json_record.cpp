@@ -181,11 +181,18 @@ private:
 // The text of each element of a record's own lists at the last save, with its
 // fingerprint: a save-all writes the same fighters and tiles again and again,
 // and an element that did not change is copied instead of written anew.
-struct ElementText {
-    std::string print, text;
+// Found by fingerprint, so an element that only moved up the list (a fighter
+// before it died) is found too.
+struct ElementTexts {
+    struct Text {
+        std::string text;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Text> byPrint;
+    uint64_t round = 0;
 };
-std::unordered_map<const char*, std::vector<ElementText>>& elementTexts() {
-    thread_local std::unordered_map<const char*, std::vector<ElementText>> kept;
+std::unordered_map<const char*, ElementTexts>& elementTexts() {
+    thread_local std::unordered_map<const char*, ElementTexts> kept;
     return kept;
 }
 
@@ -228,9 +235,9 @@ public:
         out_.put('[');
         bool any = false;
         // A record's own lists (not those inside an element) keep their elements' texts.
-        std::vector<ElementText>* kept = depth_ == 0 && !single ? &elementTexts()[n] : nullptr;
+        ElementTexts* kept = depth_ == 0 && !single ? &elementTexts()[n] : nullptr;
+        if (kept) ++kept->round;
         size_t count = l.Size();
-        if (kept && kept->size() > count) kept->resize(count);
         for (size_t i = 0; i < count; ++i) {
             size_t mark = out_.size();
             if (any) out_.put(',');
@@ -239,8 +246,9 @@ public:
                 Fingerprint f(print_);
                 f.element = true;
                 l.Element(i, f);
-                if (i < kept->size() && (*kept)[i].print == print_) {
-                    const std::string& text = (*kept)[i].text;
+                if (auto it = kept->byPrint.find(print_); it != kept->byPrint.end()) {
+                    it->second.used = kept->round;
+                    const std::string& text = it->second.text;
                     if (text.empty()) {
                         out_.cut(mark);
                     } else {
@@ -257,10 +265,13 @@ public:
             if (w.wrote) any = true;
             else out_.cut(mark);
             if (!kept) continue;
-            if (kept->size() <= i) kept->resize(i + 1);
-            (*kept)[i].print.swap(print_);
-            (*kept)[i].text.assign(w.wrote ? out_.at(start) : "", w.wrote ? out_.size() - start : 0);
+            auto& t = kept->byPrint[print_];
+            t.text.assign(w.wrote ? out_.at(start) : "", w.wrote ? out_.size() - start : 0);
+            t.used = kept->round;
         }
+        // What this record no longer holds is let go once it outgrows the list.
+        if (kept && kept->byPrint.size() > 2 * count + 16)
+            std::erase_if(kept->byPrint, [round = kept->round](const auto& e) { return e.second.used != round; });
         out_.put(']');
     }
 
