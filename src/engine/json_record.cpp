@@ -189,6 +189,8 @@ struct ElementTexts {
         uint64_t used = 0;
     };
     std::unordered_map<std::string, Text> byPrint;
+    // Each place's entry at the last save: most elements are where they were.
+    std::vector<std::pair<const std::string, Text>*> at;
     uint64_t round = 0;
 };
 std::unordered_map<const char*, ElementTexts>& elementTexts() {
@@ -246,9 +248,14 @@ public:
                 Fingerprint f(print_);
                 f.element = true;
                 l.Element(i, f);
-                if (auto it = kept->byPrint.find(print_); it != kept->byPrint.end()) {
-                    it->second.used = kept->round;
-                    const std::string& text = it->second.text;
+                auto* hit = i < kept->at.size() && kept->at[i] && kept->at[i]->first == print_ ? kept->at[i] : nullptr;
+                if (!hit)
+                    if (auto it = kept->byPrint.find(print_); it != kept->byPrint.end()) hit = &*it;
+                if (hit) {
+                    if (kept->at.size() <= i) kept->at.resize(i + 1);
+                    kept->at[i] = hit;
+                    hit->second.used = kept->round;
+                    const std::string& text = hit->second.text;
                     if (text.empty()) {
                         out_.cut(mark);
                     } else {
@@ -265,13 +272,23 @@ public:
             if (w.wrote) any = true;
             else out_.cut(mark);
             if (!kept) continue;
-            auto& t = kept->byPrint[print_];
-            t.text.assign(w.wrote ? out_.at(start) : "", w.wrote ? out_.size() - start : 0);
-            t.used = kept->round;
+            auto& entry = *kept->byPrint.try_emplace(print_).first;
+            entry.second.text.assign(w.wrote ? out_.at(start) : "", w.wrote ? out_.size() - start : 0);
+            entry.second.used = kept->round;
+            if (kept->at.size() <= i) kept->at.resize(i + 1);
+            kept->at[i] = &entry;
         }
+        if (!kept) {
+            out_.put(']');
+            return;
+        }
+        kept->at.resize(count);
         // What this record no longer holds is let go once it outgrows the list.
-        if (kept && kept->byPrint.size() > 2 * count + 16)
+        if (kept->byPrint.size() > 2 * count + 16) {
             std::erase_if(kept->byPrint, [round = kept->round](const auto& e) { return e.second.used != round; });
+            for (auto*& e : kept->at)
+                if (e && e->second.used != kept->round) e = nullptr;
+        }
         out_.put(']');
     }
 
