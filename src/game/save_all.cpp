@@ -6,6 +6,7 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/save_load_manager.h"
+#include "game/away_manager.h"
 #include "game/battle_outcome.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -58,6 +59,8 @@ bool SaveLoadManager::保存所有数据() {
     bool ownBatch = !PersistentFiles::InBatch();
     if (ownBatch) PersistentFiles::BeginBatch();
     int failedBefore = failedSaves;
+    // A record of closing belongs to the save that was on disk then; the map's keys flush it away.
+    AwayManager::ForgetClosing();
     // A failing step does not stop the others: each is logged by SaveJson.
     if (player) player->save_Player_Data();
     if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();

@@ -70,6 +70,8 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
 void BuildFloorRewardPanels(Scene& s, MainSceneRefs& refs);
 // The settings panel's save and load buttons and the two confirmation panels (after the panel content).
 void BuildSavePanels(Scene& s, MainSceneRefs& refs);
+// The away manager and its three panels: the time away offered, played, summed up (last: above all).
+void BuildAwayPanels(Scene& s, MainSceneRefs& refs);
 // The audio manager, the sound panel and its settings button; the rewarded
 // video's buttons and its stand-in (after the panels it adds buttons to).
 void BuildAudioVideo(Scene& s, MainSceneRefs& refs);
