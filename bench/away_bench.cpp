@@ -31,9 +31,9 @@ void saveAStrongEndlessHunt(Application& app) {
     auto* p = SaveLoadManager::instance->Player->GetComponent<PlayerUnit>();
     p->Exp = 1e8f;
     for (int i = 0; i < 120; ++i) app.Frame(AwayManager::kFrameSeconds);
-    p->MaxHp = p->Hp = 1e9f;
-    p->PhysicalAtk = 1e7f;
-    p->PhysicalDef = p->MagicDef = 1e6f;
+    p->MaxHp = p->Hp = 1e15f;
+    p->PhysicalAtk = 1e12f;
+    p->PhysicalDef = p->MagicDef = 1e10f;
     ops.at("切换挂机设置")();
     ops.at("开始挂机")();  // saves before its first fight
     for (int i = 0; i < 60; ++i) app.Frame(AwayManager::kFrameSeconds);

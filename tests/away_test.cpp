@@ -140,9 +140,10 @@ TEST_F(AwayTime, PlayingRunsTheGamesFramesInSlicesAndACancelKeepsWhatWasPlayed) 
     for (int slice = 1; slice <= 3; ++slice) {
         app.Frame(1);  // a window frame: one slice of the game's frames
         EXPECT_EQ(away().summary.framesPlayed, 600 * slice);
-        EXPECT_FLOAT_EQ(away().进度条->value, 600.0f * float(slice) / 216000.0f);
+        EXPECT_FLOAT_EQ(away().进度条->fillAmount, 600.0f * float(slice) / 216000.0f);
     }
     EXPECT_EQ(away().进度文字->text, "已挂机 0 分，共 1 小时 0 分");
+    EXPECT_EQ(away().进度百分比->text, "0%");
     EXPECT_NEAR(app.scene()->time.time - start, 30, 1e-3);
     Press("关闭离线挂机进度界面");  // the stop button, or Esc
     EXPECT_FALSE(away().正在回放);

@@ -172,7 +172,7 @@ bool AwayManager::Play(double seconds) {
     startSkills_ = skillIds(p);
     startRelics_ = relicIds(p);
     正在回放 = true;
-    shownMinute_ = -1;
+    shownMinute_ = shownPercent_ = -1;
     showProgress();
     show(离线挂机进度界面, true);
     scene().catchUpDt = kFrameSeconds;
@@ -201,7 +201,12 @@ void AwayManager::停止离线挂机() {
 void AwayManager::关闭离线挂机总结() { show(离线挂机总结界面, false); }
 
 void AwayManager::showProgress() {
-    if (进度条) 进度条->value = float(double(summary.framesPlayed) / double(summary.framesAsked));
+    double done = double(summary.framesPlayed) / double(summary.framesAsked);
+    if (进度条) 进度条->fillAmount = float(done);
+    if (int percent = int(done * 100); 进度百分比 && percent != shownPercent_) {
+        shownPercent_ = percent;
+        进度百分比->text = std::to_string(percent) + "%";
+    }
     long minute = long(double(summary.framesPlayed) * double(kFrameSeconds)) / 60;
     if (!进度文字 || minute == shownMinute_) return;
     shownMinute_ = minute;
@@ -264,6 +269,7 @@ void AwayManager::Reflect(FieldVisitor& v) {
     FIELD(离线时长);
     FIELD(离线挂机进度界面);
     FIELD(进度条);
+    FIELD(进度百分比);
     FIELD(进度文字);
     FIELD(离线挂机总结界面);
     FIELD(总结文字);

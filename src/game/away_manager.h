@@ -27,7 +27,8 @@ public:
     Entity* 离线挂机界面 = nullptr;  // the offer: how long, play it or skip
     Text* 离线时长 = nullptr;
     Entity* 离线挂机进度界面 = nullptr;
-    Slider* 进度条 = nullptr;
+    Image* 进度条 = nullptr;  // filled as it plays
+    Text* 进度百分比 = nullptr;
     Text* 进度文字 = nullptr;
     Entity* 离线挂机总结界面 = nullptr;
     Text* 总结文字 = nullptr;
@@ -87,5 +88,6 @@ private:
     void showProgress();
     std::vector<int> startSkills_, startRelics_;
     long shownMinute_ = -1;
+    int shownPercent_ = -1;
     bool offerPending_ = false;
 };

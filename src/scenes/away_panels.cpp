@@ -37,7 +37,11 @@ void BuildAwayPanels(Scene& s, MainSceneRefs& refs) {
     Press(s, box, "跳过", "跳过", 190, -200, 320, 80, "关闭离线挂机界面", [away] { away->关闭离线挂机界面(); });
 
     away->离线挂机进度界面 = screen(s, canvas, "离线挂机进度界面", 480, "离线挂机中……", box);
-    away->进度条 = Node(s, box, "进度条", 0, 40, 860, 48)->AddComponent<Slider>();
+    Bar bar = MakeBar(s, box, "进度条", 0, 40, 860, 48, Color::Rgb(90, 170, 100));
+    bar.trailing->entity->SetActive(false);
+    bar.actual->fillAmount = 0;
+    away->进度条 = bar.actual;
+    away->进度百分比 = bar.text;
     away->进度文字 = Label(s, box, "进度文字", "", 0, -40, 900, 60, 34);
     Press(s, box, "停止", "停止", 0, -160, 320, 80, "关闭离线挂机进度界面", [away] { away->停止离线挂机(); },
           Color::Rgb(140, 60, 60));
