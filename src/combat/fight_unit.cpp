@@ -36,7 +36,7 @@ public:
     void Resize(size_t n) override { list_.resize(n); }
     void Element(size_t i, FieldVisitor& v) override {
         std::string key = std::to_string(i);
-        v.ComponentLink(key.c_str(), list_[i] && kind_ ? kind_->Entry(list_[i]) : nullptr);
+        v.ComponentLink(key.c_str(), list_[i] && kind_ ? kind_->AsComponent(list_[i]) : nullptr);
     }
 
 private:

@@ -16,36 +16,28 @@ class TalentBase;
 // as when the manager was missing.
 namespace fighter_lists {
 
-class TalentKind {
+// Talents and skills: listed by their components.
+template <class Entry, class Record>
+class EntryKind {
 public:
     // The entry as the state dump links it.
-    virtual Component* Entry(TalentBase* t) const = 0;
-    virtual int IdOf(const TalentBase& t) const = 0;
-    virtual TalentIdLvList Save(const FightUnit& f) const = 0;
+    virtual Component* AsComponent(Entry* e) const = 0;
+    virtual int IdOf(const Entry& e) const = 0;
+    virtual Record Save(const FightUnit& f) const = 0;
     // Into the fighter's emptied list and grid.
-    virtual void Restore(Entity* mon, const TalentIdLvList& list) const = 0;
-    // One talent at a level, into `grid`; nothing without a talent manager.
+    virtual void Restore(Entity* mon, const Record& list) const = 0;
+    // One more at a level, into `grid`; nothing without the manager.
     virtual void Give(Entity* mon, int id, int lv, Entity* grid) const = 0;
-    // How many talent templates there are to give.
+    // How many templates there are to give.
     virtual int TemplateCount() const = 0;
 
 protected:
-    ~TalentKind() = default;
+    ~EntryKind() = default;
 };
+using TalentKind = EntryKind<TalentBase, TalentIdLvList>;
+using SkillKind = EntryKind<SkillBase, SkillIdLvList>;
 
-class SkillKind {
-public:
-    virtual Component* Entry(SkillBase* s) const = 0;
-    virtual int IdOf(const SkillBase& s) const = 0;
-    virtual SkillIdLvList Save(const FightUnit& f) const = 0;
-    virtual void Restore(Entity* mon, const SkillIdLvList& list) const = 0;
-    virtual void Give(Entity* mon, int id, int lv, Entity* grid) const = 0;
-    virtual int TemplateCount() const = 0;
-
-protected:
-    ~SkillKind() = default;
-};
-
+// Relics: listed by their entities.
 class RelicKind {
 public:
     virtual RelicsDataList Save(const FightUnit& f) const = 0;

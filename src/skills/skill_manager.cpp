@@ -115,7 +115,7 @@ namespace {
 // What combat needs of a fighter's skills (combat/fighter_lists.h).
 class FighterSkills final : public fighter_lists::SkillKind {
 public:
-    Component* Entry(SkillBase* s) const override { return s; }
+    Component* AsComponent(SkillBase* s) const override { return s; }
     int IdOf(const SkillBase& s) const override { return s.skillID; }
     SkillIdLvList Save(const FightUnit& f) const override {
         SkillIdLvList list;

@@ -49,7 +49,7 @@ namespace {
 // What combat needs of a fighter's talents (combat/fighter_lists.h).
 class FighterTalents final : public fighter_lists::TalentKind {
 public:
-    Component* Entry(TalentBase* t) const override { return t; }
+    Component* AsComponent(TalentBase* t) const override { return t; }
     int IdOf(const TalentBase& t) const override { return t.talentID; }
     TalentIdLvList Save(const FightUnit& f) const override {
         TalentIdLvList list;
