@@ -145,6 +145,9 @@ TEST_F(AwayTime, PlayingRunsTheGamesFramesInSlicesAndACancelKeepsWhatWasPlayed) 
     EXPECT_EQ(away().进度文字->text, "已挂机 0 分，共 1 小时 0 分");
     EXPECT_EQ(away().进度百分比->text, "0%");
     EXPECT_NEAR(app.scene()->time.time - start, 30, 1e-3);
+    // Closed now, the 59 minutes 30 not played yet are owed to the next load.
+    AwayManager::NoteClosing();
+    EXPECT_EQ(SettingsStore::GetString(AwayManager::kClosedAtKey), std::to_string(now - 3570));
     Press("关闭离线挂机进度界面");  // the stop button, or Esc
     EXPECT_FALSE(away().正在回放);
     EXPECT_FALSE(app.scene()->catchUp);

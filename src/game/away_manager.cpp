@@ -88,7 +88,11 @@ void AwayManager::NoteClosing() {
     auto* mm = MonsterManager::instance;
     if (!mm || mm->removed || !mm->挂机中() || runOver()) return;
     bool extras = GameManager::instance && GameManager::instance->是否自动挖矿;
-    SettingsStore::SetString(kClosedAtKey, std::to_string(mm->scene().services().wallClock()));
+    // Closed while the time away plays: what is left of it is owed to the next load.
+    int64_t owed = 0;
+    if (AwayManager* away = instance; away && away->正在回放)
+        owed = int64_t(double(away->summary.framesAsked - away->summary.framesPlayed) * double(kFrameSeconds));
+    SettingsStore::SetString(kClosedAtKey, std::to_string(mm->scene().services().wallClock() - owed));
     SettingsStore::SetInt(kIdleKey, extras ? 2 : 1);
     SettingsStore::Save();
 }
@@ -172,6 +176,8 @@ bool AwayManager::Play(double seconds) {
     startSkills_ = skillIds(p);
     startRelics_ = relicIds(p);
     正在回放 = true;
+    // Each fight still saves first, but the disk gets the newest whole save only now and then.
+    PersistentFiles::HoldLandings(true);
     shownMinute_ = shownPercent_ = -1;
     showProgress();
     show(离线挂机进度界面, true);
@@ -187,8 +193,13 @@ bool AwayManager::nextFrame() {
         finish();
         return false;
     }
+    if (summary.framesPlayed % kLandEveryFrames == 0) PersistentFiles::LandHeld();
     showProgress();
     return true;
+}
+
+AwayManager::~AwayManager() {
+    if (正在回放) PersistentFiles::HoldLandings(false);
 }
 
 void AwayManager::停止离线挂机() {
@@ -216,6 +227,7 @@ void AwayManager::showProgress() {
 
 void AwayManager::finish() {
     正在回放 = false;
+    PersistentFiles::HoldLandings(false);
     auto* fm = FightManager::instance;
     PlayerUnit* p = player();
     summary.deaths = fm && fm->fightType == FightType::gameOver ? 1 : 0;

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kMaxHoursKey = "离线挂机上限小时";
     static constexpr int kDefaultMaxHours = 24;
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // While it plays, the newest save reaches the disk every ten game minutes (and at the end).
+    static constexpr long kLandEveryFrames = 36000;
 
     Entity* 离线挂机界面 = nullptr;  // the offer: how long, play it or skip
     Text* 离线时长 = nullptr;
@@ -50,6 +52,7 @@ public:
     };
     Summary summary;
 
+    ~AwayManager() override;
     void Awake() override { RegisterSingleton(); }
     void Start() override;
 
