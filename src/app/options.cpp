@@ -152,5 +152,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    if (o.away >= 0 && (!o.script.empty() || o.demo)) {
+        error = "--away 不能与 --script 或 --demo 一起使用（脚本里用 away 命令）";
+        return false;
+    }
     return true;
 }

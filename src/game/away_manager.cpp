@@ -71,6 +71,17 @@ int maxHours() {
 }
 }  // namespace
 
+bool AwayManager::savedRunLoaded() const {
+    // Only the run that was closed: a load that fell back to a fresh floor is another game.
+    auto* slm = SaveLoadManager::instance;
+    auto missing = [slm](const char* file) {
+        return !slm || std::find(slm->notLoaded.begin(), slm->notLoaded.end(), file) != slm->notLoaded.end();
+    };
+    PlayerUnit* p = player();
+    return PersistentFiles::Present(PlayerUnit::PLAYER_DATA) && !missing(PlayerUnit::PLAYER_DATA) &&
+           !missing(SaveLoadManager::MAP_TILE_DATE) && p && p->Hp > 0 && !runOver();
+}
+
 void AwayManager::Start() {
     // Offered once the loaded game stands: the other components start in any order.
     if (LoginManager::gameType != "读取游戏") return;
@@ -113,15 +124,7 @@ void AwayManager::OfferTimeAway() {
     int64_t closedAt = 0;
     auto [end, ec] = std::from_chars(at.data(), at.data() + at.size(), closedAt);
     if (idle <= 0 || ec != std::errc() || end != at.data() + at.size()) return;
-    // Only the run that was closed: a load that fell back to a fresh floor is another game.
-    auto* slm = SaveLoadManager::instance;
-    auto missing = [slm](const char* file) {
-        return !slm || std::find(slm->notLoaded.begin(), slm->notLoaded.end(), file) != slm->notLoaded.end();
-    };
-    PlayerUnit* p = player();
-    if (missing(PlayerUnit::PLAYER_DATA) || missing(SaveLoadManager::MAP_TILE_DATE) || !p || !(p->Hp > 0) ||
-        runOver())
-        return;
+    if (!savedRunLoaded()) return;
     int64_t away = scene().services().wallClock() - closedAt;
     if (away < 0) post("<color=yellow>系统时间早于上次关闭游戏的时间，离线挂机不计时。</color>");
     int hours = maxHours();
@@ -158,6 +161,7 @@ bool AwayManager::PlayAsClosed(double seconds) {
     bool extras = !SettingsStore::HasKey(kIdleKey) || SettingsStore::GetInt(kIdleKey) == 2;
     ForgetClosing();
     SettingsStore::Save();
+    if (!savedRunLoaded()) return false;
     if (auto* gm = GameManager::instance) gm->是否自动挖矿 = extras;
     return Play(seconds);
 }

@@ -68,8 +68,9 @@ public:
     void 关闭离线挂机界面();
     // Starts idle hunting if it is off and plays `seconds` at once (scripts, --away, the panel).
     bool Play(double seconds);
-    // The command line's time away: idle hunting as the record of closing says (with
-    // its extras when there is none), the record forgotten, then Play.
+    // The command line's time away from the loaded save (false without one): idle hunting
+    // as the record of closing says (with its extras when there is none), the record
+    // forgotten, then Play.
     bool PlayAsClosed(double seconds);
     // Cancels the replay: what was played stays.
     void 停止离线挂机();
@@ -86,6 +87,8 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    // The save on disk, loaded whole into a live run.
+    bool savedRunLoaded() const;
     bool nextFrame();
     void finish();
     void showProgress();

@@ -45,7 +45,9 @@ constexpr double kMaxWalkCoordinate = 1e6;
 }  // namespace
 
 std::string PlayAway(Application& app, AwayManager& away, double seconds, bool asClosed) {
-    if (!(asClosed ? away.PlayAsClosed(seconds) : away.Play(seconds))) return "离线挂机没有进行（本局已经结束，或时间为 0）";
+    if (!(asClosed ? away.PlayAsClosed(seconds) : away.Play(seconds)))
+        return asClosed ? "离线挂机没有进行（没有可以读取的存档，本局已经结束，或时间为 0）"
+                        : "离线挂机没有进行（本局已经结束，或时间为 0）";
     app.CatchUp();
     return "离线挂机总结\n" + StripRichText(away.SummaryText());
 }
