@@ -129,6 +129,8 @@ int RunHeadless(const Options& options) {
 
     Application app(services);
     RegisterGameScenes(app);
+    // The time away plays in one go, unless stopped from outside.
+    app.SetCatchUpSlice([](long) { return interrupted != 0; });
 
     double dt = options.dt;
     auto step = [&](double seconds) {

@@ -49,6 +49,7 @@ std::string PlayAway(Application& app, AwayManager& away, double seconds, bool a
         return asClosed ? "离线挂机没有进行（没有可以读取的存档，本局已经结束，或时间为 0）"
                         : "离线挂机没有进行（本局已经结束，或时间为 0）";
     app.CatchUp();
+    if (away.正在回放) return "离线挂机被中断";  // stopped from outside: the run ends here
     return "离线挂机总结\n" + StripRichText(away.SummaryText());
 }
 
