@@ -4,6 +4,7 @@
 
 #include "game/away_manager.h"
 #include "screen_fixture.h"
+#include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -35,8 +36,10 @@ TEST_P(AwayScreens, EachPanelFitsTheWindowWithItsLongestTexts) {
     // The tutorial tells how it works: its last line must not be cut off either.
     for (Entity* panel : {away.离线挂机界面, away.离线挂机进度界面, away.离线挂机总结界面, UIManager::instance->新手指引界面}) {
         panel->SetActive(true);
+        // What the hunt posts meanwhile (the log, its toast over panels) stays under the cover.
+        MesManager::instance->mes_box("<color=red>保存成功！</color>");
         Step(0.1f);
-        Shot("away_" + panel->name);
+        auto px = Shot("away_" + panel->name);
         Rect window{0, 0, float(W), float(H)};
         Entity* box = panel == UIManager::instance->新手指引界面 ? panel : panel->children.front();
         Rect frame = screenOf(box);
@@ -44,6 +47,21 @@ TEST_P(AwayScreens, EachPanelFitsTheWindowWithItsLongestTexts) {
         EXPECT_GE(frame.y, window.y - 1) << panel->name;
         EXPECT_LE(frame.x + frame.w, window.w + 1) << panel->name;
         EXPECT_LE(frame.y + frame.h, window.h + 1) << panel->name;
+        if (panel != UIManager::instance->新手指引界面) {
+            constexpr int kRim = 16;  // the frame's own edge and shadow
+            auto outside = [&](int x, int y) {
+                return x < frame.x - kRim || x > frame.x + frame.w + kRim || y < frame.y - kRim ||
+                       y > frame.y + frame.h + kRim;
+            };
+            int shown = 0;
+            for (int y = 0; y < H; y += 2)
+                for (int x = 0; x < W; x += 2)
+                    if (outside(x, y)) {
+                        Px p = at(px, W, x, y);
+                        shown += p.r != 12 || p.g != 11 || p.b != 20;
+                    }
+            EXPECT_EQ(shown, 0) << panel->name;
+        }
         std::vector<Text*> texts;
         panel->GetComponentsInChildren(texts);
         for (Text* t : texts) {
