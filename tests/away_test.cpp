@@ -195,6 +195,20 @@ TEST_F(AwayTime, TheSummaryCountsWhatTheTimeAwayDid) {
     EXPECT_FALSE(away().Play(600));  // nothing more to play for a dead slime
 }
 
+TEST_F(AwayTime, AReplayAnswersAnOfferStillOpen) {
+    Hunt(true);
+    AwayManager::NoteClosing();
+    now = kClosedAt + 3600;
+    Load();
+    ASSERT_TRUE(away().离线挂机界面->activeInHierarchy());
+    ASSERT_TRUE(away().Play(60));  // a script's away, or the command line's
+    EXPECT_FALSE(away().离线挂机界面->activeInHierarchy());
+    app.CatchUp();
+    Press("继续挂机");  // pressed late: nothing more to play
+    EXPECT_FALSE(away().正在回放);
+    EXPECT_EQ(away().summary.framesAsked, 3600);
+}
+
 // The same save, seed and time away give the same run, and it is the run that
 // two hours of idle hunting with the window open would have given.
 TEST(AwayRun, TwoHoursAwayAreTwoHoursOfIdleHunting) {

@@ -147,9 +147,7 @@ void AwayManager::继续挂机() {
     if (离线秒数 <= 0) return;
     if (auto* gm = GameManager::instance) gm->是否自动挖矿 = 带挂机设置;
     bool capped = 超出上限;
-    int seconds = 离线秒数;
-    离线秒数 = 0;
-    if (Play(seconds)) summary.capped = capped;
+    if (Play(离线秒数)) summary.capped = capped;
 }
 
 void AwayManager::关闭离线挂机界面() {
@@ -170,6 +168,9 @@ bool AwayManager::Play(double seconds) {
     offerPending_ = false;  // a script's or the command line's replay takes the place of the offer
     long frames = long(seconds / double(kFrameSeconds) + 0.5);
     if (正在回放 || !(frames > 0) || runOver()) return false;
+    // One time away at a time: an offer still open is answered by this replay.
+    show(离线挂机界面, false);
+    离线秒数 = 0;
     if (auto* mm = MonsterManager::instance; mm && !mm->挂机中()) mm->开始挂机();
     summary = {};
     summary.framesAsked = frames;
