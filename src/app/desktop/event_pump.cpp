@@ -48,6 +48,8 @@ bool EventPump::Pump(Scene* scene, InputRouter& input) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) return false;
+        if (ev.type == SDL_APP_WILLENTERBACKGROUND && onBackground) onBackground();
+        if (ev.type == SDL_APP_DIDENTERFOREGROUND && onForeground) onForeground();
         if (scene) handle(ev, *scene, input);
     }
     // The on-screen keyboard and the IME follow the focused field.

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "app/desktop/canvas_mapping.h"
 #include "app/desktop/input.h"
 
@@ -18,6 +20,8 @@ class EventPump {
 
     // Drains the queue; false once the window is closed.
     bool Pump(Scene* scene, InputRouter& input);
+    // Called when the system sends the game to the background (Android) and brings it back.
+    std::function<void()> onBackground, onForeground;
 
   private:
     CanvasMapping mapping() const;
