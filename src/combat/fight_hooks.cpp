@@ -18,9 +18,18 @@ void each(F&& f) {
     for (Group g : kAnswerOrder)
         if (Hook* h = hooks()[size_t(g)]) f(*h);
 }
-}  // namespace
 
-namespace {
+// The hooks still answering the frame, in answer order; made again after an install.
+struct FrameAnswerers {
+    std::array<Hook*, std::size(kAnswerOrder)> list{};
+    size_t count = 0;
+    bool made = false;
+};
+FrameAnswerers& frameAnswerers() {
+    static FrameAnswerers f;
+    return f;
+}
+
 uint64_t stamp(const Entity* e) { return !e ? 0 : e->destroyed ? ~e->sceneOrder : e->sceneOrder; }
 }  // namespace
 
@@ -40,6 +49,7 @@ void ListMemo::Remember(const std::vector<Entity*>& list, bool a) {
 
 bool Install(Group group, Hook* hook) {
     hooks()[size_t(group)] = hook;
+    frameAnswerers().made = false;
     return true;
 }
 
@@ -49,9 +59,22 @@ void Reset(FightUnit* player, FightUnit* monster) {
 void BattleStarts(FightUnit* player, FightUnit& monster) {
     each([&](Hook& h) { h.BattleStarts(player, monster); });
 }
+
 void Frame(FightUnit& self, Side side) {
-    for (Group g : kAnswerOrder)
-        if (Hook* h = hooks()[size_t(g)]; h && h->answersFrame) h->Frame(self, side);
+    FrameAnswerers& f = frameAnswerers();
+    if (!f.made) {
+        f.count = 0;
+        each([&](Hook& h) {
+            if (h.answersFrame) f.list[f.count++] = &h;
+        });
+        f.made = true;
+    }
+    bool dropped = false;
+    for (size_t i = 0; i < f.count; ++i) {
+        f.list[i]->Frame(self, side);
+        dropped = dropped || !f.list[i]->answersFrame;
+    }
+    if (dropped) f.made = false;
 }
 void BeforeBurn(FightUnit& self, Side side) {
     each([&](Hook& h) { h.BeforeBurn(self, side); });
