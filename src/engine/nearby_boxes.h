@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/entity.h"
@@ -30,6 +31,8 @@ public:
         freed_ = freed;
         known_ = true;
         entries_.resize(list.size());
+        seen_.assign(list.begin(), list.end());
+        boxed_.clear();
         for (size_t i = 0; i < list.size(); ++i) {
             Entry& en = entries_[i];
             Entity* e = list[i];
@@ -39,6 +42,7 @@ public:
                 en.picked = e && !e->destroyed;
             }
             en.destroyed = e && e->destroyed;
+            if (en.box && e) boxed_.push_back(i);
             if (!e || e->destroyed) continue;
             en.parent = e->parent;
             en.local = e->localPosition;
@@ -65,12 +69,12 @@ private:
     // With nothing placed through the scene since the last pass (`still`), no parent
     // moved: a listed entity's own fields are enough, without walking up to the root.
     bool unchanged(const Vec3& p, const std::vector<Entity*>& list, bool still) const {
-        if (!known_ || !same(p, player_) || list.size() != entries_.size()) return false;
-        for (size_t i = 0; i < list.size(); ++i) {
+        if (!known_ || !same(p, player_) || list.size() != seen_.size()) return false;
+        if (!list.empty() && std::memcmp(list.data(), seen_.data(), list.size() * sizeof(Entity*)) != 0) return false;
+        // Only an entity with a box to switch: where the others stand does not matter.
+        for (size_t i : boxed_) {
             const Entry& en = entries_[i];
             Entity* e = list[i];
-            if (e != en.e) return false;
-            if (!en.box) continue;  // nothing to switch: where it stands does not matter
             if (e->destroyed != en.destroyed) return false;
             if (e->destroyed) continue;
             if (e->parent != en.parent || !same(e->localPosition, en.local)) return false;
@@ -80,6 +84,8 @@ private:
     }
 
     std::vector<Entry> entries_;
+    std::vector<Entity*> seen_;  // the list as last switched, for one compare
+    std::vector<size_t> boxed_;  // the entries with a box
     Vec3 player_;
     uint64_t freed_ = 0;
     uint64_t moves_ = 0;
