@@ -75,6 +75,7 @@ public:
     size_t sceneSlot = 0;
     bool inRunLists = false;
     bool isContactBox = false;  // set by Collider2D
+    bool isBody = false;        // set by Rigidbody2D
     bool inBoxList = false;     // in the scene's list of boxes on active entities
 
 private:

@@ -25,6 +25,7 @@ public:
 class Rigidbody2D : public Component {
     COMPONENT(Rigidbody2D)
 public:
+    Rigidbody2D() { isBody = true; }
     Vec2 velocity;
     // World positions before and after the last physics step: drawing
     // interpolates between them. Not game state.

@@ -222,12 +222,14 @@ void Scene::OnComponentAdded(Component* c) {
     c->inBoxList = false;
     ++structureVersion_;
     components_.push_back(c);
-    if (auto* box = dynamic_cast<Collider2D*>(c)) {
+    // Told by the flags the two types set, not by a cast for every component made.
+    if (c->isContactBox) {
+        auto* box = static_cast<Collider2D*>(c);
         colliders_.push_back(box);
         ++collidersChanged_;
         refreshBox(box);
     }
-    if (auto* body = dynamic_cast<Rigidbody2D*>(c)) bodies_.push_back(body);
+    if (c->isBody) bodies_.push_back(static_cast<Rigidbody2D*>(c));
     if (started_ && c->entity->activeInHierarchy()) awake(c);
 }
 
@@ -382,11 +384,11 @@ void Scene::endOfFrame() {
     for (Component* c : removedComponents_) {
         components_[c->sceneSlot] = nullptr;
         ++holes_;
-        if (auto* box = dynamic_cast<Collider2D*>(c)) {
-            std::erase(colliders_, box);
+        if (c->isContactBox) {
+            std::erase(colliders_, static_cast<Collider2D*>(c));
             ++collidersChanged_;
         }
-        if (auto* body = dynamic_cast<Rigidbody2D*>(c)) std::erase(bodies_, body);
+        if (c->isBody) std::erase(bodies_, static_cast<Rigidbody2D*>(c));
         if (!c->entity->destroyed) keptOwners.push_back(c->entity);
     }
     removedComponents_.clear();

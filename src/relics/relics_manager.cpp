@@ -36,6 +36,10 @@ Entity* RelicsManager::findRelicsEntityByIDRelease(int relicsId, Entity* haveRel
 }
 
 Entity* RelicsManager::findRelicsById(int id) {
+    // Made in id order, one per id: its own place first, as for the skills.
+    if (id >= 0 && size_t(id) < relics_Prefab_List.size())
+        if (Entity* t = relics_Prefab_List[size_t(id)])
+            if (auto* r = t->GetComponent<RelicsBase>(); r && r->relicsId == id) return t;
     for (Entity* t : relics_Prefab_List)
         if (auto* r = t ? t->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == id) return t;
     Log::Debug("*******错误，没有相关圣人遗物预制体");

@@ -153,6 +153,11 @@ const bool listsInstalled = (fighter_lists::skills = &fighterSkills, true);
 }  // namespace
 
 Entity* SkillManager::findSkill(int skillID) {
+    // The templates are made in id order, one per id: its own place is tried first
+    // (loading gives hundreds of skills), the walk finds it in any other list.
+    if (skillID >= 0 && size_t(skillID) < skill_Prefab_List.size())
+        if (Entity* t = skill_Prefab_List[size_t(skillID)])
+            if (auto* s = t->GetComponent<SkillBase>(); s && s->skillID == skillID) return t;
     for (Entity* t : skill_Prefab_List)
         if (auto* s = t ? t->GetComponent<SkillBase>() : nullptr; s && s->skillID == skillID) return t;
     return nullptr;
