@@ -207,6 +207,10 @@ int play(const Options& options, Window& window) {
 
         int w = 1, h = 1;
         SDL_GetRendererOutputSize(window.renderer, &w, &h);
+        bool lastShot = screenshot && frame + 1 >= frames;
+        // The picture read back is drawn whole: a GL back buffer is undefined after a present.
+        if (pump.TakeExposed() || lastShot) renderer.Invalidate();
+        bool drawn = true;
         if (Scene* scene = app.scene()) {
             // A new floor (or a new game's first one) rises out of the dark.
             int floor = MapManager::instance ? MapManager::instance->map_layers : 0;
@@ -215,14 +219,15 @@ int play(const Options& options, Window& window) {
             // The scenes share the services: the next frame's messages know the window's shape.
             scene->services().canvasWidth = ui::CanvasWidth(w, h);
             bool caretOn = screenshot || (SDL_GetTicks() / 500) % 2 == 0;
-            renderer.Render(*scene, w, h, input.focused(), caretOn);
+            drawn = renderer.Render(*scene, w, h, input.focused(), caretOn);
         } else {
             SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
             SDL_RenderClear(window.renderer);
         }
-        if (screenshot && frame + 1 >= frames)  // read back before presenting: then it is undefined
+        if (lastShot)  // read back before presenting: then it is undefined
             return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
-        SDL_RenderPresent(window.renderer);
+        // A frame in which nothing on screen changed is neither drawn nor presented.
+        if (drawn) SDL_RenderPresent(window.renderer);
         if (frame == 0 && stampFrames) {  // the first frame of the game itself, then stop
             stamp("first-game-frame");
             return 0;

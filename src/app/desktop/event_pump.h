@@ -18,6 +18,13 @@ class EventPump {
 
     // Drains the queue; false once the window is closed.
     bool Pump(Scene* scene, InputRouter& input);
+    // True once after the window was shown, uncovered or resized: its pixels
+    // must be drawn whole again.
+    bool TakeExposed() {
+        bool e = exposed_;
+        exposed_ = false;
+        return e;
+    }
 
   private:
     CanvasMapping mapping() const;
@@ -32,4 +39,5 @@ class EventPump {
     SDL_Renderer* renderer_;
     // Where a game controller's left stick leans, -1, 0 or 1 on each axis.
     int stickX_ = 0, stickY_ = 0;
+    bool exposed_ = false;
 };

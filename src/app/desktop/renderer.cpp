@@ -49,7 +49,12 @@ bool isFrame(const std::string& name) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, FontCache* fonts)
-    : sdl_(sdl), fonts_(fonts), text_(sdl, fonts), art_(sdl) {}
+    : sdl_(sdl), fonts_(fonts), text_(sdl, fonts), art_(sdl) {
+    // The software renderer draws into memory that stays as it was between
+    // frames: there only what changed needs drawing again.
+    SDL_RendererInfo info{};
+    keepsPixels_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Renderer::~Renderer() = default;
 
@@ -135,13 +140,12 @@ Vec3 Renderer::smoothed(const Entity* e, const Rigidbody2D* body) const {
 
 // ---- the frame ----
 
-void Renderer::Render(const Scene& scene, int w, int h, const InputField* focused, bool caretOn) {
+bool Renderer::Render(const Scene& scene, int w, int h, const InputField* focused, bool caretOn) {
     refresh(scene);
+    list_.Begin(w, h);
     now_ = scene.time.unscaledTime;
     fraction_ = scene.physicsFraction();
     if (std::isnan(fadeStart_)) fadeStart_ = now_;
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(sdl_, nullptr);
 
     // The interface is listed first: what an opaque panel covers is not drawn,
     // the world included when a panel fills the window.
@@ -170,16 +174,17 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     for (const Item& it : items_)
         if (!it.hidden) drawControls(*it.controls, it.alpha, it.screen, it.scale, focused, caretOn);
 
+    bool drawn = list_.Flush(sdl_, keepsPixels_);
     text_.EndFrame();
     art_.EndFrame();
     firstFrame_ = false;
+    return drawn;
 }
 
 // ---- world ----
 
 void Renderer::clearOnly() {
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    list_.Clear({0, 0, 0, 255});
 }
 
 void Renderer::drawWorld(const Scene& scene, int w, int h) {
@@ -190,8 +195,7 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
             break;
         }
     SDL_Color bg = camera ? sdlColor(camera->background) : SDL_Color{20, 18, 28, 255};
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
+    list_.Clear(bg);
     if (!camera || camera->orthographicSize <= 0) return;
 
     WorldView view = ui::ViewOf(*camera, w, h);
@@ -470,10 +474,7 @@ bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int 
     // rows instead of resampling every pixel.
     SDL_Rect d{int(std::lround(dst.x + (dst.w - float(w)) / 2)) + ink.x,
                int(std::lround(dst.y + (dst.h - float(h)) / 2)) + ink.y, ink.w, ink.h};
-    if (flip == 0)
-        SDL_RenderCopy(sdl_, tex, nullptr, &d);
-    else
-        SDL_RenderCopyEx(sdl_, tex, nullptr, &d, 0, nullptr, SDL_RendererFlip(flip));
+    list_.Copy(tex, d, flip);
     return true;
 }
 
@@ -490,8 +491,7 @@ bool Renderer::drawFrame(const std::string& name, const Rect& screen, const Colo
     if (!tex) return false;
     SDL_SetTextureAlphaMod(tex, own ? Uint8(std::min(255, c.a * 255 / own)) : 0);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_Rect d{x0, y0, w, h};
-    SDL_RenderCopy(sdl_, tex, nullptr, &d);
+    list_.Copy(tex, {x0, y0, w, h});
     return true;
 }
 
@@ -534,7 +534,7 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
     float room = inner.w - 2 * pad;
     float shift = !empty && textW > room ? textW - room : 0;
     SDL_Rect clip{int(inner.x), int(inner.y), int(inner.w), int(inner.h)};
-    SDL_RenderSetClipRect(sdl_, &clip);
+    list_.SetClip(&clip);
     if (!shown.empty())
         drawText(&f.text, shown, color, alpha,
                  {inner.x + pad - shift, inner.y, room + shift + 1, inner.h}, px,
@@ -544,7 +544,7 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
         fillRect({x, inner.y + inner.h * 0.2f, std::max(1.f, 2 * scale), inner.h * 0.6f},
                  faded(Color::Black(), alpha));
     }
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    list_.SetClip(nullptr);
 }
 
 void Renderer::drawText(const void* owner, const std::string& text, const Color& color,
@@ -555,8 +555,7 @@ void Renderer::drawText(const void* owner, const std::string& text, const Color&
     Uint8 a = channel(alpha * color.a);
     if (a == 0) return;
     SDL_SetTextureAlphaMod(b->texture, a);
-    SDL_Rect dst{int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h};
-    SDL_RenderCopy(sdl_, b->texture, nullptr, &dst);
+    list_.Copy(b->texture, {int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h});
 }
 
 void Renderer::drawLabel(const void* owner, const std::string& label, const Rect& screen,
@@ -573,12 +572,8 @@ void Renderer::drawLabel(const void* owner, const std::string& label, const Rect
 void Renderer::fillRect(const Rect& r, const Color& c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = sdlColor(c);
-    SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
     // Opaque fills need no blending, which the software renderer would do anyway.
-    SDL_SetRenderDrawBlendMode(sdl_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(sdl_, &f);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    list_.Fill({r.x, r.y, r.w, r.h}, s, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c) {
@@ -589,8 +584,7 @@ void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c
     for (auto& p : points) verts.push_back({p, s, {0, 0}});
     std::vector<int> indices;  // a fan: every shape here is convex
     for (int i = 1; i + 1 < int(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(sdl_, nullptr, verts.data(), int(verts.size()), indices.data(),
-                       int(indices.size()));
+    list_.Geometry(verts.data(), int(verts.size()), indices.data(), int(indices.size()));
 }
 
 void Renderer::fillEllipse(float cx, float cy, float rx, float ry, const Color& c) {

@@ -6,6 +6,7 @@
 
 #include "app/desktop/art_cache.h"
 #include "app/desktop/canvas_mapping.h"
+#include "app/desktop/draw_list.h"
 #include "app/desktop/text_cache.h"
 #include "engine/rich_text.h"
 #include "engine/ui.h"
@@ -29,10 +30,15 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // One whole frame into an output of w x h pixels (no present).
+    // One frame into an output of w x h pixels (no present): only what
+    // changed since the last one is drawn. False when nothing did: then the
+    // output holds the last frame still and needs no present.
     // `focused` gets a caret when `caretOn`.
-    void Render(const Scene& scene, int w, int h, const InputField* focused = nullptr,
+    bool Render(const Scene& scene, int w, int h, const InputField* focused = nullptr,
                 bool caretOn = true);
+    // The next frame is drawn whole (the window was uncovered, or its pixels lost).
+    void Invalidate() { list_.Invalidate(); }
+    const DrawList& drawList() const { return list_; }
     // The world fades in from the background over a short time (a new floor).
     void FadeInWorld(float seconds = 0.4f);
 
@@ -123,6 +129,8 @@ class Renderer {
     FontCache* fonts_;
     TextCache text_;
     ArtCache art_;
+    DrawList list_;
+    bool keepsPixels_ = false;
 
     uint64_t seenVersion_ = ~uint64_t(0);
     bool firstFrame_ = true;
