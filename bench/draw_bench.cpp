@@ -10,6 +10,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/desktop/desktop.h"
 #include "app/desktop/font_finder.h"
 #include "app/desktop/renderer.h"
 #include "combat/fight_manager.h"
@@ -146,8 +147,8 @@ struct WindowPair {
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         game = SDL_CreateWindow("game", 0, 0, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         bare = SDL_CreateWindow("bare", 0, 0, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        gameSdl = SDL_CreateRenderer(game, -1, SDL_RENDERER_ACCELERATED);
-        bareSdl = SDL_CreateRenderer(bare, -1, SDL_RENDERER_ACCELERATED);
+        gameSdl = CreateWindowRenderer(game, false);
+        bareSdl = CreateWindowRenderer(bare, false);
     }
     ~WindowPair() {
         SDL_DestroyRenderer(gameSdl);
@@ -215,6 +216,7 @@ void BM_WindowFrameVsBare(benchmark::State& state) {
         bareFrame();
     }
     std::vector<double> g, b, gc, bc;
+    double drawnFrames = 0, cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.scene.Frame(1.0f / 60);
@@ -225,10 +227,14 @@ void BM_WindowFrameVsBare(benchmark::State& state) {
         double t2 = nowMs(), c2 = cpuMs();
         g.push_back(t1 - t0);
         b.push_back(t2 - t1);
+        drawnFrames += renderer.drawList().redrawnCells() > 0;
+        cells += renderer.drawList().redrawnCells();
         gc.push_back(c1 - c0);
         bc.push_back(c2 - c1);
         state.ResumeTiming();
     }
+    state.counters["drawn_share"] = drawnFrames / double(g.size());
+    state.counters["cells_per_frame"] = cells / double(g.size());
     state.counters["game_cpu_ms"] = mean(gc);
     state.counters["bare_cpu_ms"] = mean(bc);
     state.counters["ratio_cpu"] = mean(gc) / std::max(mean(bc), 1e-9);
