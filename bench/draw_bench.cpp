@@ -12,6 +12,7 @@
 
 #include "app/desktop/desktop.h"
 #include "app/desktop/font_finder.h"
+#include "app/desktop/png_writer.h"
 #include "app/desktop/renderer.h"
 #include "combat/fight_manager.h"
 #include "combat/info_panels.h"
@@ -172,6 +173,7 @@ double mean(const std::vector<double>& v) {
 enum class Screen { Floor, Battle };
 
 void setUp(Game& game, Screen screen) {
+    game.scene.operations["选择完毕"]();  // the dream panel closed: the floor shows
     if (screen == Screen::Floor) {
         auto& live = MonsterManager::instance->live_mon_List;
         if (!live.empty())
@@ -232,6 +234,14 @@ void BM_WindowFrameVsBare(benchmark::State& state) {
         gc.push_back(c1 - c0);
         bc.push_back(c2 - c1);
         state.ResumeTiming();
+    }
+    // SLIME_BENCH_SHOTS=DIR keeps the last frame of each case, to look at.
+    if (const char* dir = std::getenv("SLIME_BENCH_SHOTS")) {
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
+        if (SDL_RenderReadPixels(win.gameSdl, nullptr, SDL_PIXELFORMAT_RGB24, px.data(), w * 3) == 0)
+            png::Write(std::string(dir) + "/" + std::to_string(w) + "x" + std::to_string(h) +
+                           (screen == Screen::Floor ? "-floor" : "-battle") + ".png",
+                       px.data(), w, h, 3);
     }
     state.counters["drawn_share"] = drawnFrames / double(g.size());
     state.counters["cells_per_frame"] = cells / double(g.size());

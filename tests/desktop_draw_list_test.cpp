@@ -12,6 +12,7 @@
 #include "combat/monster_unit.h"
 #include "engine/engine.h"
 #include "render_support.h"
+#include "map/tiles.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
 
@@ -109,5 +110,55 @@ TEST_F(DrawListScenes, AFrameInWhichNothingChangedIsNotDrawn) {
     for (const Case& c : cases) {
         c.apply();
         EXPECT_EQ(renderer.Render(scene, W, H), c.drawn) << c.what;
+    }
+}
+
+// The still floor is one layer, made again when one of its tiles changes: the
+// window shows what a layer made afresh every frame shows.
+TEST_F(DrawListScenes, TheFloorLayerFollowsItsTiles) {
+    scene.operations["选择完毕"]();
+    Surface kept(W, H), afresh(W, H);
+    Renderer renderer(kept.renderer, &fonts), remade(afresh.renderer, &fonts);
+    auto frame = [&] {
+        renderer.Render(scene, W, H);
+        remade.ForgetFloor();
+        remade.Render(scene, W, H);
+    };
+    for (int i = 0; i < 30; ++i) {
+        scene.Frame(1.0f / 60);
+        frame();
+    }
+    // A plain floor tile with a picture, and the picture of another kind.
+    SpriteRenderer* tile = nullptr;
+    for (Component* c : scene.components())
+        if (auto* t = dynamic_cast<Tile*>(c); t && t->entity->activeInHierarchy() && t->tileID >= 0 && t->tileID <= 5)
+            if (auto* s = t->entity->GetComponent<SpriteRenderer>(); s && !s->sprite.empty()) {
+                tile = s;
+                break;
+            }
+    ASSERT_NE(tile, nullptr);
+    std::string other;
+    for (Component* c : scene.components())
+        if (auto* t = dynamic_cast<Tile*>(c); t && t->tileID > 6)
+            if (auto* s = t->entity->GetComponent<SpriteRenderer>(); s && !s->sprite.empty() && s->sprite != tile->sprite) {
+                other = s->sprite;
+                break;
+            }
+    ASSERT_FALSE(other.empty());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"another picture", [&] { tile->sprite = other; }},
+        {"moved half a cell", [&] { tile->entity->localPosition.x += 0.5f; }},
+        {"gone", [&] { tile->entity->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        std::vector<uint8_t> before = kept.Read();
+        c.apply();
+        frame();
+        EXPECT_GT(differing(before, kept.Read()), 0) << c.what << ": the window shows it";
+        EXPECT_EQ(differing(kept.Read(), afresh.Read()), 0) << c.what;
     }
 }

@@ -56,7 +56,9 @@ Renderer::Renderer(SDL_Renderer* sdl, FontCache* fonts)
     keepsPixels_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (floor_) SDL_DestroyTexture(floor_);
+}
 
 void Renderer::FadeInWorld(float seconds) {
     fadeSeconds_ = seconds;
@@ -122,6 +124,8 @@ const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
         else if (is<Text>(type) && !c.text) c.text = static_cast<const Text*>(p);
         else if (is<CanvasGroup>(type) && !c.group) c.group = static_cast<const CanvasGroup*>(p);
         else if (is<Canvas>(type) && !c.canvas) c.canvas = static_cast<const Canvas*>(p);
+        else if (is<RectTransform>(type) && !c.rt) c.rt = static_cast<const RectTransform*>(p);
+        else if (is<FitInParent>(type) && !c.fit) c.fit = static_cast<const FitInParent*>(p);
     }
     return controls_.emplace(e, c).first->second;
 }
@@ -158,7 +162,7 @@ bool Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     std::stable_sort(rootCanvases_.begin(), rootCanvases_.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
     items_.clear();
-    for (auto& [order, root] : rootCanvases_) listTree(root, 1, map);
+    for (auto& [order, root] : rootCanvases_) listTree(root, 1, {}, map);
     bool worldHidden = hideCovered(map);
 
     if (worldHidden) {
@@ -184,7 +188,7 @@ bool Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
 // ---- world ----
 
 void Renderer::clearOnly() {
-    list_.Clear({0, 0, 0, 255});
+    out_->Clear({0, 0, 0, 255});
 }
 
 void Renderer::drawWorld(const Scene& scene, int w, int h) {
@@ -195,7 +199,7 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
             break;
         }
     SDL_Color bg = camera ? sdlColor(camera->background) : SDL_Color{20, 18, 28, 255};
-    list_.Clear(bg);
+    out_->Clear(bg);
     if (!camera || camera->orthographicSize <= 0) return;
 
     WorldView view = ui::ViewOf(*camera, w, h);
@@ -208,10 +212,13 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
     float t = float(scene.time.time);
     bool sorted = true;
     int lastOrder = std::numeric_limits<int>::min();
-    for (SpriteSlot& slot : sprites_) {
+    size_t layered = floorLayer(view, bg);
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        SpriteSlot& slot = sprites_[i];
         const SpriteRenderer* s = slot.sprite;
         if (s->sortingOrder < lastOrder) sorted = false;
         lastOrder = s->sortingOrder;
+        if (i < layered) continue;
         if (!s->IsActiveAndEnabled()) {
             slot.shown = false;
             continue;
@@ -258,7 +265,7 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
         if (map.originX < -margin || map.originY < -margin || map.originX > float(w) + margin ||
             map.originY > float(h) + margin)
             continue;
-        drawTree(wc.canvas->entity, 1, map, nullptr, false);
+        drawTree(wc.canvas->entity, 1, {}, map);
     }
 
     // A new floor rises out of the dark.
@@ -272,6 +279,111 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
             fillRect({0, 0, float(w), float(h)}, cover);
         }
     }
+}
+
+namespace {
+uint64_t mixIn(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
+}
+uint64_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+uint64_t mixIn(uint64_t h, const Color& c) {
+    return mixIn(mixIn(h, bitsOf(c.r) | bitsOf(c.g) << 32), bitsOf(c.b) | bitsOf(c.a) << 32);
+}
+constexpr int kLayerPad = 2;
+}  // namespace
+
+size_t Renderer::floorLayer(const WorldView& view, SDL_Color bg) {
+    // The still floor: the first sprites in drawing order that neither move
+    // nor breathe (tiles, fog). Drawn once into a texture of their own, they
+    // are one opaque copy a frame until one of them changes.
+    size_t n = 0;
+    while (n < sprites_.size() && !sprites_[n].lively && !sprites_[n].body) ++n;
+    if (n < 2) return 0;
+    float ppu = view.ppu;
+    uint64_t key = mixIn(bitsOf(ppu), uint64_t(bg.r) | uint64_t(bg.g) << 8 | uint64_t(bg.b) << 16);
+    float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
+    bool fading = false;
+    for (size_t i = 0; i < n; ++i) {
+        SpriteSlot& slot = sprites_[i];
+        const SpriteRenderer* s = slot.sprite;
+        if (!s->IsActiveAndEnabled()) {
+            slot.shown = false;
+            continue;
+        }
+        if (!slot.shown) {
+            slot.shown = true;
+            slot.appearedAt = firstFrame_ ? -1e9 : now_;
+        }
+        if (now_ - slot.appearedAt < kAppearSeconds) fading = true;
+        if (s->color.a <= 0) continue;
+        const Entity* e = s->entity;
+        Vec3 p = e->position();
+        float sw = s->size.x * e->localScale.x, sh = s->size.y * e->localScale.y;
+        key = mixIn(key, reinterpret_cast<uintptr_t>(s));
+        key = mixIn(key, bitsOf(p.x) | bitsOf(p.y) << 32);
+        key = mixIn(key, bitsOf(sw) | bitsOf(sh) << 32);
+        key = mixIn(key, bitsOf(e->rotation) | uint64_t(s->shape) << 32);
+        key = mixIn(key, s->color);
+        key = mixIn(key, s->labelColor);
+        key = mixIn(key, std::hash<std::string>{}(s->sprite));
+        key = mixIn(key, std::hash<std::string>{}(s->label));
+        float reach = std::hypot(sw, sh) / 2;
+        minX = std::min(minX, p.x - reach);
+        maxX = std::max(maxX, p.x + reach);
+        minY = std::min(minY, p.y - reach);
+        maxY = std::max(maxY, p.y + reach);
+    }
+    if (fading) return 0;  // drawn one by one while something fades in
+    if (minX > maxX) return n;  // nothing of it shows
+    int lw = int(std::ceil((maxX - minX) * ppu)) + 2 * kLayerPad;
+    int lh = int(std::ceil((maxY - minY) * ppu)) + 2 * kLayerPad;
+    if (lw > 8192 || lh > 8192) return 0;
+    if (!floor_ || key != floorKey_) {
+        if (floor_ && (floorW_ != lw || floorH_ != lh)) {
+            SDL_DestroyTexture(floor_);
+            floor_ = nullptr;
+        }
+        if (!floor_) floor_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lw, lh);
+        if (!floor_) return 0;
+        floorW_ = lw;
+        floorH_ = lh;
+        floorMinX_ = minX;
+        floorMaxY_ = maxY;
+        SDL_SetTextureUserData(floor_, nullptr);  // new pixels: drawn again wherever it shows
+        // Over the background, as on screen: the layer is opaque and copied as it is.
+        layerList_.Begin(lw, lh);
+        layerList_.Clear(bg);
+        DrawList* screen = out_;
+        out_ = &layerList_;
+        for (size_t i = 0; i < n; ++i) {
+            const SpriteRenderer* s = sprites_[i].sprite;
+            if (!sprites_[i].shown || s->color.a <= 0) continue;
+            const Entity* e = s->entity;
+            Vec3 p = e->position();
+            float sw = s->size.x * e->localScale.x * ppu, sh = s->size.y * e->localScale.y * ppu;
+            drawSprite(sprites_[i], (p.x - minX) * ppu + kLayerPad, (maxY - p.y) * ppu + kLayerPad, sw, sh, 0,
+                       s->color.a);
+        }
+        out_ = screen;
+        SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+        SDL_SetRenderTarget(sdl_, floor_);
+        layerList_.Invalidate();
+        layerList_.Flush(sdl_, false);
+        SDL_SetRenderTarget(sdl_, target);
+        floorKey_ = key;
+    }
+    SDL_SetTextureBlendMode(floor_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(floor_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(floor_, 255);
+    Vec2 at = view.ToScreen(floorMinX_, floorMaxY_);
+    out_->Copy(floor_, {int(std::lround(at.x)) - kLayerPad, int(std::lround(at.y)) - kLayerPad, floorW_, floorH_});
+    return n;
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): position and size
@@ -337,33 +449,39 @@ void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, 
 
 // ---- UI ----
 
-void Renderer::drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
-                        const InputField* focused, bool caretOn) {
-    if (!e->activeSelf || e->destroyed) return;
-    const Controls& c = controlsOf(e);
-    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
-    if (alpha <= 0) return;  // nothing below a clear group shows either
-    if (c.draws()) {
-        Placement placed = ui::PlacementOf(e, map.canvasWidth());
-        Rect screen = map.ToScreen(placed.rect);
-        if (!offScreen(screen, map.screenW, map.screenH))
-            drawControls(c, alpha, screen, map.scale() * placed.scale, focused, caretOn);
-    }
-    for (const Entity* child : e->children) drawTree(child, alpha, map, focused, caretOn);
+Placement Renderer::placementOf(const Entity* e, const Controls& c, const Placement& parent, float canvasW) {
+    if (!e->parent) return {{0, 0, canvasW, kReferenceHeight}, 1};
+    if (c.canvas) return ui::WorldCanvasPlacement(c.rt);
+    return ui::PlacementIn(parent, c.rt, c.fit);
 }
 
-void Renderer::listTree(const Entity* e, float parentAlpha, const CanvasMapping& map) {
+// World canvases are small and drawn as they are listed (labels over monsters).
+void Renderer::drawTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map) {
     if (!e->activeSelf || e->destroyed) return;
     const Controls& c = controlsOf(e);
     float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
     if (alpha <= 0) return;  // nothing below a clear group shows either
+    Placement placed = placementOf(e, c, parent, map.canvasWidth());
     if (c.draws()) {
-        Placement placed = ui::PlacementOf(e, map.canvasWidth());
+        Rect screen = map.ToScreen(placed.rect);
+        if (!offScreen(screen, map.screenW, map.screenH))
+            drawControls(c, alpha, screen, map.scale() * placed.scale, nullptr, false);
+    }
+    for (const Entity* child : e->children) drawTree(child, alpha, placed, map);
+}
+
+void Renderer::listTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map) {
+    if (!e->activeSelf || e->destroyed) return;
+    const Controls& c = controlsOf(e);
+    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
+    if (alpha <= 0) return;  // nothing below a clear group shows either
+    Placement placed = placementOf(e, c, parent, map.canvasWidth());
+    if (c.draws()) {
         Rect screen = map.ToScreen(placed.rect);
         if (!offScreen(screen, map.screenW, map.screenH))
             items_.push_back({e, &c, alpha, screen, false, map.scale() * placed.scale});
     }
-    for (const Entity* child : e->children) listTree(child, alpha, map);
+    for (const Entity* child : e->children) listTree(child, alpha, placed, map);
 }
 
 bool Renderer::opaqueArea(const Item& it, float uiScale, Rect& out) {
@@ -474,7 +592,7 @@ bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int 
     // rows instead of resampling every pixel.
     SDL_Rect d{int(std::lround(dst.x + (dst.w - float(w)) / 2)) + ink.x,
                int(std::lround(dst.y + (dst.h - float(h)) / 2)) + ink.y, ink.w, ink.h};
-    list_.Copy(tex, d, flip);
+    out_->Copy(tex, d, flip);
     return true;
 }
 
@@ -491,7 +609,7 @@ bool Renderer::drawFrame(const std::string& name, const Rect& screen, const Colo
     if (!tex) return false;
     SDL_SetTextureAlphaMod(tex, own ? Uint8(std::min(255, c.a * 255 / own)) : 0);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    list_.Copy(tex, {x0, y0, w, h});
+    out_->Copy(tex, {x0, y0, w, h});
     return true;
 }
 
@@ -534,7 +652,7 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
     float room = inner.w - 2 * pad;
     float shift = !empty && textW > room ? textW - room : 0;
     SDL_Rect clip{int(inner.x), int(inner.y), int(inner.w), int(inner.h)};
-    list_.SetClip(&clip);
+    out_->SetClip(&clip);
     if (!shown.empty())
         drawText(&f.text, shown, color, alpha,
                  {inner.x + pad - shift, inner.y, room + shift + 1, inner.h}, px,
@@ -544,7 +662,7 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
         fillRect({x, inner.y + inner.h * 0.2f, std::max(1.f, 2 * scale), inner.h * 0.6f},
                  faded(Color::Black(), alpha));
     }
-    list_.SetClip(nullptr);
+    out_->SetClip(nullptr);
 }
 
 void Renderer::drawText(const void* owner, const std::string& text, const Color& color,
@@ -555,7 +673,7 @@ void Renderer::drawText(const void* owner, const std::string& text, const Color&
     Uint8 a = channel(alpha * color.a);
     if (a == 0) return;
     SDL_SetTextureAlphaMod(b->texture, a);
-    list_.Copy(b->texture, {int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h});
+    out_->Copy(b->texture, {int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h});
 }
 
 void Renderer::drawLabel(const void* owner, const std::string& label, const Rect& screen,
@@ -573,7 +691,7 @@ void Renderer::fillRect(const Rect& r, const Color& c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = sdlColor(c);
     // Opaque fills need no blending, which the software renderer would do anyway.
-    list_.Fill({r.x, r.y, r.w, r.h}, s, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    out_->Fill({r.x, r.y, r.w, r.h}, s, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c) {
@@ -584,7 +702,7 @@ void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c
     for (auto& p : points) verts.push_back({p, s, {0, 0}});
     std::vector<int> indices;  // a fan: every shape here is convex
     for (int i = 1; i + 1 < int(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    list_.Geometry(verts.data(), int(verts.size()), indices.data(), int(indices.size()));
+    out_->Geometry(verts.data(), int(verts.size()), indices.data(), int(indices.size()));
 }
 
 void Renderer::fillEllipse(float cx, float cy, float rx, float ry, const Color& c) {

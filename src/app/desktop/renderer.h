@@ -39,6 +39,8 @@ class Renderer {
     // The next frame is drawn whole (the window was uncovered, or its pixels lost).
     void Invalidate() { list_.Invalidate(); }
     const DrawList& drawList() const { return list_; }
+    // The floor layer is made again at the next frame (tests).
+    void ForgetFloor() { floorKey_ = 0; }
     // The world fades in from the background over a short time (a new floor).
     void FadeInWorld(float seconds = 0.4f);
 
@@ -64,6 +66,8 @@ class Renderer {
         const Text* text = nullptr;
         const CanvasGroup* group = nullptr;
         const Canvas* canvas = nullptr;
+        const RectTransform* rt = nullptr;
+        const FitInParent* fit = nullptr;
         bool draws() const { return image || slider || joystick || input || text; }
     };
     struct SpriteSlot {
@@ -83,8 +87,9 @@ class Renderer {
     Vec3 smoothed(const Entity* e, const Rigidbody2D* body) const;
 
     void drawWorld(const Scene& scene, int w, int h);
-    void drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
-                  const InputField* focused, bool caretOn);
+    // Draws the leading still sprites as one layer; returns how many it covers (0: none).
+    size_t floorLayer(const WorldView& view, SDL_Color bg);
+    void drawTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map);
     // One control of the interface in drawing order, where it lands on screen.
     struct Item {
         const Entity* entity;
@@ -94,7 +99,9 @@ class Renderer {
         bool hidden;
         float scale;  // of the interface and the fitted panels above it
     };
-    void listTree(const Entity* e, float parentAlpha, const CanvasMapping& map);
+    // Placed as ui::PlacementOf places it, a step down from its parent's placement.
+    Placement placementOf(const Entity* e, const Controls& c, const Placement& parent, float canvasW);
+    void listTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map);
     // Marks the controls an opaque one above covers; true when one covers the window.
     bool hideCovered(const CanvasMapping& map);
     bool opaqueArea(const Item& it, float uiScale, Rect& out);
@@ -130,7 +137,14 @@ class Renderer {
     TextCache text_;
     ArtCache art_;
     DrawList list_;
+    DrawList* out_ = &list_;  // where drawing goes: the screen's list, or the floor layer's
     bool keepsPixels_ = false;
+    // The still floor as one texture (floorLayer).
+    DrawList layerList_;
+    SDL_Texture* floor_ = nullptr;
+    int floorW_ = 0, floorH_ = 0;
+    float floorMinX_ = 0, floorMaxY_ = 0;
+    uint64_t floorKey_ = 0;
 
     uint64_t seenVersion_ = ~uint64_t(0);
     bool firstFrame_ = true;
