@@ -190,6 +190,8 @@ void setUp(Game& game, Screen screen) {
         unit->Hp = unit->MaxHp = 1e9f;
         unit->PhysicalAtk = 5;
         unit->needExp = 1e9f;
+        // The slime outlives the ten minutes: the battle goes on on screen.
+        if (auto* slime = FightManager::instance->Player->GetComponent<FightUnit>()) slime->Hp = slime->MaxHp = 1e9f;
         unit->StartFihgt();
         game.Step(600);
     }

@@ -183,6 +183,7 @@ void Scene::refreshRun(Component* c) {
 }
 
 void Scene::OnActiveChanged(Entity* e) {
+    ++activityVersion_;
     for (size_t i = 0; i < e->components.size(); ++i) {
         Component* c = e->components[i].get();
         refreshRun(c);

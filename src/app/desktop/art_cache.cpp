@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -225,8 +226,13 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
                            SDL_Rect* ink) {
     if (w < 1 || h < 1 || w > 4096 || h > 4096) return nullptr;
     quarterTurns = ((quarterTurns % 4) + 4) % 4;
-    std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
-    if (quarterTurns) key += 'r' + std::to_string(quarterTurns);
+    // The key is built in a buffer kept from call to call: no allocation a frame.
+    std::string& key = key_;
+    char digits[32];
+    key.assign(name);
+    key += '@';
+    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "%dx%d", w, h)));
+    if (quarterTurns) key.append(digits, size_t(std::snprintf(digits, sizeof digits, "r%d", quarterTurns)));
     if (SDL_Texture* t = lookup(key, opaque, ink)) return t;
     bool odd = quarterTurns % 2 == 1;
     int rw = odd ? h : w, rh = odd ? w : h;
@@ -267,8 +273,10 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
     if (w < 1 || h < 1 || w > 4096 || h > 4096 || border < 1) return nullptr;
     border = std::min({border, w / 2, h / 2});
     if (border < 1) return nullptr;
-    std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h) + '/' +
-                      std::to_string(border) + '/' + std::to_string(tintRgba);
+    std::string& key = key_;
+    char digits[64];
+    key.assign(name);
+    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "#%dx%d/%d/%u", w, h, border, unsigned(tintRgba))));
     if (SDL_Texture* t = lookup(key, nullptr)) return t;
     SDL_Surface* raw = rasterise(name, 4 * border, 4 * border);
     if (!raw) return nullptr;

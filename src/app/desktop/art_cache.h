@@ -70,4 +70,5 @@ class ArtCache {
     std::unordered_map<std::string, Entry> textures_;
     std::list<std::string> lru_;  // most recently used first
     uint64_t frame_ = 0;
+    std::string key_;  // the key being looked up
 };

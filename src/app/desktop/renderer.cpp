@@ -68,7 +68,10 @@ void Renderer::FadeInWorld(float seconds) {
 // ---- the lists ----
 
 void Renderer::refresh(const Scene& scene) {
-    if (scene.structureVersion() == seenVersion_) return;
+    if (scene.structureVersion() == seenVersion_) {
+        if (scene.activityVersion() != seenActivity_) listShown(scene);
+        return;
+    }
     seenVersion_ = scene.structureVersion();
     controls_.clear();
     bodies_.clear();
@@ -104,9 +107,31 @@ void Renderer::refresh(const Scene& scene) {
         }
     }
     // Creation order breaks ties, as the components list is in creation order.
+    sortSprites(scene);
+}
+
+void Renderer::sortSprites(const Scene& scene) {
     std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteSlot& a, const SpriteSlot& b) {
         return a.sprite->sortingOrder < b.sprite->sortingOrder;
     });
+    listShown(scene);
+}
+
+// Most sprites and world canvases belong to pooled objects, switched off: the
+// frame looks only at those whose entity is on.
+void Renderer::listShown(const Scene& scene) {
+    // An order changed while switched off is put right before the sprite shows.
+    for (size_t i = 1; i < sprites_.size(); ++i)
+        if (sprites_[i].sprite->sortingOrder < sprites_[i - 1].sprite->sortingOrder) return sortSprites(scene);
+    seenActivity_ = scene.activityVersion();
+    shownSprites_.clear();
+    for (SpriteSlot& slot : sprites_) {
+        if (slot.sprite->entity->activeInHierarchy()) shownSprites_.push_back(&slot);
+        else slot.shown = false;
+    }
+    shownCanvases_.clear();
+    for (const WorldCanvas& wc : worldCanvases_)
+        if (wc.canvas->entity->activeInHierarchy()) shownCanvases_.push_back(&wc);
 }
 
 const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
@@ -168,7 +193,8 @@ bool Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     if (worldHidden) {
         clearOnly();
         // Still seen as there: uncovered, the world shows at once, not fading in.
-        for (SpriteSlot& slot : sprites_) {
+        for (SpriteSlot* shown : shownSprites_) {
+            SpriteSlot& slot = *shown;
             bool on = slot.sprite->IsActiveAndEnabled();
             if (on && !slot.shown) slot.appearedAt = firstFrame_ ? -1e9 : now_;
             slot.shown = on;
@@ -213,8 +239,8 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
     bool sorted = true;
     int lastOrder = std::numeric_limits<int>::min();
     size_t layered = floorLayer(view, bg);
-    for (size_t i = 0; i < sprites_.size(); ++i) {
-        SpriteSlot& slot = sprites_[i];
+    for (size_t i = 0; i < shownSprites_.size(); ++i) {
+        SpriteSlot& slot = *shownSprites_[i];
         const SpriteRenderer* s = slot.sprite;
         if (s->sortingOrder < lastOrder) sorted = false;
         lastOrder = s->sortingOrder;
@@ -245,13 +271,11 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
         }
         drawSprite(slot, cx, cy, sw, sh, stretch, alpha);
     }
-    if (!sorted)  // an order changed at run time: sort again for the next frame
-        std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteSlot& a, const SpriteSlot& b) {
-            return a.sprite->sortingOrder < b.sprite->sortingOrder;
-        });
+    if (!sorted) sortSprites(scene);  // an order changed at run time: sorted again for the next frame
 
     // Canvases that hang under world entities draw over the sprites, at their entity.
-    for (const WorldCanvas& wc : worldCanvases_) {
+    for (const WorldCanvas* shown : shownCanvases_) {
+        const WorldCanvas& wc = *shown;
         if (!wc.canvas->IsActiveAndEnabled()) continue;
         Vec3 p = smoothed(wc.canvas->entity, wc.body);
         CanvasMapping map{w, h};
@@ -282,19 +306,6 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
 }
 
 namespace {
-uint64_t mixIn(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdull;
-    return h ^ (h >> 32);
-}
-uint64_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-uint64_t mixIn(uint64_t h, const Color& c) {
-    return mixIn(mixIn(h, bitsOf(c.r) | bitsOf(c.g) << 32), bitsOf(c.b) | bitsOf(c.a) << 32);
-}
 constexpr int kLayerPad = 2;
 }  // namespace
 
@@ -303,17 +314,27 @@ size_t Renderer::floorLayer(const WorldView& view, SDL_Color bg) {
     // nor breathe (tiles, fog). Drawn once into a texture of their own, they
     // are one opaque copy a frame until one of them changes.
     size_t n = 0;
-    while (n < sprites_.size() && !sprites_[n].lively && !sprites_[n].body) ++n;
+    while (n < shownSprites_.size() && !shownSprites_[n]->lively && !shownSprites_[n]->body) ++n;
     if (n < 2) return 0;
     float ppu = view.ppu;
-    uint64_t key = mixIn(bitsOf(ppu), uint64_t(bg.r) | uint64_t(bg.g) << 8 | uint64_t(bg.b) << 16);
+    // Each sprite is compared with what the layer holds of it: no hashing of names.
+    bool changed = floorPpu_ != ppu || !(floorBg_ == Color::Rgb(bg.r, bg.g, bg.b));
+    if (floorStill_.size() != n) {
+        floorStill_.assign(n, {});
+        changed = true;
+    }
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
     bool fading = false;
     for (size_t i = 0; i < n; ++i) {
-        SpriteSlot& slot = sprites_[i];
+        SpriteSlot& slot = *shownSprites_[i];
         const SpriteRenderer* s = slot.sprite;
-        if (!s->IsActiveAndEnabled()) {
+        Still& was = floorStill_[i];
+        bool on = s->IsActiveAndEnabled();
+        if (!on) {
             slot.shown = false;
+            if (was.on || was.sprite != s) changed = true;
+            was.on = false;
+            was.sprite = s;
             continue;
         }
         if (!slot.shown) {
@@ -321,30 +342,29 @@ size_t Renderer::floorLayer(const WorldView& view, SDL_Color bg) {
             slot.appearedAt = firstFrame_ ? -1e9 : now_;
         }
         if (now_ - slot.appearedAt < kAppearSeconds) fading = true;
-        if (s->color.a <= 0) continue;
         const Entity* e = s->entity;
         Vec3 p = e->position();
         float sw = s->size.x * e->localScale.x, sh = s->size.y * e->localScale.y;
-        key = mixIn(key, reinterpret_cast<uintptr_t>(s));
-        key = mixIn(key, bitsOf(p.x) | bitsOf(p.y) << 32);
-        key = mixIn(key, bitsOf(sw) | bitsOf(sh) << 32);
-        key = mixIn(key, bitsOf(e->rotation) | uint64_t(s->shape) << 32);
-        key = mixIn(key, s->color);
-        key = mixIn(key, s->labelColor);
-        key = mixIn(key, std::hash<std::string>{}(s->sprite));
-        key = mixIn(key, std::hash<std::string>{}(s->label));
+        if (!was.on || was.sprite != s || !(was.at == p) || was.w != sw || was.h != sh || was.rotation != e->rotation ||
+            was.shape != s->shape || !(was.color == s->color) || !(was.labelColor == s->labelColor) ||
+            was.picture != s->sprite || was.label != s->label) {
+            changed = true;
+            was = {true, s, p, sw, sh, e->rotation, s->shape, s->color, s->labelColor, s->sprite, s->label};
+        }
+        if (s->color.a <= 0) continue;
         float reach = std::hypot(sw, sh) / 2;
         minX = std::min(minX, p.x - reach);
         maxX = std::max(maxX, p.x + reach);
         minY = std::min(minY, p.y - reach);
         maxY = std::max(maxY, p.y + reach);
     }
+    if (changed) floorMade_ = false;
     if (fading) return 0;  // drawn one by one while something fades in
     if (minX > maxX) return n;  // nothing of it shows
     int lw = int(std::ceil((maxX - minX) * ppu)) + 2 * kLayerPad;
     int lh = int(std::ceil((maxY - minY) * ppu)) + 2 * kLayerPad;
     if (lw > 8192 || lh > 8192) return 0;
-    if (!floor_ || key != floorKey_) {
+    if (!floor_ || !floorMade_) {
         if (floor_ && (floorW_ != lw || floorH_ != lh)) {
             SDL_DestroyTexture(floor_);
             floor_ = nullptr;
@@ -362,12 +382,13 @@ size_t Renderer::floorLayer(const WorldView& view, SDL_Color bg) {
         DrawList* screen = out_;
         out_ = &layerList_;
         for (size_t i = 0; i < n; ++i) {
-            const SpriteRenderer* s = sprites_[i].sprite;
-            if (!sprites_[i].shown || s->color.a <= 0) continue;
+            const SpriteSlot& slot = *shownSprites_[i];
+            const SpriteRenderer* s = slot.sprite;
+            if (!slot.shown || s->color.a <= 0) continue;
             const Entity* e = s->entity;
             Vec3 p = e->position();
             float sw = s->size.x * e->localScale.x * ppu, sh = s->size.y * e->localScale.y * ppu;
-            drawSprite(sprites_[i], (p.x - minX) * ppu + kLayerPad, (maxY - p.y) * ppu + kLayerPad, sw, sh, 0,
+            drawSprite(slot, (p.x - minX) * ppu + kLayerPad, (maxY - p.y) * ppu + kLayerPad, sw, sh, 0,
                        s->color.a);
         }
         out_ = screen;
@@ -376,7 +397,9 @@ size_t Renderer::floorLayer(const WorldView& view, SDL_Color bg) {
         layerList_.Invalidate();
         layerList_.Flush(sdl_, false);
         SDL_SetRenderTarget(sdl_, target);
-        floorKey_ = key;
+        floorMade_ = true;
+        floorPpu_ = ppu;
+        floorBg_ = Color::Rgb(bg.r, bg.g, bg.b);
     }
     SDL_SetTextureBlendMode(floor_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(floor_, 255, 255, 255);

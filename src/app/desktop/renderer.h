@@ -40,7 +40,7 @@ class Renderer {
     void Invalidate() { list_.Invalidate(); }
     const DrawList& drawList() const { return list_; }
     // The floor layer is made again at the next frame (tests).
-    void ForgetFloor() { floorKey_ = 0; }
+    void ForgetFloor() { floorMade_ = false; }
     // The world fades in from the background over a short time (a new floor).
     void FadeInWorld(float seconds = 0.4f);
 
@@ -83,6 +83,8 @@ class Renderer {
     };
 
     void refresh(const Scene& scene);
+    void listShown(const Scene& scene);
+    void sortSprites(const Scene& scene);
     const Controls& controlsOf(const Entity* e);
     Vec3 smoothed(const Entity* e, const Rigidbody2D* body) const;
 
@@ -144,13 +146,30 @@ class Renderer {
     SDL_Texture* floor_ = nullptr;
     int floorW_ = 0, floorH_ = 0;
     float floorMinX_ = 0, floorMaxY_ = 0;
-    uint64_t floorKey_ = 0;
+    // What the layer was made of, to tell when it must be made again.
+    struct Still {
+        bool on = false;
+        const SpriteRenderer* sprite = nullptr;
+        Vec3 at;
+        float w = 0, h = 0, rotation = 0;
+        SpriteShape shape = SpriteShape::Rect;
+        Color color, labelColor;
+        std::string picture, label;
+    };
+    std::vector<Still> floorStill_;
+    float floorPpu_ = 0;
+    Color floorBg_;
+    bool floorMade_ = false;
 
     uint64_t seenVersion_ = ~uint64_t(0);
     bool firstFrame_ = true;
     std::vector<SpriteSlot> sprites_;  // by sorting order, then creation order
     std::vector<const Camera*> cameras_;
     std::vector<WorldCanvas> worldCanvases_;
+    // The sprites and world canvases whose entity is on, in the same order.
+    std::vector<SpriteSlot*> shownSprites_;
+    std::vector<const WorldCanvas*> shownCanvases_;
+    uint64_t seenActivity_ = ~uint64_t(0);
     std::unordered_map<const Entity*, const Rigidbody2D*> bodies_;
     std::unordered_map<const Entity*, Controls> controls_;
     std::vector<std::pair<int, const Entity*>> rootCanvases_;
