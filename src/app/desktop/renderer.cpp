@@ -431,7 +431,9 @@ void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, 
             th = std::max(1, int(std::lround(cy + ah / 2)) - y0);
             dst = {float(x0), float(y0), float(tw), float(th)};
         }
-        if (drawPicture(s->sprite, dst, tw, th, Color::White(), alpha, e->rotation, flip)) return;
+        // A breath's sizes are all stretched from one picture, made at the first of them.
+        int near = slot.lively ? int(std::ceil(0.1f * std::max(aw, ah))) : 0;
+        if (drawPicture(s->sprite, dst, tw, th, Color::White(), alpha, e->rotation, flip, near)) return;
     }
     Color c = faded(s->color, alpha / std::max(s->color.a, 1e-6f));
     float rad = -e->rotation * kPi / 180;  // y down on screen
@@ -594,14 +596,14 @@ void Renderer::drawImage(const Image& img, const Rect& screen, float alpha, floa
 }
 
 bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int h,
-                           const Color& tint, float alpha, float angle, int flip) {
+                           const Color& tint, float alpha, float angle, int flip, int near) {
     // Pictures turn in quarters (fog lies at random angles): each turn is made
     // once, so every frame is a plain copy.
     int turns = int(std::lround(-angle / 90));
     if (turns % 2 != 0) std::swap(w, h);
     bool opaque = false;
     SDL_Rect ink{0, 0, w, h};
-    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns, &ink);
+    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns, &ink, near);
     if (!tex) return false;
     if (turns % 2 != 0) std::swap(w, h);
     if (flip & SDL_FLIP_HORIZONTAL) ink.x = w - ink.x - ink.w;  // the margins swap sides too

@@ -128,7 +128,7 @@ class Renderer {
     bool drawFrame(const std::string& name, const Rect& screen, const Color& tint, float ownAlpha,
                    float border);
     bool drawPicture(const std::string& name, const Rect& dst, int w, int h, const Color& tint,
-                     float alpha, float angle = 0, int flip = 0);
+                     float alpha, float angle = 0, int flip = 0, int near = 0);
 
     void fillRect(const Rect& screen, const Color& c);
     void fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c);
