@@ -33,7 +33,7 @@ class DrawList {
     // The last Flush: cells drawn again and in how many boxes (tests, benchmarks).
     int redrawnCells() const { return redrawnCells_; }
     int redrawnBoxes() const { return int(boxes_.size()); }
-    static constexpr int kCell = 32;
+    static constexpr int kCell = 16;
 
   private:
     enum class Kind : uint8_t { Clear, Fill, Copy, Geometry };
