@@ -72,6 +72,10 @@ TEST(CommandLine, BadNumbersAndEmptyValuesAreRefusedByName) {
         {{"--font", ""}, "--font"},
         {{"--script", dir.str()}, "文件夹"},
         {{"--seconds"}, "--seconds"},
+        {{"--away", "-5"}, "--away"},
+        {{"--away", "nan"}, "--away"},
+        {{"--away", "60", "--demo"}, "--away"},
+        {{"--away", "60", "--script", "run.txt"}, "away 命令"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));

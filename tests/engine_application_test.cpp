@@ -126,3 +126,40 @@ TEST(EngineApplication, QuitSetsTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+// Catch-up frames come in slices, run the scene's own frame with the catch-up's frame
+// time, stop when the scene says so or a scene switch is asked for, and then the
+// application's frames are the window's again.
+TEST(EngineApplication, CatchUpPlaysSlicesOfTheScenesFramesUntilItStops) {
+    struct Case {
+        int sliceFrames;  // 0: the whole catch-up in one call
+        int stopAfter, switchAfter;
+        std::vector<long> slices;  // frames per application frame until the catch-up is over
+    };
+    for (const Case& c : {Case{0, 25, -1, {25}}, Case{10, 25, -1, {10, 10, 5}}, Case{10, 25, 12, {10, 2}}}) {
+        App a;
+        a.app.Open(1);
+        Scene* s = a.app.scene();
+        int played = 0;
+        s->catchUpDt = 0.25f;
+        s->catchUp = [&] {
+            ++played;
+            if (played == c.switchAfter) a.app.LoadScene(0);
+            return played < c.stopAfter;
+        };
+        if (c.sliceFrames > 0) a.app.SetCatchUpSlice([&c](long frames) { return frames >= c.sliceFrames; });
+        std::vector<long> slices;
+        for (int guard = 0; guard < 10 && a.app.scene()->index == 1 && s->catchUp; ++guard) {
+            int before = played;
+            a.app.Frame(0.5f);
+            slices.push_back(played - before);
+        }
+        EXPECT_EQ(slices, c.slices) << c.sliceFrames << " " << c.stopAfter;
+        if (a.app.scene()->index != 1) continue;  // switched: the catch-up went with its scene
+        EXPECT_DOUBLE_EQ(s->time.time, 0.25 * c.stopAfter);
+        a.app.Frame(0.5f);  // over: the next frame is the application's own
+        EXPECT_DOUBLE_EQ(s->time.time, 0.25 * c.stopAfter + 0.5);
+    }
+}
+}  // namespace

@@ -43,6 +43,7 @@ protected:
         PersistentFiles::SimulateCrashBeforeRename(false);
         PersistentFiles::SimulateCrash(PersistentFiles::CrashPoint::none);
         PersistentFiles::AbortBatch();
+        PersistentFiles::HoldLandings(false);
         Log::SetSink(oldSink);
         PersistentFiles::SetFolder(oldFolder);
         SettingsStore::Reload();
@@ -369,6 +370,45 @@ TEST_F(EngineStorage, ReadsInsideABatchSeeWhatItWillWrite) {
     EXPECT_TRUE(PersistentFiles::CommitBatch());
     EXPECT_EQ(readRaw("a.dat"), "inner");
     EXPECT_FALSE(PersistentFiles::CommitBatch());  // none open
+}
+
+// The time away saves before every fight: while landings are held, the newest
+// whole save waits in memory (reads see it), and the disk only ever gets whole saves.
+TEST_F(EngineStorage, HeldLandingsKeepTheNewestSaveUntilItLands) {
+    ASSERT_TRUE(PersistentFiles::WriteAllText("a.dat", "1"));
+    ASSERT_TRUE(PersistentFiles::WriteAllText("b.dat", "1"));
+    auto save = [](const std::string& a, bool deleteB) {
+        PersistentFiles::BeginBatch();
+        PersistentFiles::WriteAllText("a.dat", a);
+        if (deleteB) PersistentFiles::Delete("b.dat");
+        else PersistentFiles::WriteAllText("b.dat", a);
+        return PersistentFiles::CommitBatch();
+    };
+    PersistentFiles::HoldLandings(true);
+    EXPECT_TRUE(PersistentFiles::HoldingLandings());
+    for (const char* v : {"2", "3"}) {
+        EXPECT_TRUE(save(v, false));
+        EXPECT_EQ(PersistentFiles::ReadAllText("a.dat"), v);
+        EXPECT_EQ(readRaw("a.dat"), "1");
+    }
+    EXPECT_TRUE(save("4", true));
+    EXPECT_FALSE(PersistentFiles::Present("b.dat"));
+    EXPECT_EQ(readRaw("b.dat"), "1");
+    EXPECT_TRUE(PersistentFiles::LandHeld());
+    EXPECT_EQ(listing(), (std::set<std::string>{"a.dat"}));
+    EXPECT_EQ(readRaw("a.dat"), "4");
+    // A write outside a save lands what is kept first, so the kept one never lands over it.
+    EXPECT_TRUE(save("5", false));
+    ASSERT_TRUE(PersistentFiles::WriteAllText("b.dat", "own"));
+    EXPECT_EQ(readRaw("a.dat"), "5");
+    EXPECT_EQ(readRaw("b.dat"), "own");
+    // Letting go lands the rest; then saves land at once again.
+    EXPECT_TRUE(save("6", false));
+    PersistentFiles::HoldLandings(false);
+    EXPECT_EQ(readRaw("a.dat"), "6");
+    EXPECT_TRUE(save("7", false));
+    EXPECT_EQ(readRaw("a.dat"), "7");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(EngineStorage, ABatchWithAFailedWriteLeavesTheOldSetWhole) {

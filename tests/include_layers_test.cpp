@@ -1,6 +1,5 @@
 // The folders of src/ are layers: a file includes only its own folder and the
-// folders below it, in the order docs/architecture.md writes down. The same page
-// lists the upward includes still to be taken out; the list may only shrink.
+// folders below it, in the order docs/architecture.md writes down.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,22 +76,13 @@ TEST(IncludeLayers, EveryFolderOfSrcHasItsPlace) {
     }
 }
 
-TEST(IncludeLayers, NoIncludeRunsUpwardButTheListedOnes) {
+TEST(IncludeLayers, NoIncludeRunsUpward) {
     std::vector<std::string> layers = block("layers");
     std::map<std::string, size_t> rank;
     for (size_t i = 0; i < layers.size(); ++i) rank[layers[i]] = i;
-    std::vector<std::string> listed = block("upward-includes");
-    std::set<std::string> known(listed.begin(), listed.end());
-    std::set<std::string> seen;
     for (const std::string& inc : crossFolderIncludes()) {
         std::string from = folderOf(inc), to = folderOf(inc.substr(inc.find("-> ") + 3));
         if (!rank.count(from) || !rank.count(to)) continue;  // the test above reports it
-        if (rank[to] < rank[from]) continue;
-        seen.insert(inc);
-        EXPECT_TRUE(known.count(inc))
-            << "upward include: " << inc << " (" << to << " is above " << from << ")";
+        EXPECT_LT(rank[to], rank[from]) << "upward include: " << inc << " (" << to << " is above " << from << ")";
     }
-    // A listed include that is gone comes off the list, so the list tells the truth.
-    for (const std::string& k : known)
-        EXPECT_TRUE(seen.count(k)) << "no longer upward, take it off the list: " << k;
 }

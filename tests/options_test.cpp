@@ -38,7 +38,7 @@ TEST(CommandLine, HelpReadmeAndParserAgree) {
     const std::map<std::string, std::string> sample = {
         {"--script", "run.txt"}, {"--seconds", "2"},    {"--dt", "0.5"},    {"--seed", "7"},
         {"--data-dir", "/tmp"},  {"--resources", "."}, {"--font", "f.ttf"}, {"--size", "800x600"},
-        {"--screenshot", "x.png"}, {"--frames", "2"}};
+        {"--screenshot", "x.png"}, {"--frames", "2"}, {"--away", "3600"}};
     for (const std::string& option : help) {
         std::vector<std::string> words{"slime-dungeon", option};
         if (auto it = sample.find(option); it != sample.end()) words.push_back(it->second);

@@ -16,9 +16,13 @@
 // A fresh folder per test, removed afterwards.
 struct TempDir {
     std::filesystem::path path;
-    TempDir() {
+    // `inMemory`: on tmpfs where there is one, for runs that save before every idle fight.
+    explicit TempDir(bool inMemory = false) {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("slime-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::error_code ec;
+        auto root = inMemory && std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                             : std::filesystem::temp_directory_path();
+        path = root / ("slime-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~TempDir() {

@@ -113,3 +113,22 @@ TEST_F(WindowKeys, F11AndAltEnterToggleFullScreenAndKeepIt) {
     key(SDLK_RETURN);  // Enter alone is no toggle
     EXPECT_FALSE(fullscreen());
 }
+
+namespace {
+// Sent to the background and back (Android): the pump says so, once each; a quit ends the pumping.
+TEST_F(WindowKeys, BackgroundAndForegroundReachTheGameAndQuitEndsThePump) {
+    std::vector<std::string> heard;
+    pump->onBackground = [&] { heard.push_back("background"); };
+    pump->onForeground = [&] { heard.push_back("foreground"); };
+    for (Uint32 type : {Uint32(SDL_APP_WILLENTERBACKGROUND), Uint32(SDL_APP_DIDENTERFOREGROUND)}) {
+        SDL_Event ev{};
+        ev.type = type;
+        send(ev);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"background", "foreground"}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_FALSE(pump->Pump(scene.get(), input));
+}
+}  // namespace

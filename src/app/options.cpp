@@ -13,6 +13,7 @@ const char* UsageText() {
            "  --script FILE       执行自动化脚本（隐含 --headless）\n"
            "  --seconds N         无窗口时运行 N 秒游戏时间\n"
            "  --dt SECONDS        无窗口时每帧的时间（默认 1/60）\n"
+           "  --away SECONDS      无窗口：读取存档，先离线挂机 SECONDS 秒（隐含 --headless 与 --load）\n"
            "  --seed N            固定随机种子\n"
            "  --plain             去掉颜色标签（否则用 ANSI 颜色）\n"
            "  --load              以“读取游戏”开始\n"
@@ -102,6 +103,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.seconds = d;
+        } else if (a == "--away") {
+            if (!need(i, v)) return false;
+            if (!decimal(v, d) || d < 0 || d > kMaxRunSeconds) {
+                error = "--away 需要 0 到 " + std::to_string(long(kMaxRunSeconds)) + " 之间的秒数: " + v;
+                return false;
+            }
+            o.away = d;
+            o.headless = o.loadGame = true;
         } else if (a == "--dt") {
             if (!need(i, v)) return false;
             // Checked as the float the frames will use: 1e-50 is 0 there.
@@ -142,6 +151,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "未知选项: " + std::string(a);
             return false;
         }
+    }
+    if (o.away >= 0 && (!o.script.empty() || o.demo)) {
+        error = "--away 不能与 --script 或 --demo 一起使用（脚本里用 away 命令）";
+        return false;
     }
     return true;
 }

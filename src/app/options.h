@@ -27,6 +27,7 @@ struct Options {
     std::string resources;      // shipped data (Json/, Sounds/)
     std::string font;           // font file override
     double seconds = -1;        // game seconds to run headless; <0: until the run ends
+    double away = -1;           // headless: load the save and play this many seconds away first
     std::string script;         // automation script
     std::string screenshot;     // PNG written after `frames` frames
     int frames = 0;

@@ -3,18 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
+#include "combat/fighter_lists.h"
 #include "combat/monster_manager.h"
 #include "core/data_records.h"
 #include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/text_format.h"
-// The lists of a fighter are reflected through their base classes.
-#include "skills/skill_base.h"
-#include "talents/talent_base.h"
 
 namespace {
 // value = (b + g·L) + ⟦g·L·L·0.003⟧, single precision in this order.
@@ -26,6 +25,24 @@ float grow(float b, float g, int L) {
     float term = gll * 0.003f;
     return linear + RoundHalfEven(term);
 }
+
+// A list of entries made above combat, linked in the dump as the components
+// their kind says they are.
+template <class T, class Kind>
+class EntryListRef final : public ListRef {
+public:
+    EntryListRef(std::vector<T*>& list, const Kind* kind) : list_(list), kind_(kind) {}
+    size_t Size() const override { return list_.size(); }
+    void Resize(size_t n) override { list_.resize(n); }
+    void Element(size_t i, FieldVisitor& v) override {
+        std::string key = std::to_string(i);
+        v.ComponentLink(key.c_str(), list_[i] && kind_ ? kind_->AsComponent(list_[i]) : nullptr);
+    }
+
+private:
+    std::vector<T*>& list_;
+    const Kind* kind_;
+};
 }  // namespace
 
 void FightUnit::monsterGetData(int monster_id) { ApplyRow(MonsterManager::findMonsterData(monster_id)); }
@@ -218,8 +235,10 @@ void FightUnit::Reflect(FieldVisitor& v) {
     FIELD(talentGird);
     FIELD(skillGird);
     FIELD(relicsGird);
-    FIELD(mon_talent_list);
-    FIELD(mon_skill_list);
+    EntryListRef talents(mon_talent_list, fighter_lists::talents);
+    v.List("mon_talent_list", talents);
+    EntryListRef skills(mon_skill_list, fighter_lists::skills);
+    v.List("mon_skill_list", skills);
     FIELD(mon_relics_list);
     FIELD(mon_buff_list);
     FIELD(ExtraAtkSpeed);

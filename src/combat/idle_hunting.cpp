@@ -71,6 +71,7 @@ Routine MonsterManager::挂机逻辑() {
             IdleMap* map = IdleMap::Live();
             if (extrasOn() && map && (map->Place().当前难度 == 6 || map->Place().map_layers <= 24)) {
                 map->GoToNextLayers();
+                下楼后重新挂机_ = true;
                 Invoke([this] { 延迟下楼重新挂机(); }, 1.5f);
             }
         }
@@ -93,7 +94,10 @@ Routine MonsterManager::挂机逻辑() {
     }
 }
 
-void MonsterManager::延迟下楼重新挂机() { 开始挂机(); }
+void MonsterManager::延迟下楼重新挂机() {
+    下楼后重新挂机_ = false;
+    开始挂机();
+}
 
 namespace {
 // The last floor of a run outside endless mode, with nothing left on it: its

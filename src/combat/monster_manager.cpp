@@ -4,6 +4,7 @@
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/fighter_lists.h"
 #include "combat/monster_pools.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
@@ -13,7 +14,6 @@
 #include "engine/physics2d.h"
 #include "engine/random.h"
 #include "engine/scene.h"
-#include "skills/skill_manager.h"
 
 namespace {
 constexpr size_t kMaxLiveMonsters = 81;
@@ -87,7 +87,7 @@ void MonsterManager::赋予怪物生命值() {
         if (!u) continue;
         u->Hp = u->MaxHp = 5000;
         u->Mp = u->MaxMp = 300;
-        if (SkillManager::instance) SkillManager::instance->AddSkill(m, 19, 1, u->skillGird);
+        if (fighter_lists::skills) fighter_lists::skills->Give(m, 19, 1, u->skillGird);
     }
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Idle hunting.
     void 开始挂机();
+    // Hunting, or going down a floor to hunt again in a moment.
+    bool 挂机中() const { return is_begin || 下楼后重新挂机_; }
     void 停止挂机();
     // At a game over: hunting stops, so a revival or a load does not fight the same battle again.
     void 倒下时停止挂机();
@@ -68,4 +70,5 @@ public:
 private:
     int idleRoutine_ = 0;
     bool 召唤提示已显示_ = false;
+    bool 下楼后重新挂机_ = false;
 };

@@ -7,6 +7,7 @@
 #include "combat/buff_manager.h"
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
+#include "combat/fighter_lists.h"
 #include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_pools.h"
@@ -18,8 +19,6 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "skills/skill_manager.h"
-#include "talents/talent_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
 
@@ -47,9 +46,9 @@ void MonsterUnit::Start() {
 }
 
 bool MonsterUnit::canEquipKing() const {
-    auto* skills = SkillManager::instance;
-    auto* talents = TalentManager::instance;
-    return (skills && !skills->skill_Prefab_List.empty()) || (talents && !talents->talent_Prefab_List.empty());
+    auto* skills = fighter_lists::skills;
+    auto* talents = fighter_lists::talents;
+    return (skills && skills->TemplateCount() > 0) || (talents && talents->TemplateCount() > 0);
 }
 
 void MonsterUnit::equipKingLater() {
@@ -64,28 +63,28 @@ void MonsterUnit::equipKingLater() {
 
 void MonsterUnit::initTalent() {
     // Capped at 100 by the manager.
-    if (auto* tm = TalentManager::instance) tm->AddTalent(entity, ID, LV, talentGird);
+    if (auto* talents = fighter_lists::talents) talents->Give(entity, ID, LV, talentGird);
 }
 
 void MonsterUnit::创造魔王() {
     if (ID < 99 || ID > 105) return;
-    if (auto* tm = TalentManager::instance) tm->AddTalent(entity, ID, 1, talentGird);
+    if (auto* talents = fighter_lists::talents) talents->Give(entity, ID, 1, talentGird);
     if (RunPlace::live && RunPlace::live->map_layers <= 1) {
         LV = 100;
         monsterGetData(ID);
     }
-    auto* skills = SkillManager::instance;
+    auto* skills = fighter_lists::skills;
     if (!skills) return;
     if (ID == 99) {
-        for (int id = 0; id < int(skills->skill_Prefab_List.size()); ++id)
-            skills->AddSkill(entity, id, Random::Range(90, 101), skillGird);
+        for (int id = 0; id < skills->TemplateCount(); ++id)
+            skills->Give(entity, id, Random::Range(90, 101), skillGird);
         return;
     }
     static const std::vector<int> common = {1, 5, 8, 9, 10, 11, 13, 14, 15, 16};
     static const std::vector<int> of101 = {1, 5, 8, 9, 3, 11, 13, 14, 15, 16};
     static const std::vector<int> of105 = {1, 5, 19, 9, 10, 11, 13, 14, 15, 16};
     const std::vector<int>& ids = ID == 101 ? of101 : ID == 105 ? of105 : common;
-    for (int id : ids) skills->AddSkill(entity, id, 100, skillGird);
+    for (int id : ids) skills->Give(entity, id, 100, skillGird);
 }
 
 void MonsterUnit::延迟显示领主() {

@@ -7,6 +7,7 @@
 #include "combat/battle_feedback.h"
 #include "combat/buff_manager.h"
 #include "combat/fight_manager.h"
+#include "combat/fighter_lists.h"
 #include "combat/monster_manager.h"
 #include "core/game_manager.h"
 #include "core/save_load_manager.h"
@@ -15,12 +16,6 @@
 #include "engine/saturate.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
-#include "relics/relics_base.h"
-#include "relics/relics_manager.h"
-#include "skills/skill_base.h"
-#include "skills/skill_manager.h"
-#include "talents/talent_base.h"
-#include "talents/talent_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/mes_manager.h"
 #include "ui/ui_manager.h"
@@ -123,15 +118,19 @@ void PlayerUnit::checkDeath() {
 
 void PlayerUnit::RemoveTalent(int talentID) {
     // The caller destroys the entity.
+    const auto* kind = fighter_lists::talents;
+    if (!kind) return;
     auto it = std::find_if(mon_talent_list.begin(), mon_talent_list.end(),
-                           [talentID](TalentBase* t) { return t && t->talentID == talentID; });
+                           [&](TalentBase* t) { return t && kind->IdOf(*t) == talentID; });
     if (it != mon_talent_list.end()) mon_talent_list.erase(it);
 }
 
 void PlayerUnit::RemoveSkill(int skillID) {
     // The caller destroys the entity.
+    const auto* kind = fighter_lists::skills;
+    if (!kind) return;
     auto it = std::find_if(mon_skill_list.begin(), mon_skill_list.end(),
-                           [skillID](SkillBase* s) { return s && s->skillID == skillID; });
+                           [&](SkillBase* s) { return s && kind->IdOf(*s) == skillID; });
     if (it != mon_skill_list.end()) mon_skill_list.erase(it);
 }
 
@@ -215,45 +214,20 @@ void PlayerUnit::ApplyRecord(FightUnit& f, const MonData& d) {
     f.entity->SetPosition({coord(d.monPostion.x), coord(d.monPostion.y), coord(d.monPostion.z)});
 }
 
+// What the entries are belongs to their own folders (combat/fighter_lists.h).
 TalentIdLvList PlayerUnit::怪物天赋转化为可存储数据(Entity* mon) {
-    TalentIdLvList list;
-    if (auto* f = fighterOf(mon))
-        for (TalentBase* t : f->mon_talent_list)
-            if (t) {
-                TalentIdLv saved;
-                saved.talentID = t->talentID;
-                saved.talentLV = t->talentLV;
-                list.talent_Id_Lv.push_back(saved);
-            }
-    return list;
+    auto* f = fighterOf(mon);
+    return f && fighter_lists::talents ? fighter_lists::talents->Save(*f) : TalentIdLvList{};
 }
 
 SkillIdLvList PlayerUnit::怪物技能转化为可存储数据(Entity* mon) {
-    SkillIdLvList list;
-    if (auto* f = fighterOf(mon))
-        for (SkillBase* s : f->mon_skill_list)
-            if (s) {
-                SkillIdLv saved;
-                saved.skillID = s->skillID;
-                saved.skillLV = s->skillLV;
-                saved.baseDamage = s->baseDamage;
-                list.skill_Id_Lv.push_back(saved);
-            }
-    return list;
+    auto* f = fighterOf(mon);
+    return f && fighter_lists::skills ? fighter_lists::skills->Save(*f) : SkillIdLvList{};
 }
 
 RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity* mon) {
-    // Only id and level are kept; the texts come from the table again.
-    RelicsDataList list;
-    if (auto* f = fighterOf(mon))
-        for (Entity* e : f->mon_relics_list)
-            if (auto* r = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr) {
-                Relics saved;
-                saved.relicsId = r->relicsId;
-                saved.relicsLv = r->relicsLv;
-                list.relics_list.push_back(saved);
-            }
-    return list;
+    auto* f = fighterOf(mon);
+    return f && fighter_lists::relics ? fighter_lists::relics->Save(*f) : RelicsDataList{};
 }
 
 void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
@@ -261,11 +235,7 @@ void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, cons
     if (!f) return;
     destroyChildren(f->talentGird);
     f->mon_talent_list.clear();
-    auto* talents = TalentManager::instance;
-    if (!talents) return;
-    // A saved level comes from a file: the manager caps it at 100; below 0 is no level play gives.
-    for (const TalentIdLv& saved : list.talent_Id_Lv)
-        talents->AddTalent(mon, saved.talentID, std::max(saved.talentLV, 0), f->talentGird);
+    if (fighter_lists::talents) fighter_lists::talents->Restore(mon, list);
 }
 
 void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list) {
@@ -273,14 +243,7 @@ void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, cons
     if (!f) return;
     destroyChildren(f->skillGird);
     f->mon_skill_list.clear();
-    auto* skills = SkillManager::instance;
-    if (!skills) return;
-    // The saved base damage keeps the devourer's growth.
-    for (const SkillIdLv& saved : list.skill_Id_Lv) {
-        size_t before = f->mon_skill_list.size();
-        skills->AddSkill(mon, saved.skillID, saved.skillLV, f->skillGird);
-        if (f->mon_skill_list.size() > before) f->mon_skill_list.back()->baseDamage = saved.baseDamage;
-    }
+    if (fighter_lists::skills) fighter_lists::skills->Restore(mon, list);
 }
 
 void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list, bool topGrid) {
@@ -288,15 +251,7 @@ void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, cons
     if (!f) return;
     destroyChildren(f->relicsGird);
     f->mon_relics_list.clear();
-    auto* relics = RelicsManager::instance;
-    if (!relics) return;
-    if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
-    for (const Relics& saved : list.relics_list) {
-        // A level from a file stays within what play can reach.
-        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
-        if (lv == 1) relics->AddRelics(saved.relicsId, mon);
-        else relics->AddRelicsAndLv(saved.relicsId, mon, lv);
-    }
+    if (fighter_lists::relics) fighter_lists::relics->Restore(mon, list, topGrid);
 }
 
 std::string PlayerUnit::CreateSerialNumber() {

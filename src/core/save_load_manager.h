@@ -49,8 +49,12 @@ public:
     // whether the save landed. Load-all needs the run itself, the player and the floor:
     // without them it is refused and changes nothing; it says whether the run was loaded,
     // and its answer names every file it did not load.
-    bool 保存所有数据();
-    bool 读取所有数据();
+    // Both drive every subsystem, so they are the game's flow above them all
+    // (game/save_all.cpp), which installs them here while the program starts.
+    static inline bool (*saveAll)(SaveLoadManager&) = nullptr;
+    static inline bool (*loadAll)(SaveLoadManager&) = nullptr;
+    bool 保存所有数据() { return saveAll && saveAll(*this); }
+    bool 读取所有数据() { return loadAll && loadAll(*this); }
     static constexpr const char* kSaveDone = "<color=red>保存成功！</color>";
     static constexpr const char* kSaveFailed =
         "<color=red>保存失败！存档没有写入，上一次的存档保持不变（请检查磁盘空间和存档文件夹）</color>";
@@ -78,11 +82,11 @@ public:
     bool autoSaving = false;
     // Writes of SaveJson that did not land, counted for the whole game.
     int failedSaves = 0;
+    // An automatic save that keeps failing says so once, not before every fight.
+    bool autoSaveFailing = false;
 
     void Reflect(FieldVisitor& v) override;
 
 private:
-    // An automatic save that keeps failing says so once, not before every fight.
-    bool autoSaveFailing_ = false;
     bool loadInto(const std::string& saveFileName, Reflectable& record);
 };

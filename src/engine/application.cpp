@@ -33,8 +33,22 @@ void Application::LoadSceneAsync(int index) {
     held_ = false;
 }
 
+long Application::CatchUp() {
+    Scene* s = scene_.get();
+    long played = 0;
+    while (s && s->catchUp && pending_ < 0 && asyncTarget_ < 0 && !quit_) {
+        s->Frame(s->catchUpDt);
+        ++played;
+        // The scene may have cleared it from inside the frame (a cancel pressed by a script).
+        if (s->catchUp && !s->catchUp()) s->catchUp = nullptr;
+        if (sliceOver_ && sliceOver_(played)) break;
+    }
+    return played;
+}
+
 void Application::Frame(float dt) {
-    if (scene_) scene_->Frame(dt);
+    if (scene_ && scene_->catchUp) CatchUp();
+    else if (scene_) scene_->Frame(dt);
     if (asyncTarget_ >= 0) {
         // The "background" build is spread over a few frames so a loading bar can move.
         progress_ += 0.25f;

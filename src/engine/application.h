@@ -26,7 +26,14 @@ public:
     bool quitRequested() const { return quit_; }
     Scene* scene() { return scene_.get(); }
     Services& services() { return services_; }
+    // One frame, or while the scene catches up a slice of its catch-up frames.
     void Frame(float unscaledDt);
+    // Plays the scene's catch-up frames until it stops them, a scene switch or quit,
+    // or the slice is used up; returns the frames played.
+    long CatchUp();
+    // How long a slice lasts: asked after each frame with the frames played so far.
+    // Unset, a slice is the whole catch-up (headless runs).
+    void SetCatchUpSlice(std::function<bool(long frames)> sliceOver) { sliceOver_ = std::move(sliceOver); }
 
 private:
     Services services_;
@@ -37,4 +44,5 @@ private:
     float progress_ = 0;
     bool held_ = false;  // the background load's scene waits at 0.9
     bool quit_ = false;
+    std::function<bool(long)> sliceOver_;
 };

@@ -54,6 +54,9 @@ struct Batch {
     std::unordered_map<std::string, size_t> index;
 };
 Batch batch;
+// Committed batches kept while landings are held, merged into one.
+Batch keptBatch;
+bool holdLandings = false;
 
 bool crashBeforeRename = false;
 PersistentFiles::CrashPoint crashPoint = PersistentFiles::CrashPoint::none;
@@ -391,17 +394,25 @@ bool failWrite(std::string* why, const std::string& reason) {
 }
 
 const Step* staged(const std::string& name) {
-    if (batch.depth == 0) return nullptr;
-    auto it = batch.index.find(name);
-    return it == batch.index.end() ? nullptr : &batch.steps[it->second];
+    if (batch.depth > 0)
+        if (auto it = batch.index.find(name); it != batch.index.end()) return &batch.steps[it->second];
+    if (keptBatch.steps.empty()) return nullptr;
+    auto it = keptBatch.index.find(name);
+    return it == keptBatch.index.end() ? nullptr : &keptBatch.steps[it->second];
 }
 
-void stage(const std::string& name, std::optional<std::string> text) {
-    auto [it, added] = batch.index.try_emplace(name, batch.steps.size());
+void stageInto(Batch& b, const std::string& name, std::optional<std::string> text) {
+    auto [it, added] = b.index.try_emplace(name, b.steps.size());
     if (added)
-        batch.steps.push_back(Step{name, std::move(text), {}});
+        b.steps.push_back(Step{name, std::move(text), {}});
     else
-        batch.steps[it->second].text = std::move(text);
+        b.steps[it->second].text = std::move(text);
+}
+void stage(const std::string& name, std::optional<std::string> text) { stageInto(batch, name, std::move(text)); }
+
+// A write outside a batch must not be overwritten later by an older kept one.
+void landKept() {
+    if (!keptBatch.steps.empty()) PersistentFiles::LandHeld();
 }
 
 void dropBatch() {
@@ -475,6 +486,7 @@ PersistentFiles::Lock PersistentFiles::LockFolder(std::string* why) {
 }
 
 void PersistentFiles::ReleaseFolder() {
+    landKept();  // kept for this folder, not the next
     if (batch.depth > 0) {
         Log::Error("数据文件夹已更换，未提交的保存被放弃");
         dropBatch();
@@ -599,6 +611,7 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& t
         stage(name, text);
         return true;
     }
+    landKept();
     std::string target = PathOf(name);
     std::string reason;
     if (!readyToWrite(reason)) {
@@ -642,6 +655,7 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
         stage(name, std::nullopt);
         return there;
     }
+    landKept();
     std::error_code ec;
     if (held.state != Held::open && !fs::is_directory(folder(), ec)) return false;  // nothing there to delete
     if (!ensureOpen(true, why)) return false;
@@ -662,6 +676,7 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
 }
 
 bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
+    landKept();
     if (!validName(from) || !validName(to) || staged(from) || staged(to)) return false;
     if (!ensureOpen(true)) return false;
     std::error_code ec;
@@ -682,6 +697,20 @@ std::optional<int> PersistentFiles::ParseBatchRecord(const std::string& text) {
 
 void PersistentFiles::BeginBatch() { ++batch.depth; }
 
+namespace {
+bool landSteps(std::vector<Step>& steps, std::string* why) {
+    std::string reason;
+    using CrashPoint = PersistentFiles::CrashPoint;
+    CrashPoint crashAt = crashPoint == CrashPoint::none && crashBeforeRename ? CrashPoint::beforeRecord : crashPoint;
+    if (land(steps, reason, crashAt)) return true;
+    if (held.pending)
+        Log::Error("保存没有全部完成，新的存档已记下，下次使用数据文件夹时完成: " + folder() + "（" + reason + "）");
+    else
+        Log::Error("保存失败，原来的存档保持不变: " + folder() + "（" + reason + "）");
+    return failWrite(why, reason);
+}
+}  // namespace
+
 bool PersistentFiles::CommitBatch(std::string* why) {
     if (batch.depth == 0) {
         if (why) *why = "没有进行中的保存";
@@ -691,15 +720,29 @@ bool PersistentFiles::CommitBatch(std::string* why) {
     std::vector<Step> steps = std::move(batch.steps);
     dropBatch();
     if (steps.empty()) return true;
-    std::string reason;
-    CrashPoint crashAt = crashPoint == CrashPoint::none && crashBeforeRename ? CrashPoint::beforeRecord : crashPoint;
-    if (land(steps, reason, crashAt)) return true;
-    if (held.pending)
-        Log::Error("保存没有全部完成，新的存档已记下，下次使用数据文件夹时完成: " + folder() + "（" + reason + "）");
-    else
-        Log::Error("保存失败，原来的存档保持不变: " + folder() + "（" + reason + "）");
-    return failWrite(why, reason);
+    // Over what is kept: kept while held, else landed with it, the newer text winning.
+    if (holdLandings || !keptBatch.steps.empty()) {
+        for (Step& step : steps) stageInto(keptBatch, step.name, std::move(step.text));
+        if (holdLandings) return true;
+        steps = std::move(keptBatch.steps);
+        keptBatch = Batch{};
+    }
+    return landSteps(steps, why);
 }
 
 void PersistentFiles::AbortBatch() { dropBatch(); }
+
+void PersistentFiles::HoldLandings(bool hold) {
+    holdLandings = hold;
+    if (!hold) landKept();
+}
+bool PersistentFiles::HoldingLandings() { return holdLandings; }
+
+bool PersistentFiles::LandHeld(std::string* why) {
+    // A batch in hand lands it with its own commit.
+    if (keptBatch.steps.empty() || batch.depth > 0) return true;
+    std::vector<Step> steps = std::move(keptBatch.steps);
+    keptBatch = Batch{};
+    return landSteps(steps, why);
+}
 bool PersistentFiles::InBatch() { return batch.depth > 0; }

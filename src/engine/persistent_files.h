@@ -62,6 +62,14 @@ public:
     static bool CommitBatch(std::string* why = nullptr);
     static void AbortBatch();
     static bool InBatch();
+    // A run that saves far faster than a disk flushes (the time away played at once):
+    // while held, a committed batch is kept in memory, merged over the one kept
+    // before, and reads see it; LandHeld lands it as one batch. Whatever is on disk
+    // is still one whole save. A write or delete outside a batch lands it first, and
+    // releasing the hold lands it.
+    static void HoldLandings(bool hold);
+    static bool HoldingLandings();
+    static bool LandHeld(std::string* why = nullptr);
 
     // Writes that failed since the last reset, so a front end can report them at exit.
     static int FailedWrites();

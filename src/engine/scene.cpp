@@ -1,3 +1,4 @@
+#include <chrono>
 #include "engine/scene.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ void Services::FillDefaults() {
     if (!audio) audio = &audioStandIn;
     if (!clipboard) clipboard = &clipboardStandIn;
     if (!ads) ads = &adsStandIn;
+    if (!wallClock)
+        wallClock = [] {
+            return int64_t(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count());
+        };
 }
 
 Scene::Scene(int idx, Services* services)

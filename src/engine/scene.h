@@ -64,6 +64,12 @@ public:
     Physics2D physics;
     Services& services() { return *services_; }
 
+    // Frames played at once, without drawing (the time spent away): while set, the
+    // application plays frames of `catchUpDt` in place of its own, a slice at a time,
+    // asking after each frame whether to go on; it is cleared when it says no.
+    std::function<bool()> catchUp;
+    float catchUpDt = 1.0f / 60.0f;
+
     // Operations bound to buttons, by name, for the automation script.
     std::map<std::string, std::function<void()>> operations;
     void BindOperation(const std::string& name, std::function<void()> fn);

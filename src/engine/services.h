@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -111,6 +112,9 @@ struct Services {
     IClipboard* clipboard = nullptr;
     IAdBridge* ads = nullptr;
     SceneLoader* loader = nullptr;
+    // Wall-clock seconds since 1970 (the time spent away is measured with it); a test
+    // sets its own, FillDefaults the system's.
+    std::function<int64_t()> wallClock;
     // Width of the window's UI canvas in reference units (its shape decides it),
     // kept up to date by a front end with a window.
     float canvasWidth = 1920;

@@ -5,6 +5,7 @@
 #include "combat/monster_manager.h"
 #include "combat/player_unit.h"
 #include "core/run_place.h"
+#include "game/away_manager.h"
 #include "map/event_manager.h"
 #include "meta/dream_manager.h"
 #include "meta/floor_rewards_manager.h"
@@ -46,6 +47,7 @@ public:
         if (difficulty != 6) OpenSkillChoice(monster.entity, monster.ID);
         if (auto* em = EventManager::instance) em->判断怪物ID是否为事件目标(monster.ID);
         if (auto* tm = TalentManager::instance) tm->GetTalentPieceById(monster.ID, monster.LV);
+        if (auto* away = AwayManager::instance) away->CountKill();
     }
 
     void RunWon(FightUnit& king, int difficulty) override {

@@ -1,4 +1,6 @@
 // Save-all and load-all: every save file of a run, in one fixed order.
+#include "game/save_all.h"
+
 #include <string>
 
 #include "combat/fight_manager.h"
@@ -6,6 +8,7 @@
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
 #include "core/save_load_manager.h"
+#include "game/away_manager.h"
 #include "game/battle_outcome.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -28,20 +31,21 @@ PlayerUnit* playerOf(Entity* e) { return e ? e->GetComponent<PlayerUnit>() : nul
 
 // The game's flow answers the battle last; it is installed with the rest of that flow.
 const bool outcomeInstalled = fight_hooks::Install(fight_hooks::Group::game, &BattleOutcome());
+const bool saveAllInstalled = (SaveLoadManager::saveAll = SaveAll, SaveLoadManager::loadAll = LoadAll, true);
 }  // namespace
 
-bool SaveLoadManager::保存所有数据() {
+bool SaveAll(SaveLoadManager& slm) {
     // Half a floor is no floor to come back to, and a slime before its first frame
     // (level 0, no life yet) no player.
-    auto* player = playerOf(Player);
+    auto* player = playerOf(slm.Player);
     if ((MapManager::instance && MapManager::instance->is_begin) || (player && player->LV <= 0)) {
-        for (int i = 0; i < 3; ++i) post(kSaveRefused);
+        for (int i = 0; i < 3; ++i) post(SaveLoadManager::kSaveRefused);
         return false;
     }
     // A won run deleted its files: saving it again would bring back a run whose king
     // can be beaten, and paid for, once more.
     if (FightManager::instance && FightManager::instance->fightType == FightType::gameVictory) {
-        post(kSaveRefusedWon);
+        post(SaveLoadManager::kSaveRefusedWon);
         if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
         return false;
     }
@@ -49,7 +53,7 @@ bool SaveLoadManager::保存所有数据() {
     // keeps the window's buttons away; a script's save-all is refused the same way).
     if ((FightManager::instance && FightManager::instance->fightType == FightType::gameOver) ||
         (player && !(player->Hp > 0))) {
-        post(kSaveRefusedDead);
+        post(SaveLoadManager::kSaveRefusedDead);
         if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
         return false;
     }
@@ -57,7 +61,9 @@ bool SaveLoadManager::保存所有数据() {
     // save cut short leaves the previous one whole.
     bool ownBatch = !PersistentFiles::InBatch();
     if (ownBatch) PersistentFiles::BeginBatch();
-    int failedBefore = failedSaves;
+    int failedBefore = slm.failedSaves;
+    // A record of closing belongs to the save that was on disk then; the map's keys flush it away.
+    AwayManager::ForgetClosing();
     // A failing step does not stop the others: each is logged by SaveJson.
     if (player) player->save_Player_Data();
     if (MonsterManager::instance) MonsterManager::instance->save_Monster_Data();
@@ -68,7 +74,7 @@ bool SaveLoadManager::保存所有数据() {
     if (ReincarnationManager::instance) ReincarnationManager::instance->SaveReincarnation();
     if (FloorRewardsManager::instance) FloorRewardsManager::instance->SaveFloorRewards();
     if (DreamManager::instance) DreamManager::instance->save_Dream_Data();
-    bool landed = failedSaves == failedBefore;
+    bool landed = slm.failedSaves == failedBefore;
     if (ownBatch) {
         std::string why;
         if (!landed) {
@@ -81,27 +87,27 @@ bool SaveLoadManager::保存所有数据() {
     }
     if (UIManager::instance) UIManager::instance->关闭确认保存游戏界面();
     if (landed) {
-        post(kSaveDone);
-        autoSaveFailing_ = false;
-    } else if (!autoSaving || !autoSaveFailing_) {
+        post(SaveLoadManager::kSaveDone);
+        slm.autoSaveFailing = false;
+    } else if (!slm.autoSaving || !slm.autoSaveFailing) {
         // A folder that cannot be taken is named with its cause; other failures are the disk's.
         std::string problem = PersistentFiles::FolderProblem();
-        post(problem.empty() ? std::string(kSaveFailed)
+        post(problem.empty() ? std::string(SaveLoadManager::kSaveFailed)
                              : "<color=red>保存失败！存档没有写入，上一次的存档保持不变（" + problem + "）</color>");
-        if (autoSaving) autoSaveFailing_ = true;
+        if (slm.autoSaving) slm.autoSaveFailing = true;
     }
     return landed;
 }
 
-bool SaveLoadManager::读取所有数据() {
-    BeginLoad();
+bool LoadAll(SaveLoadManager& slm) {
+    slm.BeginLoad();
     auto* ui = UIManager::instance;
-    auto* player = playerOf(Player);
+    auto* player = playerOf(slm.Player);
     auto* map = MapManager::instance;
     // No player file is no run: a won run leaves its map behind, which alone is nothing.
     if (!PersistentFiles::Present(PlayerUnit::PLAYER_DATA)) {
         if (ui) ui->关闭确认读取游戏界面();
-        post(kNoSave);
+        post(SaveLoadManager::kNoSave);
         return false;
     }
     // The player and the floor are the run: with either unreadable the rest would be
@@ -109,9 +115,9 @@ bool SaveLoadManager::读取所有数据() {
     auto saved = player ? player->ReadSave() : std::nullopt;
     auto floor = map ? map->ReadSavedMap() : std::nullopt;
     if ((player && !saved) || (map && !floor)) {
-        if (player && !saved) NotLoaded(PlayerUnit::PLAYER_DATA);
+        if (player && !saved) slm.NotLoaded(PlayerUnit::PLAYER_DATA);
         if (ui) ui->关闭确认读取游戏界面();
-        post(LoadRefusal());
+        post(slm.LoadRefusal());
         return false;
     }
     // Each later step that finds its file missing or damaged keeps its own state and says so.
@@ -132,6 +138,6 @@ bool SaveLoadManager::读取所有数据() {
         ui->关闭确认读取游戏界面();
         ui->关闭游戏结束界面();
     }
-    post(LoadAnswer());
+    post(slm.LoadAnswer());
     return true;
 }

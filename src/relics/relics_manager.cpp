@@ -1,6 +1,10 @@
 #include "relics/relics_manager.h"
 
+#include <algorithm>
+
 #include "combat/fight_hooks.h"
+#include "combat/fighter_lists.h"
+#include "combat/player_unit.h"
 #include "engine/log.h"
 #include "engine/saturate.h"
 #include "engine/scene.h"
@@ -66,6 +70,45 @@ Entity* RelicsManager::give(int id, Entity* mon, const int* lv) {
 void RelicsManager::AddRelics(int id, Entity* mon) { give(id, mon, nullptr); }
 
 void RelicsManager::AddRelicsAndLv(int id, Entity* mon, int relcisLv) { give(id, mon, &relcisLv); }
+
+namespace {
+void destroyChildren(Entity* grid) {
+    if (!grid) return;
+    // Destruction waits for the end of the frame, so the walk sees every child.
+    for (Entity* c : grid->children)
+        if (!c->destroyed) c->scene->Destroy(c);
+}
+
+// What combat needs of a fighter's relics (combat/fighter_lists.h).
+class FighterRelics final : public fighter_lists::RelicKind {
+public:
+    RelicsDataList Save(const FightUnit& f) const override {
+        // Only id and level are kept; the texts come from the table again.
+        RelicsDataList list;
+        for (Entity* e : f.mon_relics_list)
+            if (auto* r = relicOf(e)) {
+                Relics saved;
+                saved.relicsId = r->relicsId;
+                saved.relicsLv = r->relicsLv;
+                list.relics_list.push_back(saved);
+            }
+        return list;
+    }
+    void Restore(Entity* mon, const RelicsDataList& list, bool topGrid) const override {
+        auto* relics = RelicsManager::instance;
+        if (!relics) return;
+        if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
+        for (const Relics& saved : list.relics_list) {
+            // A level from a file stays within what play can reach.
+            int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
+            if (lv == 1) relics->AddRelics(saved.relicsId, mon);
+            else relics->AddRelicsAndLv(saved.relicsId, mon, lv);
+        }
+    }
+};
+const FighterRelics fighterRelics;
+const bool listsInstalled = (fighter_lists::relics = &fighterRelics, true);
+}  // namespace
 
 void RelicsManager::RaiseLevel(FightUnit* owner, RelicsBase* held, int by) {
     if (!held) return;

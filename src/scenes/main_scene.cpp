@@ -114,6 +114,7 @@ void BuildMainScene(Scene& s) {
     BuildAudioVideo(s, refs);
     BuildReincarnationPanels(s, refs);
     BuildRelicPanels(s, refs);
+    BuildAwayPanels(s, refs);
 }
 
 void PlaceControl(Entity* button, screen_layout::ControlSlot slot) {

@@ -62,6 +62,21 @@ void BuildEventContent(Scene& s, MainSceneRefs& refs);
 void BuildUnitContent(Scene& s, MainSceneRefs& refs);
 // Panels of the panel manager, the status bar, info panels, movement, camera.
 void BuildPanelContent(Scene& s, MainSceneRefs& refs);
+// The frame of the skill space and the mimic space, opened with the panel and its
+// title; the caller puts in its counters and cards, then finishes it with the
+// close button, the help page (returned) and the control button.
+constexpr float kSpaceW = 1560, kSpaceH = 1000;
+struct SpaceEnding {
+    std::string closeOperation;
+    std::function<void()> close;
+    std::string helpName, helpText, closeHelpOperation;
+    std::function<void()> closeHelp;
+    screen_layout::ControlSlot slot;
+    std::string buttonName, caption, openOperation;
+    std::function<void()> open;
+};
+Entity* OpenSpacePanel(Scene& s, const MainSceneRefs& refs, const std::string& name);
+Entity* FinishSpacePanel(Scene& s, const MainSceneRefs& refs, Entity* panel, const SpaceEnding& end);
 // The skill choice template, the skill space and its button.
 void BuildSkillPanels(Scene& s, MainSceneRefs& refs);
 // The mimic space around the talent manager's entries, and its button.
@@ -70,6 +85,8 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs);
 void BuildFloorRewardPanels(Scene& s, MainSceneRefs& refs);
 // The settings panel's save and load buttons and the two confirmation panels (after the panel content).
 void BuildSavePanels(Scene& s, MainSceneRefs& refs);
+// The away manager and its three panels: the time away offered, played, summed up (last: above all).
+void BuildAwayPanels(Scene& s, MainSceneRefs& refs);
 // The audio manager, the sound panel and its settings button; the rewarded
 // video's buttons and its stand-in (after the panels it adds buttons to).
 void BuildAudioVideo(Scene& s, MainSceneRefs& refs);

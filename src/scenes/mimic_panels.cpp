@@ -38,11 +38,8 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
     auto* tm = refs.managers ? refs.managers->GetComponent<TalentManager>() : nullptr;
     if (!tm || !refs.canvas) return;
     auto* ui = refs.managers->GetComponent<UIManager>();
-    constexpr float W = 1560, H = 1000;
-    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "拟态空间", 0, 0, W, H, kPanelColor);
-    Entity* e = p->entity;
-    Fit(e);
-    Label(s, e, "标题", "拟态空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
+    constexpr float W = kSpaceW, H = kSpaceH;
+    Entity* e = OpenSpacePanel(s, refs, "拟态空间");
     auto* space = e->AddComponent<拟态空间>();
     space->拟态资格 = Label(s, e, "拟态资格", "", -360, H / 2 - 120, 360, 50, 30);
     space->敲除资格 = Label(s, e, "敲除资格", "", 40, H / 2 - 120, 360, 50, 30);
@@ -65,26 +62,16 @@ void BuildMimicPanels(Scene& s, MainSceneRefs& refs) {
         // The entries stay with the manager, ready from the start; the cards only show them.
         buildEntry(s, grid, *entry, x, y, kW, kH);
     }
-    Press(s, e, "关闭", "关闭", 0, -H / 2 + 50, 240, 64, "关闭拟态空间", [ui] {
-        if (ui) ui->关闭拟态空间();
-    });
-    Image* help = Box(s, e, "拟态空间介绍面板", 0, 0, 1000, 560, Color::Rgb(16, 14, 26));
-    space->拟态空间介绍面板 = help->entity;
-    Label(s, help->entity, "内容",
-          "1. 击败怪物获得它种族的天赋基因碎片，碎片存入这里对应的天赋。\n"
-          "2. 升级：每升一级消耗与当前等级相同的基因碎片，最高100级；已拟态的天赋一同升级。\n"
-          "3. 拟态：消耗一次拟态资格，获得该天赋（等级与这里相同），升级时获得拟态资格。\n"
-          "4. 敲除：消耗一次敲除资格去掉已拟态的天赋，拟态资格会返还；宝箱里的敲除果实给敲除资格。\n"
-          "5. 天赋等级和基因碎片在新的冒险里依然保留。\n"
-          "6. 转化多余的碎片：把一个满级天赋的碎片全部转给第一个未满级的天赋。",
-          0, 50, 940, 380, 28, TextAnchor::UpperLeft);
-    Press(s, help->entity, "关闭说明", "知道了", 0, -220, 240, 64, "关闭拟态空间介绍",
-          [space] { space->关闭拟态空间介绍(); });
-    help->entity->SetActive(false);
-    e->SetActive(false);
+    space->拟态空间介绍面板 = FinishSpacePanel(
+        s, refs, e,
+        {"关闭拟态空间", [ui] { if (ui) ui->关闭拟态空间(); }, "拟态空间介绍面板",
+         "1. 击败怪物获得它种族的天赋基因碎片，碎片存入这里对应的天赋。\n"
+         "2. 升级：每升一级消耗与当前等级相同的基因碎片，最高100级；已拟态的天赋一同升级。\n"
+         "3. 拟态：消耗一次拟态资格，获得该天赋（等级与这里相同），升级时获得拟态资格。\n"
+         "4. 敲除：消耗一次敲除资格去掉已拟态的天赋，拟态资格会返还；宝箱里的敲除果实给敲除资格。\n"
+         "5. 天赋等级和基因碎片在新的冒险里依然保留。\n"
+         "6. 转化多余的碎片：把一个满级天赋的碎片全部转给第一个未满级的天赋。",
+         "关闭拟态空间介绍", [space] { space->关闭拟态空间介绍(); }, screen_layout::kMimicSpaceSlot, "拟态空间按钮",
+         "拟态", "打开拟态空间", [ui] { if (ui) ui->打开拟态空间(); }});
     if (ui) ui->拟态空间 = e;
-
-    ControlButton(s, refs, screen_layout::kMimicSpaceSlot, "拟态空间按钮", "拟态", "打开拟态空间", [ui] {
-        if (ui) ui->打开拟态空间();
-    });
 }

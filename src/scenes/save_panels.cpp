@@ -5,6 +5,7 @@
 #include "core/save_load_manager.h"
 #include "engine/persistent_files.h"
 #include "engine/settings_store.h"
+#include "game/save_all.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_builder.h"
 #include "ui/mes_manager.h"
@@ -52,7 +53,7 @@ void BuildSavePanels(Scene& s, MainSceneRefs& refs) {
     Entity* save = nullptr;
     ui->确认保存游戏界面 = confirmPanel(s, refs.canvas, "确认保存游戏界面", "保存游戏",
                                         "确定保存当前进度吗？\n之前的存档将被覆盖。", save);
-    Press(s, save, "确定", "确定保存", -170, -140, 280, 80, "保存所有数据", [slm] { slm->保存所有数据(); },
+    Press(s, save, "确定", "确定保存", -170, -140, 280, 80, "保存所有数据", [slm] { SaveAll(*slm); },
           kConfirm);
     Press(s, save, "取消", "取消", 170, -140, 280, 80, "关闭确认保存游戏界面", [ui] { ui->关闭确认保存游戏界面(); });
 
@@ -60,7 +61,7 @@ void BuildSavePanels(Scene& s, MainSceneRefs& refs) {
     ui->确认读取游戏界面 = confirmPanel(s, refs.canvas, "确认读取游戏界面", "读取游戏",
                                         "确定读取上一次的存档吗？\n当前没有保存的进度将会丢失。", load);
     // Load-all itself says when there is no save to load.
-    Press(s, load, "确定", "确定读取", -170, -140, 280, 80, "读取所有数据", [slm] { slm->读取所有数据(); },
+    Press(s, load, "确定", "确定读取", -170, -140, 280, 80, "读取所有数据", [slm] { LoadAll(*slm); },
           kConfirm);
     Press(s, load, "取消", "取消", 170, -140, 280, 80, "关闭确认读取游戏界面", [ui] { ui->关闭确认读取游戏界面(); });
 }

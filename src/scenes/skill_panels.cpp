@@ -93,11 +93,8 @@ void buildChoiceTemplate(Scene& s, SkillManager& sm) {
 }
 
 void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager* ui) {
-    constexpr float W = 1560, H = 1000;
-    Image* p = Box(s, refs.panels ? refs.panels : refs.canvas, "技能空间", 0, 0, W, H, kPanelColor);
-    Entity* e = p->entity;
-    Fit(e);
-    Label(s, e, "标题", "技能空间", 0, H / 2 - 50, 600, 70, 48, TextAnchor::MiddleCenter, kGold);
+    constexpr float W = kSpaceW, H = kSpaceH;
+    Entity* e = OpenSpacePanel(s, refs, "技能空间");
     auto* space = e->AddComponent<技能空间>();
     space->领悟资格 = Label(s, e, "领悟资格", "", -520, H / 2 - 120, 360, 50, 30);
     space->遗忘资格 = Label(s, e, "遗忘资格", "", -160, H / 2 - 120, 360, 50, 30);
@@ -135,26 +132,16 @@ void buildSkillSpace(Scene& s, MainSceneRefs& refs, SkillManager& sm, UIManager*
             [entry] { entry->SkillLvUp(); }, Color::Rgb(70, 120, 80));
         sm.skill_Space_List.push_back(item);
     }
-    Press(s, e, "关闭", "关闭", 0, -H / 2 + 50, 240, 64, "关闭技能空间", [ui] {
-        if (ui) ui->关闭技能空间();
-    });
-    Image* help = Box(s, e, "技能空间介绍面板", 0, 0, 1000, 560, Color::Rgb(16, 14, 26));
-    space->技能空间介绍面板 = help->entity;
-    Label(s, help->entity, "内容",
-          "1. 击败怪物后解析它的技能，获得技能经验和技能点。\n"
-          "2. 升级：每升一级消耗与当前等级相同的点数，先用技能经验，不足的用技能点补上。\n"
-          "3. 领悟：消耗一次领悟资格，学会该技能（等级与这里相同），升级时获得领悟资格。\n"
-          "4. 遗忘：消耗一次遗忘资格忘掉已学的技能，领悟资格会返还；宝箱可得遗忘资格和技能点。",
-          0, 50, 940, 380, 28, TextAnchor::UpperLeft);
-    Press(s, help->entity, "关闭说明", "知道了", 0, -220, 240, 64, "关闭技能空间介绍",
-          [space] { space->关闭拟态空间介绍(); });
-    help->entity->SetActive(false);
-    e->SetActive(false);
+    space->技能空间介绍面板 = FinishSpacePanel(
+        s, refs, e,
+        {"关闭技能空间", [ui] { if (ui) ui->关闭技能空间(); }, "技能空间介绍面板",
+         "1. 击败怪物后解析它的技能，获得技能经验和技能点。\n"
+         "2. 升级：每升一级消耗与当前等级相同的点数，先用技能经验，不足的用技能点补上。\n"
+         "3. 领悟：消耗一次领悟资格，学会该技能（等级与这里相同），升级时获得领悟资格。\n"
+         "4. 遗忘：消耗一次遗忘资格忘掉已学的技能，领悟资格会返还；宝箱可得遗忘资格和技能点。",
+         "关闭技能空间介绍", [space] { space->关闭拟态空间介绍(); }, screen_layout::kSkillSpaceSlot, "技能空间按钮",
+         "技能", "打开技能空间", [ui] { if (ui) ui->打开技能空间(); }});
     if (ui) ui->技能空间 = e;
-
-    ControlButton(s, refs, screen_layout::kSkillSpaceSlot, "技能空间按钮", "技能", "打开技能空间", [ui] {
-        if (ui) ui->打开技能空间();
-    });
 }
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "relics/relics_manager.h"
-#include "ui/learned_mark.h"
+#include "ui/learning_space.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -253,7 +253,30 @@ void SkillSpace::RefeshSkill() {
     int ownLv = own ? own->skillLV : -1;
     if (!ownShown_.Changed(skill_staste, ownLv)) return;
     if (skill_staste) skill_staste->color = own ? Color::Rgb(0, 255, 0) : Color::Rgb(255, 255, 255);
-    learned_mark::Show(card, learned_text, ownLv, "已领悟", "未领悟");
+    learning_space::ShowMark(card, learned_text, ownLv, "已领悟", "未领悟");
+}
+
+learning_space::PlayersCopy SkillSpace::playersCopy(SkillManager& sm, Entity* player) {
+    return {
+        [this] { return playerOwns(skillName); },
+        [this, &sm, player] {
+            auto* unit = player->GetComponent<PlayerUnit>();
+            sm.AddSkill(player, skillID, skillLV, unit ? unit->skillGird : nullptr);
+        },
+        [this, &sm, player] {
+            // A skill given without a grid hangs under the player itself: found by name instead.
+            Entity* own = sm.FindSkillEntityByName(skillName, player);
+            if (auto* unit = player->GetComponent<PlayerUnit>()) unit->RemoveSkill(skillID);
+            Entity* grid = sm.DestorySkillGridByName(skillName, player);
+            if (!grid) grid = own;
+            if (grid) scene().Destroy(grid);
+        },
+    };
+}
+
+learning_space::Words SkillSpace::words() const {
+    return {"无法重复领悟技能！", "当前领悟技能资格不足，加油升级吧！", "恭喜领悟" + skillName + "技能成功！",
+            "你尚未学习当前技能，无法遗忘！", "暂无遗忘次数！", "遗忘技能：" + skillName + "成功！"};
 }
 
 void SkillSpace::StudySkill() {
@@ -261,18 +284,7 @@ void SkillSpace::StudySkill() {
     auto* sm = SkillManager::instance;
     Entity* player = thePlayer();
     if (!gm || !sm || !player) return;
-    if (playerOwns(skillName)) {
-        message("无法重复领悟技能！");
-        return;
-    }
-    if (gm->studySkillTimes > 0) {
-        auto* unit = player->GetComponent<PlayerUnit>();
-        sm->AddSkill(player, skillID, skillLV, unit ? unit->skillGird : nullptr);
-        gm->studySkillTimes -= 1;
-        message("恭喜领悟" + skillName + "技能成功！");
-        return;
-    }
-    message("当前领悟技能资格不足，加油升级吧！");
+    learning_space::Learn(gm->studySkillTimes, playersCopy(*sm, player), words());
 }
 
 void SkillSpace::RemoveSkill() {
@@ -280,23 +292,7 @@ void SkillSpace::RemoveSkill() {
     auto* sm = SkillManager::instance;
     Entity* player = thePlayer();
     if (!gm || !sm || !player) return;
-    if (!playerOwns(skillName)) {
-        message("你尚未学习当前技能，无法遗忘！");
-        return;
-    }
-    if (gm->forgetSkillTimes > 0) {
-        // A skill given without a grid hangs under the player itself: found by name instead.
-        Entity* own = sm->FindSkillEntityByName(skillName, player);
-        if (auto* unit = player->GetComponent<PlayerUnit>()) unit->RemoveSkill(skillID);
-        Entity* grid = sm->DestorySkillGridByName(skillName, player);
-        if (!grid) grid = own;
-        if (grid) scene().Destroy(grid);
-        gm->forgetSkillTimes -= 1;
-        gm->studySkillTimes += 1;
-        message("遗忘技能：" + skillName + "成功！");
-        return;
-    }
-    message("暂无遗忘次数！");
+    learning_space::Forget(gm->studySkillTimes, gm->forgetSkillTimes, playersCopy(*sm, player), words());
 }
 
 void SkillSpace::SkillLvUp() {

@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
+#include "ui/learning_space.h"
 
 // After a won battle: the beaten monster's skills, analysed for skill
 // experience and skill points. Made from SkillManager's template; its entries
@@ -90,6 +91,8 @@ class SkillSpace : public SkillBase {
     void Reflect(FieldVisitor& v) override;
 
   private:
+    learning_space::PlayersCopy playersCopy(SkillManager& sm, Entity* player);
+    learning_space::Words words() const;
     ShownValues<Text*, int, std::string> nameShown_;
     ShownValues<Text*, float, int> expShown_;
     ShownValues<Image*, int> ownShown_;

@@ -4,6 +4,7 @@
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/fighter_lists.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -109,6 +110,46 @@ void SkillManager::AddSkill(Entity* mon, int id, int lv, Entity* skillGrid) {
     f->mon_skill_list.push_back(skill);
     e->localScale = {1, 1, 1};
 }
+
+namespace {
+// What combat needs of a fighter's skills (combat/fighter_lists.h).
+class FighterSkills final : public fighter_lists::SkillKind {
+public:
+    Component* AsComponent(SkillBase* s) const override { return s; }
+    int IdOf(const SkillBase& s) const override { return s.skillID; }
+    SkillIdLvList Save(const FightUnit& f) const override {
+        SkillIdLvList list;
+        for (SkillBase* s : f.mon_skill_list)
+            if (s) {
+                SkillIdLv saved;
+                saved.skillID = s->skillID;
+                saved.skillLV = s->skillLV;
+                saved.baseDamage = s->baseDamage;
+                list.skill_Id_Lv.push_back(saved);
+            }
+        return list;
+    }
+    void Restore(Entity* mon, const SkillIdLvList& list) const override {
+        auto* f = fighterOf(mon);
+        auto* skills = SkillManager::instance;
+        if (!f || !skills) return;
+        // The saved base damage keeps the devourer's growth.
+        for (const SkillIdLv& saved : list.skill_Id_Lv) {
+            size_t before = f->mon_skill_list.size();
+            skills->AddSkill(mon, saved.skillID, saved.skillLV, f->skillGird);
+            if (f->mon_skill_list.size() > before) f->mon_skill_list.back()->baseDamage = saved.baseDamage;
+        }
+    }
+    void Give(Entity* mon, int id, int lv, Entity* grid) const override {
+        if (auto* skills = SkillManager::instance) skills->AddSkill(mon, id, lv, grid);
+    }
+    int TemplateCount() const override {
+        return SkillManager::instance ? int(SkillManager::instance->skill_Prefab_List.size()) : 0;
+    }
+};
+const FighterSkills fighterSkills;
+const bool listsInstalled = (fighter_lists::skills = &fighterSkills, true);
+}  // namespace
 
 Entity* SkillManager::findSkill(int skillID) {
     for (Entity* t : skill_Prefab_List)

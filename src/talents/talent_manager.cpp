@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/fight_unit.h"
+#include "combat/fighter_lists.h"
 #include "core/save_load_manager.h"
 #include "engine/log.h"
 #include "engine/persistent_files.h"
@@ -43,6 +44,42 @@ void TalentManager::AddTalent(Entity* mon, int id, int lv, Entity* Grid) {
     f->mon_talent_list.push_back(talent);
     talent->PointMonster = mon;
 }
+
+namespace {
+// What combat needs of a fighter's talents (combat/fighter_lists.h).
+class FighterTalents final : public fighter_lists::TalentKind {
+public:
+    Component* AsComponent(TalentBase* t) const override { return t; }
+    int IdOf(const TalentBase& t) const override { return t.talentID; }
+    TalentIdLvList Save(const FightUnit& f) const override {
+        TalentIdLvList list;
+        for (TalentBase* t : f.mon_talent_list)
+            if (t) {
+                TalentIdLv saved;
+                saved.talentID = t->talentID;
+                saved.talentLV = t->talentLV;
+                list.talent_Id_Lv.push_back(saved);
+            }
+        return list;
+    }
+    void Restore(Entity* mon, const TalentIdLvList& list) const override {
+        auto* f = fighterOf(mon);
+        auto* talents = TalentManager::instance;
+        if (!f || !talents) return;
+        // A saved level comes from a file: the manager caps it at 100; below 0 is no level play gives.
+        for (const TalentIdLv& saved : list.talent_Id_Lv)
+            talents->AddTalent(mon, saved.talentID, std::max(saved.talentLV, 0), f->talentGird);
+    }
+    void Give(Entity* mon, int id, int lv, Entity* grid) const override {
+        if (auto* talents = TalentManager::instance) talents->AddTalent(mon, id, lv, grid);
+    }
+    int TemplateCount() const override {
+        return TalentManager::instance ? int(TalentManager::instance->talent_Prefab_List.size()) : 0;
+    }
+};
+const FighterTalents fighterTalents;
+const bool listsInstalled = (fighter_lists::talents = &fighterTalents, true);
+}  // namespace
 
 bool TalentManager::FindTalentBaseByName(const std::string& name, Entity* mon) {
     if (auto* f = fighterOf(mon))

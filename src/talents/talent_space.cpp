@@ -9,7 +9,6 @@
 #include "engine/text_format.h"
 #include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
-#include "ui/learned_mark.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -56,7 +55,7 @@ void TalentSpace::RefeshTalent() {
     int ownLv = base ? base->talentLV : -1;
     if (!ownShown_.Changed(talent_staste, ownLv)) return;
     if (talent_staste) talent_staste->color = base ? Color::Rgb(0, 255, 0) : Color::Rgb(255, 255, 255);
-    learned_mark::Show(card, learned_text, ownLv, "已拟态", "未拟态");
+    learning_space::ShowMark(card, learned_text, ownLv, "已拟态", "未拟态");
 }
 
 std::string TalentSpace::GetSprite() const {
@@ -88,23 +87,35 @@ void TalentSpace::TalentLvUp() {
             }
 }
 
+learning_space::PlayersCopy TalentSpace::playersCopy(TalentManager& tm, Entity* player) {
+    return {
+        [this] { return playerOwns(talentName); },
+        [this, &tm, player] {
+            auto* unit = player->GetComponent<PlayerUnit>();
+            tm.AddTalent(player, talentID, talentLV, unit ? unit->talentGird : nullptr);
+        },
+        [this, &tm, player] {
+            // A talent given without a grid hangs elsewhere: found by name instead.
+            Entity* own = tm.FindTalentEntityByName(talentName, player);
+            if (auto* unit = player->GetComponent<PlayerUnit>()) unit->RemoveTalent(talentID);
+            Entity* icon = tm.DestoryTalentGridByName(talentName, player);
+            if (!icon) icon = own;
+            if (icon) scene().Destroy(icon);
+        },
+    };
+}
+
+learning_space::Words TalentSpace::words() const {
+    return {"无法重复拟态！", "当前拟态资格不足，加油升级吧！", "恭喜拟态" + talentName + "天赋成功！",
+            "你尚未拟态" + talentName + "，无法敲除！", "暂无敲除次数！", "敲除天赋：" + talentName + "成功！"};
+}
+
 void TalentSpace::StudyTalnet() {
     auto* gm = GameManager::instance;
     auto* tm = TalentManager::instance;
     Entity* player = thePlayer();
     if (!gm || !tm || !player) return;
-    if (playerOwns(talentName)) {
-        message("无法重复拟态！");
-        return;
-    }
-    if (gm->studyTalentTimes <= 0) {
-        message("当前拟态资格不足，加油升级吧！");
-        return;
-    }
-    auto* unit = player->GetComponent<PlayerUnit>();
-    tm->AddTalent(player, talentID, talentLV, unit ? unit->talentGird : nullptr);
-    gm->studyTalentTimes -= 1;
-    message("恭喜拟态" + talentName + "天赋成功！");
+    learning_space::Learn(gm->studyTalentTimes, playersCopy(*tm, player), words());
 }
 
 void TalentSpace::RemoveTalent() {
@@ -112,23 +123,7 @@ void TalentSpace::RemoveTalent() {
     auto* tm = TalentManager::instance;
     Entity* player = thePlayer();
     if (!gm || !tm || !player) return;
-    if (!playerOwns(talentName)) {
-        message("你尚未拟态" + talentName + "，无法敲除！");
-        return;
-    }
-    if (gm->forgetTalentTimes <= 0) {
-        message("暂无敲除次数！");
-        return;
-    }
-    // A talent given without a grid hangs elsewhere: found by name instead.
-    Entity* own = tm->FindTalentEntityByName(talentName, player);
-    if (auto* unit = player->GetComponent<PlayerUnit>()) unit->RemoveTalent(talentID);
-    Entity* icon = tm->DestoryTalentGridByName(talentName, player);
-    if (!icon) icon = own;
-    if (icon) scene().Destroy(icon);
-    gm->forgetTalentTimes -= 1;
-    gm->studyTalentTimes += 1;
-    message("敲除天赋：" + talentName + "成功！");
+    learning_space::Forget(gm->studyTalentTimes, gm->forgetTalentTimes, playersCopy(*tm, player), words());
 }
 
 void TalentSpace::Reflect(FieldVisitor& v) {

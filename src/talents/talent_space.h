@@ -4,6 +4,9 @@
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 #include "talents/talent_base.h"
+#include "ui/learning_space.h"
+
+class TalentManager;
 
 // One entry of the mimic space: a learnable monster talent with its level and
 // the gene pieces paid into it, levelled, mimicked and knocked out here.
@@ -34,6 +37,8 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
+    learning_space::PlayersCopy playersCopy(TalentManager& tm, Entity* player);
+    learning_space::Words words() const;
     ShownValues<Text*, int, std::string> nameShown_;
     ShownValues<Text*, int, int> pieceShown_;
     ShownValues<Image*, int> ownShown_;

@@ -24,6 +24,7 @@
 #include "engine/persistent_files.h"
 #include "engine/resources.h"
 #include "engine/settings_store.h"
+#include "game/away_manager.h"
 #include "map/map_manager.h"
 #include "scenes/scenes.h"
 
@@ -31,6 +32,9 @@ namespace {
 constexpr const char* kTitle = "史莱姆地城";
 constexpr Uint32 kFrameMs = 1000 / 60;
 constexpr int kMinWidth = 800, kMinHeight = 600;
+// While the time away plays, a window frame gives this much to the game's frames
+// and the rest to drawing the progress bar (no waiting for the display meanwhile).
+constexpr double kCatchUpSliceSeconds = 0.03;
 
 // Errors go to game.log in the data folder and to stderr; debug lines only
 // when asked for (--verbose), or the log fills with them. A game.log that is
@@ -194,6 +198,19 @@ int play(const Options& options, Window& window) {
     Renderer renderer(window.renderer, &fonts);
     InputRouter input;
     EventPump pump(window.window, window.renderer);
+    // Sent to the background, an Android game may never come back: it counts as closed.
+    pump.onBackground = [] { AwayManager::NoteClosing(); };
+    pump.onForeground = [] {
+        if (AwayManager::instance) AwayManager::instance->OfferTimeAway();
+    };
+    Uint64 sliceStart = 0;
+    app.SetCatchUpSlice([&sliceStart](long frames) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (frames == 1) sliceStart = now;
+        return double(now - sliceStart) >= kCatchUpSliceSeconds * double(SDL_GetPerformanceFrequency());
+    });
+    bool waitsForDisplay = options.screenshot.empty();
+    bool vsyncOff = false;
 
     showLoading(window.renderer, fonts);
     RegisterGameScenes(app);
@@ -209,7 +226,16 @@ int play(const Options& options, Window& window) {
     int shownFloor = kNoFloorYet;
     for (int frame = 0;; ++frame) {
         Uint32 frameStart = SDL_GetTicks();
-        if (!pump.Pump(app.scene(), input)) return 0;
+        if (!pump.Pump(app.scene(), input)) {
+            AwayManager::NoteClosing();
+            return 0;
+        }
+        bool catchingUp = app.scene() && app.scene()->catchUp;
+        // A catch-up draws as soon as its slice is played: the display's pace would halve it.
+        if (waitsForDisplay && catchingUp != vsyncOff) {
+            SDL_RenderSetVSync(window.renderer, catchingUp ? 0 : 1);
+            vsyncOff = catchingUp;
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
         last = now;
@@ -219,7 +245,10 @@ int play(const Options& options, Window& window) {
             input.Update(*app.scene(), ui::CanvasWidth(ow, oh));
         }
         app.Frame(screenshot ? 1.0f / 60.0f : std::min(dt, 0.1f));
-        if (app.quitRequested()) return 0;
+        if (app.quitRequested()) {
+            AwayManager::NoteClosing();
+            return 0;
+        }
 
         int w = 1, h = 1;
         SDL_GetRendererOutputSize(window.renderer, &w, &h);
@@ -239,6 +268,7 @@ int play(const Options& options, Window& window) {
         } else {
             SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
             SDL_RenderClear(window.renderer);
+            renderer.Invalidate();  // the next scene's frame is drawn whole
         }
         if (lastShot)  // read back before presenting: then it is undefined
             return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
@@ -254,7 +284,7 @@ int play(const Options& options, Window& window) {
             if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
                 Log::Debug(std::string("没有手柄支持: ") + SDL_GetError());
         }
-        if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && spent < kFrameMs)
+        if (Uint32 spent = SDL_GetTicks() - frameStart; !screenshot && !catchingUp && spent < kFrameMs)
             SDL_Delay(kFrameMs - spent);
     }
 }

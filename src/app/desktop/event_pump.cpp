@@ -60,6 +60,11 @@ bool EventPump::Pump(Scene* scene, InputRouter& input) {
                 default:
                     break;
             }
+        if (ev.type == SDL_APP_WILLENTERBACKGROUND && onBackground) onBackground();
+        if (ev.type == SDL_APP_DIDENTERFOREGROUND) {
+            exposed_ = true;
+            if (onForeground) onForeground();
+        }
         if (scene) handle(ev, *scene, input);
     }
     // The on-screen keyboard and the IME follow the focused field.

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "app/desktop/canvas_mapping.h"
 #include "app/desktop/input.h"
 
@@ -25,6 +27,8 @@ class EventPump {
         exposed_ = false;
         return e;
     }
+    // Called when the system sends the game to the background (Android) and brings it back.
+    std::function<void()> onBackground, onForeground;
 
   private:
     CanvasMapping mapping() const;

@@ -14,6 +14,7 @@
 #include "combat/fight_manager.h"
 #include "engine/engine.h"
 #include "engine/state_probe.h"
+#include "game/away_manager.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -128,6 +129,8 @@ int RunHeadless(const Options& options) {
 
     Application app(services);
     RegisterGameScenes(app);
+    // The time away plays in one go, unless stopped from outside.
+    app.SetCatchUpSlice([](long) { return interrupted != 0; });
 
     double dt = options.dt;
     auto step = [&](double seconds) {
@@ -160,6 +163,7 @@ int RunHeadless(const Options& options) {
         std::string error;
         bool ran = runner.Run(text.str(), error);
         if (interrupted) return stoppedCode();
+        if (app.quitRequested()) AwayManager::NoteClosing();
         if (!ran) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
@@ -182,6 +186,12 @@ int RunHeadless(const Options& options) {
         }
     } else {
         StartGame(app, options.loadGame);
+        if (options.away >= 0 && AwayManager::instance) {
+            std::printf("%s\n", PlayAway(app, *AwayManager::instance, options.away, true).c_str());
+            if (interrupted) return stoppedCode();
+            // The time away alone, unless more is asked for.
+            if (options.seconds < 0) return 0;
+        }
     }
     // Without a limit the game runs until the run ends or Ctrl-C.
     double limit = options.seconds;
@@ -196,5 +206,7 @@ int RunHeadless(const Options& options) {
                                                       std::chrono::duration<double>(ran)));
     }
     if (options.demo) std::printf("演示结束。\n");
+    // Quit from the game (its quit button) is a closing: idle hunting goes on while away.
+    if (app.quitRequested()) AwayManager::NoteClosing();
     return interrupted ? stoppedCode() : 0;
 }

@@ -11,7 +11,9 @@
 #include "core/game_manager.h"
 #include "core/save_load_manager.h"
 #include "engine/json_record.h"
+#include "engine/rich_text.h"
 #include "engine/state_probe.h"
+#include "game/away_manager.h"
 #include "engine/scene.h"
 #include "engine/text_format.h"
 #include "map/player_movement.h"
@@ -41,6 +43,15 @@ std::string shortened(const std::string& why) {
 // The furthest a walk may aim: far beyond every floor, still a float.
 constexpr double kMaxWalkCoordinate = 1e6;
 }  // namespace
+
+std::string PlayAway(Application& app, AwayManager& away, double seconds, bool asClosed) {
+    if (!(asClosed ? away.PlayAsClosed(seconds) : away.Play(seconds)))
+        return asClosed ? "离线挂机没有进行（没有可以读取的存档，本局已经结束，或时间为 0）"
+                        : "离线挂机没有进行（本局已经结束，或时间为 0）";
+    app.CatchUp();
+    if (away.正在回放) return "离线挂机被中断";  // stopped from outside: the run ends here
+    return "离线挂机总结\n" + StripRichText(away.SummaryText());
+}
 
 bool ScriptRunner::Run(const std::string& text, std::string& error) {
     // Editors may put a UTF-8 byte-order mark in front of the first line.
@@ -278,6 +289,20 @@ bool ScriptRunner::Execute(const std::string& raw, std::string& error) {
             return false;
         }
         hooks_.step(secs);
+        return true;
+    }
+    if (cmd == "away") {
+        double secs;
+        if (!number(rest, secs) || secs < 0 || secs > kMaxRunSeconds) {
+            error = "away 需要 0 到 " + std::to_string(long(kMaxRunSeconds)) + " 之间的秒数";
+            return false;
+        }
+        auto* away = AwayManager::instance;
+        if (!app_.scene() || !away) {
+            error = "还没有开始游戏（先 new-game 或 load-game）";
+            return false;
+        }
+        hooks_.print(PlayAway(app_, *away, secs, false));
         return true;
     }
     if (cmd == "walk") {

@@ -13,7 +13,13 @@
 //   walk X Y                      move the player there through the movement code
 //   step SECONDS                  run that many seconds of frames
 //   set PATH VALUE                set a field (PATH starts with a manager's class or PlayerUnit)
+//   away SECONDS                  play that much time away at once, as after closing while idle hunting
 //   dump                          print the whole game state as one JSON object
+class AwayManager;
+// Plays `seconds` away at once (no slices: the whole replay in this call) and
+// returns the summary as plain text. `asClosed`: hunting as the record of closing says.
+std::string PlayAway(Application& app, AwayManager& away, double seconds, bool asClosed);
+
 class ScriptRunner {
 public:
     struct Hooks {
