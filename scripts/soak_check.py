@@ -20,7 +20,7 @@ NON_NEGATIVE = ("LV", "MaxHp", "MaxMp", "PhysicalAtk", "PhysicalDef", "MagicAtk"
                 "gemstone", "skillPonit", "studyTalentTimes", "studySkillTimes", "refreshChooseTimes",
                 "reincarnationPiece", "levelCap", "梦境等级", "dreamLv")
 # Panels that may stay on screen for ever.
-ALWAYS_ON = {"摇杆操作面板", "上下操作面板", "玩家详情面板", "战斗面板", "怪物信息面板层", "战斗面板层"}
+ALWAYS_ON = {"摇杆操作面板", "上下操作面板", "玩家详情面板", "战斗面板", "怪物信息面板层", "战斗面板层", "面板层"}
 # Things that grow with play by design, each with its own bound checked in the game.
 GROWS_BY_DESIGN = (".MesManager.messages",)  # the runner keeps the last 1000
 TERMINAL = {"gameOver", "gameVictory"}
