@@ -147,6 +147,17 @@ void DrawList::SetClip(const SDL_Rect* r) {
     if (r) clip_ = *r;
 }
 
+// True when the call sets every pixel of `box` without reading what was there:
+// a clear, or an unblended copy whose box (and clip) hold it.
+bool DrawList::covers(const Cmd& c, const SDL_Rect& box) {
+    auto holds = [&](const SDL_Rect& r) {
+        return r.x <= box.x && r.y <= box.y && r.x + r.w >= box.x + box.w && r.y + r.h >= box.y + box.h;
+    };
+    if (c.kind == Kind::Clear) return true;
+    if (c.kind != Kind::Copy || c.blend != SDL_BLENDMODE_NONE || !holds(c.dst)) return false;
+    return !c.clipped || holds(c.clip);
+}
+
 void DrawList::issue(SDL_Renderer* sdl, const Cmd& c, const SDL_Rect* box) {
     SDL_Rect clip;
     const SDL_Rect* use = nullptr;
@@ -255,9 +266,16 @@ bool DrawList::Flush(SDL_Renderer* sdl, bool keepsPixels) {
     } else {
         for (SDL_Rect& b : boxes_) {
             meet(b, window, b);
-            for (const Cmd& c : cmds_) {
+            // What lies under the last call that paints over the whole box is not drawn.
+            size_t from = 0;
+            for (size_t i = cmds_.size(); i-- > 0;)
+                if (covers(cmds_[i], b)) {
+                    from = i;
+                    break;
+                }
+            for (size_t i = from; i < cmds_.size(); ++i) {
                 SDL_Rect part;
-                if (meet(c.bounds, b, part)) issue(sdl, c, &b);
+                if (meet(cmds_[i].bounds, b, part)) issue(sdl, cmds_[i], &b);
             }
         }
     }
