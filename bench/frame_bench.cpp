@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,9 +30,10 @@ struct Game {
     NullAdBridge ads;
     std::unique_ptr<Application> app;
 
-    Game() {
+    explicit Game(int difficulty = 0) {
         Resources::SetRoot(SLIME_SOURCE_DATA);
-        PersistentFiles::SetFolder("/tmp/slime-bench");
+        // On tmpfs, as headless simulations run: idle hunting saves before every fight.
+        PersistentFiles::SetFolder(std::filesystem::is_directory("/dev/shm") ? "/dev/shm/slime-bench" : "/tmp/slime-bench");
         Log::SetSink([](LogLevel, const std::string&) {});
         Random::Seed(7);
         Services s;
@@ -43,7 +45,9 @@ struct Game {
         RegisterGameScenes(*app);
         StartGame(*app, false);
         Run(0.1);
-        for (const char* op : {"选择难度_0", "关闭新手指引界面", "关闭地城石柱界面"}) Press(op);
+        for (const std::string& op : {"选择难度_" + std::to_string(difficulty), std::string("关闭新手指引界面"),
+                                      std::string("关闭地城石柱界面")})
+            Press(op);
         Run(1);
     }
     Scene& scene() { return *app->scene(); }
@@ -62,6 +66,22 @@ struct Game {
         Run(1);
         Press("切换挂机设置");
         Press("开始挂机");
+    }
+    // The endless floors with a slime strong enough to live through two hours of
+    // them: a run that neither dies nor wins, as the two-hour figures need.
+    void StrongPlayer() {
+        if (auto* p = scene().FindComponent<PlayerUnit>()) {
+            p->LV = 100;  // the level cap: no level-up puts the table's stats back
+            p->Hp = p->MaxHp = 1e7f;
+            p->PhysicalAtk = p->MagicAtk = p->PhysicalDef = p->MagicDef = 1e4f;
+        }
+        Run(1);
+        Press("切换挂机设置");
+        Press("开始挂机");
+    }
+    bool RunEnded() {
+        auto t = FightManager::instance->fightType;
+        return t == FightType::gameOver || t == FightType::gameVictory;
     }
     // A battle that does not end: the first monster cannot die.
     void EndlessBattle() {
@@ -166,27 +186,33 @@ void BM_FrameMessageUnderPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameMessageUnderPanel)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// Idle hunting with ore and chests for two game hours: the wall time, the
-// frame times over the whole run, and what the scene holds at the start and end.
+// Two game hours of idle hunting on the endless floors (the same run as the
+// command line's in docs/performance.md): the wall time, x real time over the
+// game seconds actually played, the frame times over the whole run, and what
+// the scene holds at the start and end. `ended` is 1 if the run died or won.
 void BM_TwoHourRun(benchmark::State& state) {
     for (auto _ : state) {
-        Game g;
-        g.IdleWithExtras();
+        Game g(6);
+        g.StrongPlayer();
         size_t startComponents = g.scene().componentCount();
         std::vector<double> us;
         const long frames = long(7200 / kDt);
         us.reserve(size_t(frames));
+        double played0 = g.scene().time.time;
         double t0 = nowSeconds();
         size_t midComponents = 0;
-        for (long i = 0; i < frames; ++i) {
+        for (long i = 0; i < frames && !g.RunEnded(); ++i) {
             double f0 = nowSeconds();
             g.app->Frame(kDt);
             us.push_back((nowSeconds() - f0) * 1e6);
             if (i == frames / 2) midComponents = g.scene().componentCount();
         }
         double wall = nowSeconds() - t0;
+        double played = g.scene().time.time - played0;
         state.counters["wall_s"] = wall;
-        state.counters["x_real_time"] = 7200 / wall;
+        state.counters["played_s"] = played;
+        state.counters["x_real_time"] = played / wall;
+        state.counters["ended"] = g.RunEnded() ? 1 : 0;
         state.counters["components_start"] = double(startComponents);
         state.counters["components_1h"] = double(midComponents);
         state.counters["components_end"] = double(g.scene().componentCount());

@@ -135,12 +135,13 @@ FullGame& game() {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// The yardstick: each file written in place and closed, no temporary file, no flush.
+// The yardstick: each file written in place, flushed to disk and closed, no temporary file.
 void rawWrite(const fs::path& dir, const Files& files) {
     for (const auto& [name, bytes] : files) {
         int fd = ::open((dir / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) continue;
         (void)!::write(fd, bytes.data(), bytes.size());
+        (void)::fsync(fd);
         ::close(fd);
     }
 }
@@ -234,12 +235,49 @@ void BM_LoadBytesVsRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBytesVsRaw)->Unit(benchmark::kMicrosecond);
 
-// Save-all with its encoding against the plain write of what it writes.
+// Save-all with its encoding against the plain write of every file it leaves,
+// as idle hunting saves before each fight: the player and a monster changed
+// since the last save (their files are written, the others already hold their bytes).
 void BM_SaveAllVsRaw(benchmark::State& state) {
+    FullGame& g = game();
+    Files files = g.Files();
+    RawFolder raw;
+    auto* player = FightManager::instance->Player->GetComponent<PlayerUnit>();
+    auto* monster = MonsterManager::instance->live_mon_List.front()->GetComponent<MonsterUnit>();
+    turnAbout(
+        state, "save_us", files,
+        [&] {
+            player->Exp += 1;
+            monster->Hp -= 1;
+            g.SaveAll();
+        },
+        [&] { rawWrite(raw.dir, files); });
+}
+BENCHMARK(BM_SaveAllVsRaw)->Unit(benchmark::kMicrosecond);
+
+// The same with nothing changed since the last save: encoded and compared, nothing written.
+void BM_SaveAllUnchangedVsRaw(benchmark::State& state) {
     FullGame& g = game();
     Files files = g.Files();
     RawFolder raw;
     turnAbout(state, "save_us", files, [&] { g.SaveAll(); }, [&] { rawWrite(raw.dir, files); });
 }
-BENCHMARK(BM_SaveAllVsRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAllUnchangedVsRaw)->Unit(benchmark::kMicrosecond);
+
+// The game's load-all with the scene rebuilt from the files (the frame after it
+// starts what was made and frees what was replaced), against a plain read of them.
+void BM_LoadAllSceneVsRaw(benchmark::State& state) {
+    FullGame& g = game();
+    Files files = g.Files();
+    RawFolder raw;
+    rawWrite(raw.dir, files);
+    turnAbout(
+        state, "load_us", files,
+        [&] {
+            benchmark::DoNotOptimize(SaveLoadManager::instance->读取所有数据());
+            g.scene.Frame(0.02f);
+        },
+        [&] { benchmark::DoNotOptimize(rawRead(raw.dir, files)); });
+}
+BENCHMARK(BM_LoadAllSceneVsRaw)->Unit(benchmark::kMicrosecond);
 }  // namespace

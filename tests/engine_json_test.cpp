@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -237,6 +238,67 @@ TEST(EngineJson, SaveTextIsTheTextOfTheJsonTree) {
     n.links = {nullptr, nullptr};
     n.at = {0.3f, -1e10f};
     EXPECT_EQ(RecordToText(n), RecordToJson(n).dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+}
+
+// A save writes the same fighters again and again: an element's text is kept
+// between records and used again only while the element is the same, bit for bit.
+struct Spot : Reflectable {
+    float x = 0;
+    std::string what;
+    std::vector<Item> inside;
+    Entity* link = nullptr;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(x);
+        FIELD(what);
+        FIELD(inside);
+        FIELD(link);
+    }
+};
+struct Spots : Reflectable {
+    std::vector<Spot> spots;
+    std::vector<Entity*> links;
+    std::vector<float> values;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(spots);
+        FIELD(links);
+        FIELD(values);
+    }
+};
+
+TEST(EngineJson, ElementsWrittenAgainAreTheTextOfNow) {
+    Spots f;
+    auto same = [&](const char* step) {
+        EXPECT_EQ(RecordToText(f), RecordToJson(f).dump(-1, ' ', false, OrderedJson::error_handler_t::replace))
+            << step;
+    };
+    f.spots.resize(3);
+    f.spots[1].what = "史莱姆";
+    f.spots[2].inside.resize(1);
+    f.spots[2].inside[0].name = "a";
+    f.values = {1, 2};
+    f.links = {nullptr};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first", [] {}},
+        {"again", [] {}},
+        {"one value", [&] { f.spots[0].x = 2.5f; }},
+        {"minus zero", [&] { f.spots[0].x = -0.0f; }},
+        {"zero", [&] { f.spots[0].x = 0; }},
+        {"a nested list", [&] { f.spots[2].inside[0].name = "b"; }},
+        {"a string as long", [&] { f.spots[1].what = "史莱王"; }},
+        {"shorter", [&] { f.spots.pop_back(); }},
+        {"longer", [&] { f.spots.resize(5); }},
+        {"swapped", [&] { std::swap(f.spots[0], f.spots[1]); }},
+        {"two alike", [&] { f.spots[2] = f.spots[0]; }},
+        {"one from the middle", [&] { f.spots.erase(f.spots.begin() + 1); }},
+        {"emptied", [&] { f.spots.clear(); }},
+        {"values", [&] { f.values = {2, 1}; }},
+        {"links", [&] { f.links.assign(3, nullptr); }},
+        {"back", [&] { f.spots.resize(2); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        same(name);
+    }
 }
 
 // Floats are written without the library, but as it writes them: whole

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -370,6 +372,43 @@ TEST_F(EngineStorage, ReadsInsideABatchSeeWhatItWillWrite) {
     EXPECT_TRUE(PersistentFiles::CommitBatch());
     EXPECT_EQ(readRaw("a.dat"), "inner");
     EXPECT_FALSE(PersistentFiles::CommitBatch());  // none open
+}
+
+TEST_F(EngineStorage, ABatchLeavesAloneTheFilesThatAlreadyHoldTheirBytes) {
+    auto inode = [&](const char* name) {
+        struct stat st {};
+        return ::stat((fs::path(dir) / name).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    for (const char* name : {"same.dat", "changed.dat", "edited.dat"}) ASSERT_TRUE(PersistentFiles::WriteAllText(name, "v1"));
+    writeRaw("edited.dat", "by hand");  // the folder, not what the game last wrote, is what counts
+    fs::create_symlink(fs::path(dir) / "same.dat", fs::path(dir) / "link.dat");
+    ino_t same = inode("same.dat");
+    struct Case {
+        const char* name;
+        const char* text;
+        bool kept;  // the file itself, not a new one renamed over it
+    };
+    const Case cases[] = {{"same.dat", "v1", true},
+                          {"changed.dat", "v2", false},
+                          {"edited.dat", "v1", false},
+                          {"link.dat", "v1", false},  // a link is replaced, never written through
+                          {"new.dat", "v1", false}};
+    PersistentFiles::BeginBatch();
+    for (const Case& c : cases) PersistentFiles::WriteAllText(c.name, c.text);
+    ASSERT_TRUE(PersistentFiles::CommitBatch());
+    for (const Case& c : cases) {
+        EXPECT_EQ(readRaw(c.name), c.text) << c.name;
+        EXPECT_FALSE(fs::is_symlink(fs::path(dir) / c.name)) << c.name;
+    }
+    EXPECT_EQ(inode("same.dat"), same);
+    // Nothing to change: no record, no file touched.
+    std::map<std::string, ino_t> before;
+    for (const Case& c : cases) before[c.name] = inode(c.name);
+    PersistentFiles::BeginBatch();
+    for (const Case& c : cases) PersistentFiles::WriteAllText(c.name, c.text);
+    ASSERT_TRUE(PersistentFiles::CommitBatch());
+    for (const Case& c : cases) EXPECT_EQ(inode(c.name), before[c.name]) << c.name;
+    EXPECT_FALSE(fs::exists(fs::path(dir) / PersistentFiles::kBatchRecordName));
 }
 
 // The time away saves before every fight: while landings are held, the newest

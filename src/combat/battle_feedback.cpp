@@ -31,8 +31,13 @@ void FloatingText::Update() {
     float t = life > 0 ? std::min(age / life, 1.0f) : 1.0f;
     // Quick at first, slowing towards the top; the last 40 % fades out.
     float eased = 1 - (1 - t) * (1 - t);
-    if (auto* rt = GetComponent<RectTransform>()) rt->anchoredPosition = {from.x, from.y + rise * eased};
-    if (auto* g = GetComponent<CanvasGroup>()) g->alpha = t < 0.6f ? 1.0f : std::max(0.0f, (1 - t) / 0.4f);
+    if (partsOf_ != entity) {
+        partsOf_ = entity;
+        rt_ = GetComponent<RectTransform>();
+        group_ = GetComponent<CanvasGroup>();
+    }
+    if (rt_) rt_->anchoredPosition = {from.x, from.y + rise * eased};
+    if (group_) group_->alpha = t < 0.6f ? 1.0f : std::max(0.0f, (1 - t) / 0.4f);
     if (t >= 1) entity->SetActive(false);
 }
 

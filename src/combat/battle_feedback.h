@@ -21,6 +21,12 @@ public:
     void Play(const std::string& text, Color colour, Vec2 at);
     void Update() override;
     bool Playing() const;
+
+private:
+    // Looked up once per entity (a copy points at its template's until then).
+    const Entity* partsOf_ = nullptr;
+    RectTransform* rt_ = nullptr;
+    CanvasGroup* group_ = nullptr;
 };
 
 // How a battle feels: a flash on the portrait when the monster is hit, floating

@@ -1,8 +1,10 @@
 #include "combat/fight_hooks.h"
 
 #include <array>
+#include <vector>
 
 #include "combat/fight_unit.h"
+#include "engine/entity.h"
 
 namespace fight_hooks {
 namespace {
@@ -16,10 +18,38 @@ void each(F&& f) {
     for (Group g : kAnswerOrder)
         if (Hook* h = hooks()[size_t(g)]) f(*h);
 }
+
+// The hooks still answering the frame, in answer order; made again after an install.
+struct FrameAnswerers {
+    std::array<Hook*, std::size(kAnswerOrder)> list{};
+    size_t count = 0;
+    bool made = false;
+};
+FrameAnswerers& frameAnswerers() {
+    static FrameAnswerers f;
+    return f;
+}
+
+uint64_t stamp(const Entity* e) { return !e ? 0 : e->destroyed ? ~e->sceneOrder : e->sceneOrder; }
 }  // namespace
+
+bool ListMemo::Same(const std::vector<Entity*>& list) const {
+    if (!valid_ || list.size() != seen_.size()) return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (stamp(list[i]) != seen_[i]) return false;
+    return true;
+}
+
+void ListMemo::Remember(const std::vector<Entity*>& list, bool a) {
+    seen_.clear();
+    for (const Entity* e : list) seen_.push_back(stamp(e));
+    valid_ = true;
+    answer = a;
+}
 
 bool Install(Group group, Hook* hook) {
     hooks()[size_t(group)] = hook;
+    frameAnswerers().made = false;
     return true;
 }
 
@@ -29,8 +59,22 @@ void Reset(FightUnit* player, FightUnit* monster) {
 void BattleStarts(FightUnit* player, FightUnit& monster) {
     each([&](Hook& h) { h.BattleStarts(player, monster); });
 }
+
 void Frame(FightUnit& self, Side side) {
-    each([&](Hook& h) { h.Frame(self, side); });
+    FrameAnswerers& f = frameAnswerers();
+    if (!f.made) {
+        f.count = 0;
+        each([&](Hook& h) {
+            if (h.answersFrame) f.list[f.count++] = &h;
+        });
+        f.made = true;
+    }
+    bool dropped = false;
+    for (size_t i = 0; i < f.count; ++i) {
+        f.list[i]->Frame(self, side);
+        dropped = dropped || !f.list[i]->answersFrame;
+    }
+    if (dropped) f.made = false;
 }
 void BeforeBurn(FightUnit& self, Side side) {
     each([&](Hook& h) { h.BeforeBurn(self, side); });

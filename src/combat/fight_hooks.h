@@ -3,8 +3,10 @@
 // talents, relics, badges and dream options answer it from their own folders,
 // each group through one hook installed when its code is linked in. The battle
 // never names one of them: a new talent or relic is a row in its own folder.
+#include <cstdint>
 #include <vector>
 
+class Entity;
 class FieldVisitor;
 class FightUnit;
 
@@ -27,6 +29,20 @@ struct Clock {
 };
 using Clocks = std::vector<Clock>;
 
+// A hook's answer about a fighter's list, kept while the list holds the same
+// entities. They are told by creation number, so a new entity at a freed one's
+// address is no match; one marked for removal counts as a change.
+class ListMemo {
+public:
+    bool Same(const std::vector<Entity*>& list) const;
+    void Remember(const std::vector<Entity*>& list, bool answer);
+    bool answer = false;
+
+private:
+    std::vector<uint64_t> seen_;
+    bool valid_ = false;
+};
+
 struct Kill {
     FightUnit& killer;
     FightUnit& victim;
@@ -40,8 +56,10 @@ public:
     virtual void Reset(FightUnit* /*player*/, FightUnit* /*monster*/) {}
     // The battle has begun: the start effects act. The player may be missing.
     virtual void BattleStarts(FightUnit* /*player*/, FightUnit& /*monster*/) {}
-    // Every frame of a fighter, in battle or not, after its regeneration.
-    virtual void Frame(FightUnit& /*self*/, Side) {}
+    // Every frame of a fighter, in battle or not, after its regeneration. A hook that
+    // does not override it is asked once: most have nothing to do every frame.
+    virtual void Frame(FightUnit& /*self*/, Side) { answersFrame = false; }
+    bool answersFrame = true;
     // A battle frame of a fighter, before its burning.
     virtual void BeforeBurn(FightUnit& /*self*/, Side) {}
     // A battle frame of a fighter, after its burning: the timed and once-a-battle rows.

@@ -11,10 +11,11 @@
 #include "engine/scene.h"
 #include "engine/text_format.h"
 
-FightUnit* FightManager::player() const { return Player ? Player->GetComponent<FightUnit>() : nullptr; }
-FightUnit* FightManager::monster() const {
-    return Monster && !Monster->destroyed ? Monster->GetComponent<FightUnit>() : nullptr;
+FightUnit* FightManager::player() const {
+    if (Player && Player->destroyed) return Player->GetComponent<FightUnit>();
+    return playerLink_.get(Player);
 }
+FightUnit* FightManager::monster() const { return monsterLink_.get(Monster); }
 
 void FightManager::ShowFightMes(const std::string& mes) {
     if (fightMes) {
@@ -81,7 +82,8 @@ void FightManager::Update() {
 bool FightManager::normalAttack(FightUnit* attacker, FightUnit* target, float& timer, bool playerAttacks) {
     if (!attacker || !target) return false;
     auto* buffs = BuffManager::instance;
-    if (buffs && (buffs->FindBuffByName("震慑", attacker->entity) || buffs->FindBuffByName("时间暂停", attacker->entity)))
+    if (buffs && !attacker->mon_buff_list.empty() &&
+        (buffs->FindBuffByName("震慑", attacker->entity) || buffs->FindBuffByName("时间暂停", attacker->entity)))
         return false;
     float interval = 2.0f - std::min(0.01f * float(attacker->LV), 1.0f) - attacker->ExtraAtkSpeed;
     if (timer < interval) return false;
@@ -170,7 +172,7 @@ void FightManager::monsterUI() {
     statTexts(m, monster_hp_text, monster_mp_text, monster_Patk_text, monster_Pdef_text, monster_Matk_text,
               monster_Mdef_text, monster_Shield_text, monsterShown_);
     if (怪物头像)
-        if (auto* pic = m->entity->GetComponent<SpriteRenderer>()) {
+        if (auto* pic = portraitLink_.get(m->entity)) {
             怪物头像->color = pic->color;
             怪物头像->label = pic->label;
             怪物头像->sprite = pic->sprite;

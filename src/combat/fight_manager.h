@@ -3,6 +3,7 @@
 
 #include "combat/fight_type.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 
@@ -82,6 +83,9 @@ private:
 
     FightUnit* player() const;
     FightUnit* monster() const;
+    // Asked several times a frame: looked up once per fighter.
+    mutable ComponentLink<FightUnit> playerLink_, monsterLink_;
+    ComponentLink<SpriteRenderer> portraitLink_;
     // One normal attack; returns true when it was made.
     bool normalAttack(FightUnit* attacker, FightUnit* target, float& timer, bool playerAttacks);
 };

@@ -85,7 +85,8 @@ float FightUnit::NeedExpAt(int L) {
 void FightUnit::承受普通攻击(Entity*) {}
 
 bool FightUnit::hasBuff(const char* name) const {
-    return BuffManager::instance && BuffManager::instance->FindBuffByName(name, entity);
+    // Asked every frame: a fighter without buffs has none of them.
+    return !mon_buff_list.empty() && BuffManager::instance && BuffManager::instance->FindBuffByName(name, entity);
 }
 
 void FightUnit::regenerateStep(float& lifeTimer, float& manaTimer, float lifeAmount, float dt) {

@@ -46,6 +46,8 @@ public:
     Text* lv_text = nullptr;  // the level label over the fighter, if any
     // The clocks and once-a-battle marks the fight hooks keep on this fighter.
     fight_hooks::Clocks hookClocks;
+    // What the relics' frame hook found in mon_relics_list.
+    fight_hooks::ListMemo relicsMemo;
 
     virtual void monsterGetData(int monster_id);
     virtual void 承受普通攻击(Entity* go);

@@ -380,7 +380,16 @@ void ShowMonsterUI::Update() {
     if (selectedRing_ && selectedRing_->activeSelf != open) selectedRing_->SetActive(open);
     // A closed panel's texts wait until it opens. Its own flag, not the
     // hierarchy's: a king's panel shows as soon as the pillar panel opens.
-    refresh(怪物信息面板 && 怪物信息面板->activeSelf, true);
+    if (open) {
+        closedBars_.Forget();
+        refresh(true, true);
+    } else if (auto* u = fighter_.get(Monster);
+               u && (closedBars_.Changed(monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg, monster_mp_Img,
+                                         monster_exp_EffectImg, monster_exp_Img, u->ShownHp(), u->MaxHp, u->Mp,
+                                         u->MaxMp, u->Exp, u->needExp) ||
+                     !shown_.hpBar.settled || !shown_.mpBar.settled || !shown_.expBar.settled)) {
+        refresh(false, true);
+    }
     if (RunPlace::live && RunPlace::live->当前难度 == 6) show(挑战魔王按钮, false);
 }
 

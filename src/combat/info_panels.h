@@ -156,6 +156,9 @@ private:
     Entity* selectedRing_ = nullptr;  // shown while the panel is open
     FighterLink fighter_;
     DetailsShown shown_;
+    // A closed panel's bars, as last stepped: with these unchanged and every bar
+    // caught up there is nothing to step.
+    ShownValues<Image*, Image*, Image*, Image*, Image*, Image*, float, float, float, float, float, float> closedBars_;
 };
 
 // Lent contents of monster info panels, on the panels' layer.

@@ -1,28 +1,27 @@
 #pragma once
-#include <memory>
+#include <cstdint>
 
 #include "engine/entity.h"
 
-// A component of the owner's entity, looked up once instead of every frame.
-// Looked up again when the one found is gone; a copy (a clone) looks up its own.
+// A component of an entity, looked up once per entity instead of every frame.
+// Entities are told by creation number too, so a new entity at a freed one's
+// address is looked up again.
 template <class T>
 class ComponentLink {
 public:
-    ComponentLink() = default;
-    ComponentLink(const ComponentLink&) {}
-    ComponentLink& operator=(const ComponentLink&) {
-        found_ = nullptr;
-        return *this;
-    }
-    T* get(const Entity* e) {
-        if (!found_ || life_.expired() || found_->removed) {
-            found_ = e ? e->GetComponent<T>() : nullptr;
-            if (found_) life_ = found_->Watch();
+    // Null for no entity or one marked for removal.
+    T* get(Entity* e) {
+        if (!e || e->destroyed) return nullptr;
+        if (e != of_ || e->sceneOrder != order_ || !c_ || c_->removed) {
+            of_ = e;
+            order_ = e->sceneOrder;
+            c_ = e->GetComponent<T>();
         }
-        return found_;
+        return c_;
     }
 
 private:
-    T* found_ = nullptr;
-    std::weak_ptr<bool> life_;
+    Entity* of_ = nullptr;
+    uint64_t order_ = 0;
+    T* c_ = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "engine/entity.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/scene.h"
 
@@ -33,7 +36,13 @@ Vec3 Entity::position() const {
 
 void Entity::SetPosition(const Vec3& world) {
     Vec3 base = parent ? parent->position() : Vec3{};
-    localPosition = world - base;
+    Vec3 local = world - base;
+    auto bits = [](const Vec3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    if (scene && bits(local) != bits(localPosition)) scene->Moved();
+    localPosition = local;
 }
 
 void Entity::SetParent(Entity* newParent, bool keepWorldPosition) {
@@ -44,6 +53,7 @@ void Entity::SetParent(Entity* newParent, bool keepWorldPosition) {
     parent = newParent;
     if (newParent) newParent->children.push_back(this);
     if (keepWorldPosition) SetPosition(world);
+    if (scene) scene->Moved();
     RefreshActive();
     if (scene) scene->Reroot(this, old);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <limits>
 
 double FloatForJson(float f) {
@@ -115,6 +116,7 @@ public:
         len_ += n;
     }
     size_t size() const { return len_; }
+    const char* at(size_t pos) const { return buf_.data() + pos; }
     void cut(size_t n) { len_ = n; }
     std::string take() {
         std::string text(buf_.data(), len_);
@@ -129,11 +131,78 @@ private:
     size_t len_ = 0;
 };
 
+// The raw values of a record, names as their (literal) addresses: two equal
+// prints are equal records, so the text of one serves for the other. A list
+// element's own key is left out, as the text leaves it out.
+class Fingerprint final : public FieldVisitor {
+public:
+    explicit Fingerprint(std::string& out) : out_(out) {}
+    bool element = false;
+    void Int(const char* n, int& x) override { raw(n, &x, sizeof x); }
+    void Float(const char* n, float& x) override { raw(n, &x, sizeof x); }
+    void Bool(const char* n, bool& x) override {
+        char c = x ? 1 : 0;
+        raw(n, &c, 1);
+    }
+    void String(const char* n, std::string& x) override {
+        size_t len = x.size();
+        raw(n, &len, sizeof len);
+        out_.append(x);
+    }
+    void Object(const char* n, Reflectable& r) override {
+        raw(n, "{", 1);
+        Fingerprint f(out_);
+        r.Reflect(f);
+        out_ += '}';
+    }
+    void List(const char* n, ListRef& l) override {
+        size_t count = l.Size();
+        raw(n, &count, sizeof count);
+        for (size_t i = 0; i < count; ++i) {
+            Fingerprint f(out_);
+            f.element = true;
+            l.Element(i, f);
+        }
+    }
+
+private:
+    void raw(const char* n, const void* p, size_t k) {
+        if (element) {
+            element = false;  // its key is its index
+            out_ += 'e';
+        } else {
+            out_.append(reinterpret_cast<const char*>(&n), sizeof n);
+        }
+        out_.append(static_cast<const char*>(p), k);
+    }
+    std::string& out_;
+};
+
+// The text of each element of a record's own lists at the last save, with its
+// fingerprint: a save-all writes the same fighters and tiles again and again,
+// and an element that did not change is copied instead of written anew.
+// Found by fingerprint, so an element that only moved up the list (a fighter
+// before it died) is found too.
+struct ElementTexts {
+    struct Text {
+        std::string text;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Text> byPrint;
+    // Each place's entry at the last save: most elements are where they were.
+    std::vector<std::pair<const std::string, Text>*> at;
+    uint64_t round = 0;
+};
+std::unordered_map<const char*, ElementTexts>& elementTexts() {
+    thread_local std::unordered_map<const char*, ElementTexts> kept;
+    return kept;
+}
+
 // The same text as RecordToJson(...).dump(), written straight out: save-all
 // writes every fighter and tile, and building the tree first cost most of it.
 class TextWriter final : public FieldVisitor {
 public:
-    explicit TextWriter(TextOut& out) : out_(out) {}
+    explicit TextWriter(TextOut& out, int depth = 0) : out_(out), depth_(depth) {}
     TextOut& out_;
     bool single = false;   // a list element: its value alone, without a key
     bool wrote = false;
@@ -159,7 +228,7 @@ public:
     void Object(const char* n, Reflectable& r) override {
         if (!key(n)) return;
         out_.put('{');
-        TextWriter w(out_);
+        TextWriter w(out_, depth_ + 1);
         r.Reflect(w);
         out_.put('}');
     }
@@ -167,19 +236,65 @@ public:
         if (!key(n)) return;
         out_.put('[');
         bool any = false;
-        for (size_t i = 0, count = l.Size(); i < count; ++i) {
+        // A record's own lists (not those inside an element) keep their elements' texts.
+        ElementTexts* kept = depth_ == 0 && !single ? &elementTexts()[n] : nullptr;
+        if (kept) ++kept->round;
+        size_t count = l.Size();
+        for (size_t i = 0; i < count; ++i) {
             size_t mark = out_.size();
             if (any) out_.put(',');
-            TextWriter w(out_);
+            if (kept) {
+                print_.clear();
+                Fingerprint f(print_);
+                f.element = true;
+                l.Element(i, f);
+                auto* hit = i < kept->at.size() && kept->at[i] && kept->at[i]->first == print_ ? kept->at[i] : nullptr;
+                if (!hit)
+                    if (auto it = kept->byPrint.find(print_); it != kept->byPrint.end()) hit = &*it;
+                if (hit) {
+                    if (kept->at.size() <= i) kept->at.resize(i + 1);
+                    kept->at[i] = hit;
+                    hit->second.used = kept->round;
+                    const std::string& text = hit->second.text;
+                    if (text.empty()) {
+                        out_.cut(mark);
+                    } else {
+                        out_.put(text.data(), text.size());
+                        any = true;
+                    }
+                    continue;
+                }
+            }
+            size_t start = out_.size();
+            TextWriter w(out_, depth_ + 1);
             w.single = true;
             l.Element(i, w);
             if (w.wrote) any = true;
             else out_.cut(mark);
+            if (!kept) continue;
+            auto& entry = *kept->byPrint.try_emplace(print_).first;
+            entry.second.text.assign(w.wrote ? out_.at(start) : "", w.wrote ? out_.size() - start : 0);
+            entry.second.used = kept->round;
+            if (kept->at.size() <= i) kept->at.resize(i + 1);
+            kept->at[i] = &entry;
+        }
+        if (!kept) {
+            out_.put(']');
+            return;
+        }
+        kept->at.resize(count);
+        // What this record no longer holds is let go once it outgrows the list.
+        if (kept->byPrint.size() > 2 * count + 16) {
+            std::erase_if(kept->byPrint, [round = kept->round](const auto& e) { return e.second.used != round; });
+            for (auto*& e : kept->at)
+                if (e && e->second.used != kept->round) e = nullptr;
         }
         out_.put(']');
     }
 
 private:
+    int depth_ = 0;
+    std::string print_;
     // Starts a value: its key in an object, nothing more in a list element.
     bool key(const char* n) {
         if (single) {

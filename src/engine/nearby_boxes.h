@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/entity.h"
@@ -10,7 +11,8 @@
 
 // Switches the contact boxes of a list of entities on within a range of the
 // player and off beyond it. The work is done only when the player, the list or
-// a listed entity moved; the boxes are looked up once per entity.
+// a listed entity moved; the boxes are looked up once per entity, and a parent's
+// move is looked for only when the scene placed something (Scene::moves).
 class NearbyBoxes {
 public:
     // `pick(entity)` gives the box to drive, or null to leave the entity alone;
@@ -21,11 +23,16 @@ public:
         // A box added or freed may be one of ours: then every entry looks its box up again.
         uint64_t freed = player.scene ? player.scene->collidersChanged() : 0;
         bool boxesValid = known_ && freed == freed_;
-        if (boxesValid && unchanged(p, list)) return;
+        uint64_t moves = player.scene ? player.scene->moves() : 0;
+        bool still = player.scene && moves == moves_;
+        moves_ = moves;
+        if (boxesValid && unchanged(p, list, still)) return;
         player_ = p;
         freed_ = freed;
         known_ = true;
         entries_.resize(list.size());
+        seen_.assign(list.begin(), list.end());
+        boxed_.clear();
         for (size_t i = 0; i < list.size(); ++i) {
             Entry& en = entries_[i];
             Entity* e = list[i];
@@ -35,6 +42,7 @@ public:
                 en.picked = e && !e->destroyed;
             }
             en.destroyed = e && e->destroyed;
+            if (en.box && e) boxed_.push_back(i);
             if (!e || e->destroyed) continue;
             en.parent = e->parent;
             en.local = e->localPosition;
@@ -58,23 +66,28 @@ private:
                std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
     }
-    bool unchanged(const Vec3& p, const std::vector<Entity*>& list) const {
-        if (!known_ || !same(p, player_) || list.size() != entries_.size()) return false;
-        for (size_t i = 0; i < list.size(); ++i) {
+    // With nothing placed through the scene since the last pass (`still`), no parent
+    // moved: a listed entity's own fields are enough, without walking up to the root.
+    bool unchanged(const Vec3& p, const std::vector<Entity*>& list, bool still) const {
+        if (!known_ || !same(p, player_) || list.size() != seen_.size()) return false;
+        if (!list.empty() && std::memcmp(list.data(), seen_.data(), list.size() * sizeof(Entity*)) != 0) return false;
+        // Only an entity with a box to switch: where the others stand does not matter.
+        for (size_t i : boxed_) {
             const Entry& en = entries_[i];
             Entity* e = list[i];
-            if (e != en.e) return false;
-            if (!en.box) continue;  // nothing to switch: where it stands does not matter
             if (e->destroyed != en.destroyed) return false;
             if (e->destroyed) continue;
             if (e->parent != en.parent || !same(e->localPosition, en.local)) return false;
-            if (e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
+            if (!still && e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
         }
         return true;
     }
 
     std::vector<Entry> entries_;
+    std::vector<Entity*> seen_;  // the list as last switched, for one compare
+    std::vector<size_t> boxed_;  // the entries with a box
     Vec3 player_;
     uint64_t freed_ = 0;
+    uint64_t moves_ = 0;
     bool known_ = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/persistent_files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,7 @@ struct Batch {
     int depth = 0;
     std::vector<Step> steps;
     std::unordered_map<std::string, size_t> index;
+    std::vector<void (*)()> beforeCommit;
 };
 Batch batch;
 // Committed batches kept while landings are held, merged into one.
@@ -419,6 +421,7 @@ void dropBatch() {
     batch.depth = 0;
     batch.steps.clear();
     batch.index.clear();
+    batch.beforeCommit.clear();
 }
 
 void unlinkTemps(const std::vector<Step>& steps) {
@@ -426,9 +429,31 @@ void unlinkTemps(const std::vector<Step>& steps) {
         if (!s.temp.empty()) ::unlinkat(held.dirFd, s.temp.c_str(), 0);
 }
 
-// Lands a set of changes: temporary files, the record, the renames.
+// Whether the folder already holds exactly these bytes under that name, as a
+// regular file (a link or anything else is replaced, as a write would).
+bool holds(const std::string& name, const std::string& text) {
+    int fd = ::openat(held.dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == text.size();
+    char buf[16384];
+    for (size_t done = 0; same && done < text.size();) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, text.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0 && std::memcmp(buf, text.data() + done, size_t(n)) == 0;
+        done += n > 0 ? size_t(n) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
+// Lands a set of changes: temporary files, the record, the renames. A file
+// that already holds its new bytes is left as it is: the folder ends the same,
+// and the files that do change still land all or none.
 bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoint crashAt) {
     if (!readyToWrite(why)) return false;
+    std::erase_if(steps, [](const Step& s) { return s.text && holds(s.name, *s.text); });
+    if (steps.empty()) return true;
     for (Step& s : steps) {
         if (!s.text) continue;
         std::string reason;
@@ -716,7 +741,13 @@ bool PersistentFiles::CommitBatch(std::string* why) {
         if (why) *why = "没有进行中的保存";
         return false;
     }
-    if (--batch.depth > 0) return true;
+    if (batch.depth > 1) {
+        --batch.depth;
+        return true;
+    }
+    // Still inside the batch, so what they write is staged with the rest.
+    for (size_t i = 0; i < batch.beforeCommit.size(); ++i) batch.beforeCommit[i]();
+    batch.depth = 0;
     std::vector<Step> steps = std::move(batch.steps);
     dropBatch();
     if (steps.empty()) return true;
@@ -731,6 +762,12 @@ bool PersistentFiles::CommitBatch(std::string* why) {
 }
 
 void PersistentFiles::AbortBatch() { dropBatch(); }
+void PersistentFiles::BeforeCommit(void (*write)()) {
+    if (batch.depth == 0 || std::find(batch.beforeCommit.begin(), batch.beforeCommit.end(), write) !=
+                                batch.beforeCommit.end())
+        return;
+    batch.beforeCommit.push_back(write);
+}
 
 void PersistentFiles::HoldLandings(bool hold) {
     holdLandings = hold;

@@ -62,6 +62,10 @@ public:
     static bool CommitBatch(std::string* why = nullptr);
     static void AbortBatch();
     static bool InBatch();
+    // Runs `write` once, just before the open batch lands, still inside it: a file
+    // written many times during the batch (the stored settings) is encoded once.
+    // Forgotten when the batch is abandoned.
+    static void BeforeCommit(void (*write)());
     // A run that saves far faster than a disk flushes (the time away played at once):
     // while held, a committed batch is kept in memory, merged over the one kept
     // before, and reads see it; LandHeld lands it as one batch. Whatever is on disk

@@ -39,7 +39,7 @@ void Physics2D::Step(Scene& scene, float dt) {
         // Only switched-on boxes can touch; the flag is read before anything else.
         const auto& boxes = scene.activeColliders();
         for (auto* b : bodies_) {
-            auto* mine = b->entity->GetComponent<Collider2D>();
+            auto* mine = b->entity->destroyed ? b->entity->GetComponent<Collider2D>() : b->box.get(b->entity);
             if (!mine || !mine->enabled) continue;
             for (auto* other : boxes) {
                 if (!other->enabled || other == mine || other->entity == b->entity) continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/component_link.h"
 #include "engine/vec.h"
 
 // Axis-aligned contact box. Its `enabled` flag switches contacts on and off.
@@ -29,6 +30,8 @@ public:
     // interpolates between them. Not game state.
     Vec3 stepFrom, stepTo;
     bool stepped = false;
+    // The body's own box, looked up once per entity.
+    ComponentLink<Collider2D> box;
 };
 
 class Scene;

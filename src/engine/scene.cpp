@@ -55,6 +55,7 @@ Entity* Scene::CreateEntity(const std::string& name, Entity* parent) {
     e->scene = this;
     e->sceneOrder = nextOrder_++;
     e->sceneSlot = entities_.size();
+    Moved();
     Entity* raw = e.get();
     entities_.push_back(std::move(e));
     if (parent) {
@@ -141,6 +142,7 @@ void Scene::Destroy(Entity* e, float delay) {
     collect(e, all);
     for (auto* x : all) markDestroyed(x);
     pendingRemoval_ = true;
+    Moved();
 }
 
 void Scene::Destroy(Component* c) {

@@ -131,6 +131,10 @@ public:
     size_t componentCount() const { return components_.size() - holes_; }
     // Goes up whenever a contact box is added or freed: cached box pointers are looked up again.
     uint64_t collidersChanged() const { return collidersChanged_; }
+    // Goes up whenever an entity may have moved in the world (placed, reparented,
+    // made or marked for removal): work that depends on positions is redone only then.
+    uint64_t moves() const { return moves_; }
+    void Moved() { ++moves_; }
 
 private:
     void awakeTree(Entity* e);
@@ -163,6 +167,7 @@ private:
     uint64_t removalCursor_ = 0;
     std::vector<Component*> removedComponents_;
     uint64_t collidersChanged_ = 0;
+    uint64_t moves_ = 0;
     std::vector<Component*> pendingStart_;  // awoken, not yet started
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> activeBoxes_;

@@ -48,6 +48,11 @@ const OrderedJson* entry(const std::string& key, const char* kind) {
 void put(const std::string& key, const char* kind, OrderedJson value) {
     store().values[key] = OrderedJson{{"type", kind}, {"value", std::move(value)}};
 }
+void writeStore() {
+    // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
+    PersistentFiles::WriteAllText(SettingsStore::kFileName,
+                                  store().values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
+}
 }  // namespace
 
 bool SettingsStore::Damaged(std::string* why) {
@@ -90,7 +95,12 @@ void SettingsStore::Save() {
             Log::Error(std::string("已损坏的设置文件保留为 ") + PersistentFiles::PathOf(aside));
         store().damaged = false;
     }
-    // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
-    PersistentFiles::WriteAllText(kFileName, store().values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
+    // Within a save-all the settings are set and saved by several steps: written
+    // once, as they stand when the batch lands.
+    if (PersistentFiles::InBatch()) {
+        PersistentFiles::BeforeCommit(&writeStore);
+        return;
+    }
+    writeStore();
 }
 void SettingsStore::Reload() { store().loaded = false; }

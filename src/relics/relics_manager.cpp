@@ -187,9 +187,12 @@ using fight_hooks::Side;
 
 // Mana pinned at 1 keeps every skill that costs mana out of reach.
 void 拥有蓝零王的项链时(FightUnit& f) {
-    // Every fighter, every frame: most hold no relic at all, and the name is made once.
+    // Every fighter, every frame: the list is searched again only when it changed.
+    if (f.mon_relics_list.empty()) return;
     static const std::string kName = "蓝零王的项链";
-    if (!f.mon_relics_list.empty() && RelicsManager::Holds(&f, kName)) f.Mp = 1;
+    if (!f.relicsMemo.Same(f.mon_relics_list))
+        f.relicsMemo.Remember(f.mon_relics_list, RelicsManager::Held(kName, &f) != nullptr);
+    if (f.relicsMemo.answer && RelicsManager::instance) f.Mp = 1;
 }
 
 class RelicHooks final : public fight_hooks::Hook {

@@ -15,6 +15,8 @@ public:
     virtual void initSkill();
     // The info popup with the level, the numbers and the current costs.
     virtual void showSkill();
+    // A fighter's skill shows its level on a label: called after the level changes.
+    virtual void ShowLevel() {}
 
     // Costs at the current level.
     float LifeCost() const;

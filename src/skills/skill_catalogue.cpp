@@ -22,7 +22,7 @@ void SkillShape::setUp() {
     if (onclick) onclick->AddListener([this] { showSkill(); });
 }
 
-void SkillShape::Update() {
+void SkillShape::ShowLevel() {
     // Formatted only when the level or the name changed.
     if (!Lv_name || (shownLv_ == skillLV && shownName_ == skillName)) return;
     shownLv_ = skillLV;

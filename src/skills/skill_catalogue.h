@@ -12,8 +12,12 @@ public:
     Button* onclick = nullptr;
     float 技能计时器 = 0;  // unused: the timers live in the skill manager
 
-    void Start() override { setUp(); }
-    void Update() override;
+    void Start() override {
+        setUp();
+        ShowLevel();
+    }
+    // The label, written when first activated and whenever the level changes.
+    void ShowLevel() override;
     void Reflect(FieldVisitor& v) override;
 
 protected:

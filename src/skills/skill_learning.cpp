@@ -317,7 +317,10 @@ void SkillSpace::SkillLvUp() {
         }
         skillLV += 1;
         message("恭喜升级" + skillName + "成功!");
-        if (SkillBase* own = playersOwn(skillName)) own->skillLV = skillLV;
+        if (SkillBase* own = playersOwn(skillName)) {
+            own->skillLV = skillLV;
+            own->ShowLevel();
+        }
     }
 }
 

@@ -107,6 +107,7 @@ void SkillManager::AddSkill(Entity* mon, int id, int lv, Entity* skillGrid) {
     e->rotation = 0;
     auto* skill = e->GetComponent<SkillBase>();
     skill->skillLV = lv;
+    skill->ShowLevel();
     f->mon_skill_list.push_back(skill);
     e->localScale = {1, 1, 1};
 }

@@ -119,12 +119,15 @@ int RunHeadless(const Options& options) {
             if (messages.size() > kKeptMessages) messages.pop_front();
         }
         std::string shown = plain ? StripRichText(text) : ansi(text);
+        // Buffered: a flush per line was most of a fast run's system time. A terminal
+        // (and the demo) still sees each line at once, and error lines keep their place.
         std::printf("%s%s\n", channel == "battle" ? "[战斗] " : "", shown.c_str());
-        std::fflush(stdout);
     };
+    if (options.demo) std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Log::SetSink([verbose = options.verbose](LogLevel level, const std::string& line) {
-        if (level == LogLevel::Error) std::fprintf(stderr, "[错误] %s\n", line.c_str());
-        else if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
+        if (level != LogLevel::Error && !verbose) return;
+        std::fflush(stdout);
+        std::fprintf(stderr, level == LogLevel::Error ? "[错误] %s\n" : "%s\n", line.c_str());
     });
 
     Application app(services);
@@ -165,6 +168,7 @@ int RunHeadless(const Options& options) {
         if (interrupted) return stoppedCode();
         if (app.quitRequested()) AwayManager::NoteClosing();
         if (!ran) {
+            std::fflush(stdout);
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
@@ -181,6 +185,7 @@ int RunHeadless(const Options& options) {
                         "press 切换挂机设置\npress 开始挂机\n",
                         error) &&
             !interrupted) {
+            std::fflush(stdout);
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
