@@ -347,6 +347,19 @@ TEST_F(DesktopInput, DirectionKeysHoldTheirOnScreenButtons) {
     EXPECT_EQ(ups, 1);
 }
 
+// The router keeps its list of buttons between frames: one made later still answers.
+TEST_F(DesktopInput, ADirectionButtonMadeLaterAnswersItsKey) {
+    scene->Start();
+    input.Update(*scene);
+    auto* up = control("上", 100, 100, 100, 100)->AddComponent<PointerHandler>();
+    up->key = "up";
+    int downs = 0;
+    up->onPointerDown = [&] { ++downs; };
+    input.KeyDown(*scene, InputRouter::Key::Up);
+    input.Update(*scene);
+    EXPECT_EQ(downs, 1);
+}
+
 TEST_F(DesktopInput, DirectionKeysDriveEveryJoystick) {
     auto* a = control("摇杆", 100, 100, 200, 200)->AddComponent<Joystick>();
     auto* b = control("另一个", 500, 100, 200, 200)->AddComponent<Joystick>();

@@ -14,36 +14,8 @@
 #include "ui/ui_manager.h"
 
 namespace {
-// The flat fills of a shipped picture, without the outline colour.
-std::vector<Px> fillsOf(const std::string& picture) {
-    std::ifstream in(std::string(SLIME_SOURCE_DATA) + "/Art/" + picture + ".svg");
-    std::string svg((std::istreambuf_iterator<char>(in)), {});
-    std::vector<Px> out;
-    for (size_t at = svg.find("fill=\"#"); at != std::string::npos; at = svg.find("fill=\"#", at + 1)) {
-        std::string hex = svg.substr(at + 7, 6);
-        if (hex == "1b1426" || hex == "000000" || hex == "ffffff") continue;
-        int v = std::stoi(hex, nullptr, 16);
-        out.push_back({v >> 16 & 255, v >> 8 & 255, v & 255});
-    }
-    return out;
-}
-
-class RelicScreens : public FloorScreen {
+class RelicScreens : public ShippedArtScreen {
 protected:
-    std::string DataRoot() const override { return SLIME_SOURCE_DATA; }
-
-    float pictureShare(const std::vector<uint8_t>& px, const Rect& r, const std::string& picture) const {
-        auto fills = fillsOf(picture);
-        int x0 = std::max(0, int(r.x)), y0 = std::max(0, int(r.y));
-        int x1 = std::min(W, int(r.x + r.w)), y1 = std::min(H, int(r.y + r.h));
-        if (x1 <= x0 || y1 <= y0 || fills.empty()) return 0;
-        int n = count(px, W, x0, y0, x1, y1, [&](Px p) {
-            for (Px f : fills)
-                if (std::abs(p.r - f.r) <= 3 && std::abs(p.g - f.g) <= 3 && std::abs(p.b - f.b) <= 3) return true;
-            return false;
-        });
-        return float(n) / float((x1 - x0) * (y1 - y0));
-    }
     void press(const std::string& op) { scene.operations.at(op)(); }
     Entity* row() { return scene.FindEntity("Canvas/屏幕上方遗物栏"); }
 };

@@ -61,19 +61,9 @@ Entity* IconRow::currentFighter() const {
     return fighter;
 }
 
-const FightUnit* IconRow::unitOf(Entity* who) {
-    if (!who || who->destroyed) return nullptr;
-    if (who != unitOwner_ || who->sceneOrder != unitOwnerOrder_ || !unit_ || unit_->removed) {
-        unitOwner_ = who;
-        unitOwnerOrder_ = who->sceneOrder;
-        unit_ = who->GetComponent<FightUnit>();
-    }
-    return unit_;
-}
-
 void IconRow::Update() {
     Entity* who = currentFighter();
-    const FightUnit* unit = unitOf(who);
+    const FightUnit* unit = unit_.get(who);
     listed_.clear();
     if (unit) List(*unit, listed_);
     if (listed_.size() > size_t(kMaxIcons)) listed_.resize(kMaxIcons);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/component_link.h"
 #include <array>
 #include <string>
 #include <vector>
@@ -49,10 +50,7 @@ class IconRow : public Component {
   private:
     Entity* currentFighter() const;
     // The fighter's unit, looked up again only when the fighter changes.
-    const FightUnit* unitOf(Entity* who);
-    Entity* unitOwner_ = nullptr;
-    uint64_t unitOwnerOrder_ = 0;  // a new entity at a freed one's address is another fighter
-    const FightUnit* unit_ = nullptr;
+    ComponentLink<FightUnit> unit_;
     std::vector<Entry> listed_;
     std::array<Component*, kMaxIcons> items_{};
     std::array<int, kMaxIcons> levels_{};

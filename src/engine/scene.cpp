@@ -5,6 +5,12 @@
 
 #include "engine/log.h"
 
+namespace {
+// Versions are taken from one clock for every scene: a front end that kept
+// lists of one scene never takes a new scene's number for the one it saw.
+uint64_t versionClock = 0;
+}  // namespace
+
 void Services::FillDefaults() {
     static NullAudio audioStandIn;
     static MemoryClipboard clipboardStandIn;
@@ -192,6 +198,7 @@ void Scene::refreshRun(Component* c) {
 }
 
 void Scene::OnActiveChanged(Entity* e) {
+    activityVersion_ = ++versionClock;
     for (size_t i = 0; i < e->components.size(); ++i) {
         Component* c = e->components[i].get();
         refreshRun(c);
@@ -220,7 +227,7 @@ void Scene::OnComponentAdded(Component* c) {
     c->sceneSlot = components_.size();
     c->inRunLists = false;
     c->inBoxList = false;
-    ++structureVersion_;
+    structureVersion_ = ++versionClock;
     components_.push_back(c);
     // Told by the flags the two types set, not by a cast for every component made.
     if (c->isContactBox) {
@@ -396,7 +403,7 @@ void Scene::endOfFrame() {
     for (Entity* e : keptOwners)
         std::erase_if(e->components, [](const std::unique_ptr<Component>& x) { return x->removed; });
 
-    ++structureVersion_;
+    structureVersion_ = ++versionClock;
     // Detach destroyed entities from surviving parents, then free them.
     for (Entity* e : dead) {
         if (e->parent && !e->parent->destroyed) std::erase(e->parent->children, e);

@@ -110,6 +110,9 @@ public:
     // Goes up whenever a component is added or removed, so a front end can keep
     // its own lists (sprites, canvases) and rebuild them only then.
     uint64_t structureVersion() const { return structureVersion_; }
+    // Goes up whenever an entity with components is switched on or off in the
+    // hierarchy: a front end keeps the lists of what is shown, pooled objects left out.
+    uint64_t activityVersion() const { return activityVersion_; }
     // How far scaled time has run past the last physics step, in steps (0..1).
     float physicsFraction() const {
         return time.fixedDeltaTime > 0 ? float(fixedAccumulator_ / time.fixedDeltaTime) : 0.f;
@@ -171,6 +174,7 @@ private:
     void refreshBox(Component* c);
     std::vector<Rigidbody2D*> bodies_;
     uint64_t structureVersion_ = 0;
+    uint64_t activityVersion_ = 0;
     bool started_ = false;
     bool pendingRemoval_ = false;
     double fixedAccumulator_ = 0;

@@ -38,14 +38,19 @@ float CanvasWidth(int screenW, int screenH) {
 }
 
 Placement PlacementOf(const Entity* e, float canvasW) {
-    auto* rt = e->GetComponent<RectTransform>();
     if (!e->parent) return {{0, 0, canvasW, kReferenceHeight}, 1};
-    if (e->GetComponent<Canvas>()) {
-        // A world canvas: its own space, centred on its entity.
-        float w = rt ? rt->sizeDelta.x : 100, h = rt ? rt->sizeDelta.y : 100;
-        return {{-w / 2, -h / 2, w, h}, 1};
-    }
-    Placement parent = PlacementOf(e->parent, canvasW);
+    auto* rt = e->GetComponent<RectTransform>();
+    if (e->GetComponent<Canvas>()) return WorldCanvasPlacement(rt);
+    return PlacementIn(PlacementOf(e->parent, canvasW), rt, e->GetComponent<FitInParent>());
+}
+
+Placement WorldCanvasPlacement(const RectTransform* rt) {
+    // A world canvas: its own space, centred on its entity.
+    float w = rt ? rt->sizeDelta.x : 100, h = rt ? rt->sizeDelta.y : 100;
+    return {{-w / 2, -h / 2, w, h}, 1};
+}
+
+Placement PlacementIn(const Placement& parent, const RectTransform* rt, const FitInParent* fit) {
     if (!rt) return parent;
     const Rect& pr = parent.rect;
     float k = parent.scale;  // offsets and sizes are in the parent's own units
@@ -56,7 +61,7 @@ Placement PlacementOf(const Entity* e, float canvasW) {
     float px = aminX + (amaxX - aminX) * rt->pivot.x + rt->anchoredPosition.x * k;
     float py = aminY + (amaxY - aminY) * rt->pivot.y + rt->anchoredPosition.y * k;
     Placement out{{px - w * rt->pivot.x, py - h * rt->pivot.y, w, h}, k};
-    if (auto* fit = e->GetComponent<FitInParent>(); fit && w > 0 && h > 0) {
+    if (fit && w > 0 && h > 0) {
         float m = fit->margin * k;
         float s = std::min({1.f, (pr.w - 2 * m) / w, (pr.h - 2 * m) / h});
         if (s > 0 && s < 1) {

@@ -218,6 +218,10 @@ float CanvasWidth(int screenW, int screenH);
 Rect RectOf(const Entity* e, float canvasW);
 // The rectangle together with the scale of fitted parents (text sizes follow it).
 Placement PlacementOf(const Entity* e, float canvasW);
+// One step of it, for a walk down the tree: a child with `rt` (and `fit`, if
+// any) inside its parent's placement; a canvas under a world entity.
+Placement PlacementIn(const Placement& parent, const RectTransform* rt, const FitInParent* fit);
+Placement WorldCanvasPlacement(const RectTransform* rt);
 // The camera's view on a screen of w x h pixels.
 WorldView ViewOf(const Camera& camera, int screenW, int screenH);
 // Effective alpha through canvas groups.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,7 @@ ArtCache::ArtCache(SDL_Renderer* sdl) : sdl_(sdl) {}
 ArtCache::~ArtCache() {
     for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
     for (auto& [name, surface] : bases_) SDL_FreeSurface(surface);
+    for (auto& [name, surface] : frameSources_) SDL_FreeSurface(surface);
 }
 
 const ArtCache::Source& ArtCache::source(const std::string& name) {
@@ -222,11 +224,16 @@ SDL_Surface* turnedQuarter(SDL_Surface* src) {
 }  // namespace
 
 SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, int quarterTurns,
-                           SDL_Rect* ink) {
+                           SDL_Rect* ink, int near) {
     if (w < 1 || h < 1 || w > 4096 || h > 4096) return nullptr;
     quarterTurns = ((quarterTurns % 4) + 4) % 4;
-    std::string key = name + '@' + std::to_string(w) + 'x' + std::to_string(h);
-    if (quarterTurns) key += 'r' + std::to_string(quarterTurns);
+    // The key is built in a buffer kept from call to call: no allocation a frame.
+    std::string& key = key_;
+    char digits[32];
+    key.assign(name);
+    key += '@';
+    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "%dx%d", w, h)));
+    if (quarterTurns) key.append(digits, size_t(std::snprintf(digits, sizeof digits, "r%d", quarterTurns)));
     if (SDL_Texture* t = lookup(key, opaque, ink)) return t;
     bool odd = quarterTurns % 2 == 1;
     int rw = odd ? h : w, rh = odd ? w : h;
@@ -234,8 +241,8 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
     // A size within a few pixels of the last one made (a tile one pixel wider,
     // a breath, a turn) comes from that picture: no second parse of the file.
     auto base = bases_.find(name);
-    if (base != bases_.end() && std::abs(base->second->w - rw) <= kNearPixels &&
-        std::abs(base->second->h - rh) <= kNearPixels) {
+    near = std::max(near, kNearPixels);
+    if (base != bases_.end() && std::abs(base->second->w - rw) <= near && std::abs(base->second->h - rh) <= near) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface && SDL_SoftStretchLinear(base->second, nullptr, surface, nullptr) != 0) {
             SDL_FreeSurface(surface);
@@ -267,18 +274,29 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
     if (w < 1 || h < 1 || w > 4096 || h > 4096 || border < 1) return nullptr;
     border = std::min({border, w / 2, h / 2});
     if (border < 1) return nullptr;
-    std::string key = name + '#' + std::to_string(w) + 'x' + std::to_string(h) + '/' +
-                      std::to_string(border) + '/' + std::to_string(tintRgba);
+    std::string& key = key_;
+    char digits[64];
+    key.assign(name);
+    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "#%dx%d/%d/%u", w, h, border, unsigned(tintRgba))));
     if (SDL_Texture* t = lookup(key, nullptr)) return t;
-    SDL_Surface* raw = rasterise(name, 4 * border, 4 * border);
-    if (!raw) return nullptr;
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    SDL_Surface* out = picture ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    if (!out) {
-        if (picture) SDL_FreeSurface(picture);
+    // Every frame of one picture and border size is made from one rasterised copy.
+    std::string sourceKey = name + '#' + std::to_string(border);
+    if (frameSources_.size() >= 32 && !frameSources_.count(sourceKey)) {  // many window sizes went by
+        for (auto& [key, surface] : frameSources_) SDL_FreeSurface(surface);
+        frameSources_.clear();
+    }
+    SDL_Surface*& picture = frameSources_[sourceKey];
+    if (!picture) {
+        SDL_Surface* raw = rasterise(name, 4 * border, 4 * border);
+        if (raw) picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (raw) SDL_FreeSurface(raw);
+    }
+    if (!picture) {
+        frameSources_.erase(sourceKey);
         return nullptr;
     }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     SDL_SetSurfaceColorMod(picture, Uint8(tintRgba >> 24), Uint8(tintRgba >> 16), Uint8(tintRgba >> 8));
     SDL_SetSurfaceAlphaMod(picture, Uint8(tintRgba));
@@ -290,7 +308,6 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
             SDL_Rect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             if (d.w > 0 && d.h > 0) SDL_BlitScaled(picture, &s, out, &d);
         }
-    SDL_FreeSurface(picture);
     // Never made opaque: a frame's rounded corners show what lies under them.
     SDL_Texture* t = remember(key, out, nullptr, false);
     return t;

@@ -32,8 +32,10 @@ class ArtCache {
     // turning while drawing is very slow on the software renderer.
     // `ink` gets the part of the w x h box the texture covers: clear margins are
     // cut off, as blending them costs as much as blending the picture.
+    // `near` lets a size that far (in pixels, each way) from the last one
+    // rasterised be stretched from it (a breath passes through a range of sizes).
     SDL_Texture* Get(const std::string& name, int w, int h, bool* opaque = nullptr,
-                     int quarterTurns = 0, SDL_Rect* ink = nullptr);
+                     int quarterTurns = 0, SDL_Rect* ink = nullptr, int near = 0);
     // A frame picture made up at w x h: its corners keep `border` pixels (the
     // outer quarter of the picture), its edges and middle stretch, and its
     // colours and alpha are multiplied by `tintRgba` (0xRRGGBBAA). Composed once
@@ -67,7 +69,9 @@ class ArtCache {
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, SDL_Surface*> bases_;  // the last size rasterised, per name
+    std::unordered_map<std::string, SDL_Surface*> frameSources_;  // frame pictures, per name and border
     std::unordered_map<std::string, Entry> textures_;
     std::list<std::string> lru_;  // most recently used first
     uint64_t frame_ = 0;
+    std::string key_;  // the key being looked up
 };

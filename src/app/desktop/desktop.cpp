@@ -106,9 +106,7 @@ bool openWindow(const Options& options, Window& w) {
     // size asked for on the command line (quick screenshots) is still allowed.
     SDL_SetWindowMinimumSize(w.window, std::min(width, kMinWidth), std::min(height, kMinHeight));
     // A screenshot run renders as fast as it can; a played game waits for the display.
-    Uint32 vsync = options.screenshot.empty() ? SDL_RENDERER_PRESENTVSYNC : 0;
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w.renderer = CreateWindowRenderer(w.window, options.screenshot.empty());
     if (!w.renderer) {
         Log::Error(std::string("无法创建渲染器: ") + SDL_GetError());
         return false;
@@ -116,6 +114,24 @@ bool openWindow(const Options& options, Window& w) {
     return true;
 }
 
+}  // namespace
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
+    // SDL's software renderer, straight into the window's own pixels: the
+    // renderer draws only what changed, and that costs a fraction of what GL
+    // costs on a software GL driver (llvmpipe), which draws every pixel of
+    // every frame on threads of its own (docs/performance.md, "Drawing").
+    // Without the hint SDL copies the window's pixels into a GL texture at
+    // every present, 2 to 5 ms. SDL_RENDER_DRIVER picks another renderer.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* r = !asked || !*asked ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return r;
+}
+
+namespace {
 bool saveScreenshot(SDL_Renderer* renderer, int w, int h, const std::string& path) {
     // RGB: the back buffer's alpha means nothing and would make the picture see-through.
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 3);
@@ -236,6 +252,10 @@ int play(const Options& options, Window& window) {
 
         int w = 1, h = 1;
         SDL_GetRendererOutputSize(window.renderer, &w, &h);
+        bool lastShot = screenshot && frame + 1 >= frames;
+        // The picture read back is drawn whole: a GL back buffer is undefined after a present.
+        if (pump.TakeExposed() || lastShot) renderer.Invalidate();
+        bool drawn = true;
         if (Scene* scene = app.scene()) {
             // A new floor (or a new game's first one) rises out of the dark.
             int floor = MapManager::instance ? MapManager::instance->map_layers : 0;
@@ -244,14 +264,16 @@ int play(const Options& options, Window& window) {
             // The scenes share the services: the next frame's messages know the window's shape.
             scene->services().canvasWidth = ui::CanvasWidth(w, h);
             bool caretOn = screenshot || (SDL_GetTicks() / 500) % 2 == 0;
-            renderer.Render(*scene, w, h, input.focused(), caretOn);
+            drawn = renderer.Render(*scene, w, h, input.focused(), caretOn);
         } else {
             SDL_SetRenderDrawColor(window.renderer, 0, 0, 0, 255);
             SDL_RenderClear(window.renderer);
+            renderer.Invalidate();  // the next scene's frame is drawn whole
         }
-        if (screenshot && frame + 1 >= frames)  // read back before presenting: then it is undefined
+        if (lastShot)  // read back before presenting: then it is undefined
             return saveScreenshot(window.renderer, w, h, options.screenshot) ? 0 : 1;
-        SDL_RenderPresent(window.renderer);
+        // A frame in which nothing on screen changed is neither drawn nor presented.
+        if (drawn) SDL_RenderPresent(window.renderer);
         if (frame == 0 && stampFrames) {  // the first frame of the game itself, then stop
             stamp("first-game-frame");
             return 0;

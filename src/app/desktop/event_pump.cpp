@@ -48,8 +48,23 @@ bool EventPump::Pump(Scene* scene, InputRouter& input) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_QUIT) return false;
+        if (ev.type == SDL_WINDOWEVENT) switch (ev.window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    exposed_ = true;
+                    break;
+                default:
+                    break;
+            }
         if (ev.type == SDL_APP_WILLENTERBACKGROUND && onBackground) onBackground();
-        if (ev.type == SDL_APP_DIDENTERFOREGROUND && onForeground) onForeground();
+        if (ev.type == SDL_APP_DIDENTERFOREGROUND) {
+            exposed_ = true;
+            if (onForeground) onForeground();
+        }
         if (scene) handle(ev, *scene, input);
     }
     // The on-screen keyboard and the IME follow the focused field.
@@ -141,6 +156,7 @@ void EventPump::handle(const SDL_Event& ev, Scene& scene, InputRouter& input) {
             break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll(scene);
+
             break;
         default:
             break;

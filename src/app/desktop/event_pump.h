@@ -20,6 +20,13 @@ class EventPump {
 
     // Drains the queue; false once the window is closed.
     bool Pump(Scene* scene, InputRouter& input);
+    // True once after the window was shown, uncovered or resized: its pixels
+    // must be drawn whole again.
+    bool TakeExposed() {
+        bool e = exposed_;
+        exposed_ = false;
+        return e;
+    }
     // Called when the system sends the game to the background (Android) and brings it back.
     std::function<void()> onBackground, onForeground;
 
@@ -36,4 +43,5 @@ class EventPump {
     SDL_Renderer* renderer_;
     // Where a game controller's left stick leans, -1, 0 or 1 on each axis.
     int stickX_ = 0, stickY_ = 0;
+    bool exposed_ = false;
 };

@@ -205,7 +205,19 @@ void InputRouter::endEdit() {
     if (field && field->onEndEdit) field->onEndEdit(field->text);
 }
 
+void InputRouter::refresh(Scene& scene) {
+    if (scene.structureVersion() == seenVersion_) return;
+    seenVersion_ = scene.structureVersion();
+    handlers_.clear();
+    sticks_.clear();
+    for (auto* c : scene.components()) {
+        if (auto* p = dynamic_cast<PointerHandler*>(c)) handlers_.push_back(p);
+        if (auto* j = dynamic_cast<Joystick*>(c)) sticks_.push_back(j);
+    }
+}
+
 void InputRouter::Update(Scene& scene, float canvasW) {
+    refresh(scene);
     // A field whose panel was put away keeps no focus: the keys walk again.
     if (InputField* f = focus_.get(); f && !f->IsActiveAndEnabled()) endEdit();
     float h = float(right_) - float(left_), v = float(up_) - float(down_);
@@ -216,9 +228,8 @@ void InputRouter::Update(Scene& scene, float canvasW) {
         return ui::HitTest(scene, canvasW, r.x + r.w / 2, r.y + r.h / 2) == e;
     };
     // Direction buttons answer their keys as if pressed and released by a finger.
-    for (auto* c : scene.components()) {
-        auto* p = dynamic_cast<PointerHandler*>(c);
-        if (!p || p->key.empty()) continue;
+    for (PointerHandler* p : handlers_) {
+        if (p->removed || p->key.empty()) continue;
         bool want = p->IsActiveAndEnabled() && ((p->key == "up" && up_) || (p->key == "down" && down_) ||
                                                 (p->key == "left" && left_) || (p->key == "right" && right_)) &&
                     reachable(p->entity);
@@ -231,9 +242,8 @@ void InputRouter::Update(Scene& scene, float canvasW) {
     // Diagonals behave like a stick pushed to the rim.
     float len = std::sqrt(h * h + v * v);
     if (len > 1) h /= len, v /= len;
-    for (auto* c : scene.components()) {
-        auto* j = dynamic_cast<Joystick*>(c);
-        if (!j || !j->IsActiveAndEnabled() || dragging(j)) continue;
+    for (Joystick* j : sticks_) {
+        if (j->removed || !j->IsActiveAndEnabled() || dragging(j)) continue;
         bool reach = !held || reachable(j->entity);
         j->Horizontal = reach ? h : 0;
         j->Vertical = reach ? v : 0;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui.h"
 
@@ -70,4 +71,9 @@ class InputRouter {
     Watched<InputField> focus_;
     bool left_ = false, right_ = false, up_ = false, down_ = false;
     bool keysDriving_ = false;  // the joysticks hold key values that must be cleared on release
+    // The scene's pointer handlers and joysticks, found again only when its components change.
+    void refresh(Scene& scene);
+    uint64_t seenVersion_ = ~uint64_t(0);
+    std::vector<PointerHandler*> handlers_;
+    std::vector<Joystick*> sticks_;
 };

@@ -49,9 +49,16 @@ bool isFrame(const std::string& name) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* sdl, FontCache* fonts)
-    : sdl_(sdl), fonts_(fonts), text_(sdl, fonts), art_(sdl) {}
+    : sdl_(sdl), fonts_(fonts), text_(sdl, fonts), art_(sdl) {
+    // The software renderer draws into memory that stays as it was between
+    // frames: there only what changed needs drawing again.
+    SDL_RendererInfo info{};
+    keepsPixels_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (floor_) SDL_DestroyTexture(floor_);
+}
 
 void Renderer::FadeInWorld(float seconds) {
     fadeSeconds_ = seconds;
@@ -61,7 +68,10 @@ void Renderer::FadeInWorld(float seconds) {
 // ---- the lists ----
 
 void Renderer::refresh(const Scene& scene) {
-    if (scene.structureVersion() == seenVersion_) return;
+    if (scene.structureVersion() == seenVersion_) {
+        if (scene.activityVersion() != seenActivity_) listShown(scene);
+        return;
+    }
     seenVersion_ = scene.structureVersion();
     controls_.clear();
     bodies_.clear();
@@ -97,9 +107,31 @@ void Renderer::refresh(const Scene& scene) {
         }
     }
     // Creation order breaks ties, as the components list is in creation order.
+    sortSprites(scene);
+}
+
+void Renderer::sortSprites(const Scene& scene) {
     std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteSlot& a, const SpriteSlot& b) {
         return a.sprite->sortingOrder < b.sprite->sortingOrder;
     });
+    listShown(scene);
+}
+
+// Most sprites and world canvases belong to pooled objects, switched off: the
+// frame looks only at those whose entity is on.
+void Renderer::listShown(const Scene& scene) {
+    // An order changed while switched off is put right before the sprite shows.
+    for (size_t i = 1; i < sprites_.size(); ++i)
+        if (sprites_[i].sprite->sortingOrder < sprites_[i - 1].sprite->sortingOrder) return sortSprites(scene);
+    seenActivity_ = scene.activityVersion();
+    shownSprites_.clear();
+    for (SpriteSlot& slot : sprites_) {
+        if (slot.sprite->entity->activeInHierarchy()) shownSprites_.push_back(&slot);
+        else slot.shown = false;
+    }
+    shownCanvases_.clear();
+    for (const WorldCanvas& wc : worldCanvases_)
+        if (wc.canvas->entity->activeInHierarchy()) shownCanvases_.push_back(&wc);
 }
 
 const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
@@ -117,6 +149,8 @@ const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
         else if (is<Text>(type) && !c.text) c.text = static_cast<const Text*>(p);
         else if (is<CanvasGroup>(type) && !c.group) c.group = static_cast<const CanvasGroup*>(p);
         else if (is<Canvas>(type) && !c.canvas) c.canvas = static_cast<const Canvas*>(p);
+        else if (is<RectTransform>(type) && !c.rt) c.rt = static_cast<const RectTransform*>(p);
+        else if (is<FitInParent>(type) && !c.fit) c.fit = static_cast<const FitInParent*>(p);
     }
     return controls_.emplace(e, c).first->second;
 }
@@ -135,13 +169,12 @@ Vec3 Renderer::smoothed(const Entity* e, const Rigidbody2D* body) const {
 
 // ---- the frame ----
 
-void Renderer::Render(const Scene& scene, int w, int h, const InputField* focused, bool caretOn) {
+bool Renderer::Render(const Scene& scene, int w, int h, const InputField* focused, bool caretOn) {
     refresh(scene);
+    list_.Begin(w, h);
     now_ = scene.time.unscaledTime;
     fraction_ = scene.physicsFraction();
     if (std::isnan(fadeStart_)) fadeStart_ = now_;
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(sdl_, nullptr);
 
     // The interface is listed first: what an opaque panel covers is not drawn,
     // the world included when a panel fills the window.
@@ -154,13 +187,14 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     std::stable_sort(rootCanvases_.begin(), rootCanvases_.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
     items_.clear();
-    for (auto& [order, root] : rootCanvases_) listTree(root, 1, map);
+    for (auto& [order, root] : rootCanvases_) listTree(root, 1, {}, map);
     bool worldHidden = hideCovered(map);
 
     if (worldHidden) {
         clearOnly();
         // Still seen as there: uncovered, the world shows at once, not fading in.
-        for (SpriteSlot& slot : sprites_) {
+        for (SpriteSlot* shown : shownSprites_) {
+            SpriteSlot& slot = *shown;
             bool on = slot.sprite->IsActiveAndEnabled();
             if (on && !slot.shown) slot.appearedAt = firstFrame_ ? -1e9 : now_;
             slot.shown = on;
@@ -170,16 +204,17 @@ void Renderer::Render(const Scene& scene, int w, int h, const InputField* focuse
     for (const Item& it : items_)
         if (!it.hidden) drawControls(*it.controls, it.alpha, it.screen, it.scale, focused, caretOn);
 
+    bool drawn = list_.Flush(sdl_, keepsPixels_);
     text_.EndFrame();
     art_.EndFrame();
     firstFrame_ = false;
+    return drawn;
 }
 
 // ---- world ----
 
 void Renderer::clearOnly() {
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    out_->Clear({0, 0, 0, 255});
 }
 
 void Renderer::drawWorld(const Scene& scene, int w, int h) {
@@ -190,8 +225,7 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
             break;
         }
     SDL_Color bg = camera ? sdlColor(camera->background) : SDL_Color{20, 18, 28, 255};
-    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(sdl_);
+    out_->Clear(bg);
     if (!camera || camera->orthographicSize <= 0) return;
 
     WorldView view = ui::ViewOf(*camera, w, h);
@@ -204,10 +238,13 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
     float t = float(scene.time.time);
     bool sorted = true;
     int lastOrder = std::numeric_limits<int>::min();
-    for (SpriteSlot& slot : sprites_) {
+    size_t layered = floorLayer(view, bg);
+    for (size_t i = 0; i < shownSprites_.size(); ++i) {
+        SpriteSlot& slot = *shownSprites_[i];
         const SpriteRenderer* s = slot.sprite;
         if (s->sortingOrder < lastOrder) sorted = false;
         lastOrder = s->sortingOrder;
+        if (i < layered) continue;
         if (!s->IsActiveAndEnabled()) {
             slot.shown = false;
             continue;
@@ -234,13 +271,11 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
         }
         drawSprite(slot, cx, cy, sw, sh, stretch, alpha);
     }
-    if (!sorted)  // an order changed at run time: sort again for the next frame
-        std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteSlot& a, const SpriteSlot& b) {
-            return a.sprite->sortingOrder < b.sprite->sortingOrder;
-        });
+    if (!sorted) sortSprites(scene);  // an order changed at run time: sorted again for the next frame
 
     // Canvases that hang under world entities draw over the sprites, at their entity.
-    for (const WorldCanvas& wc : worldCanvases_) {
+    for (const WorldCanvas* shown : shownCanvases_) {
+        const WorldCanvas& wc = *shown;
         if (!wc.canvas->IsActiveAndEnabled()) continue;
         Vec3 p = smoothed(wc.canvas->entity, wc.body);
         CanvasMapping map{w, h};
@@ -254,7 +289,7 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
         if (map.originX < -margin || map.originY < -margin || map.originX > float(w) + margin ||
             map.originY > float(h) + margin)
             continue;
-        drawTree(wc.canvas->entity, 1, map, nullptr, false);
+        drawTree(wc.canvas->entity, 1, {}, map);
     }
 
     // A new floor rises out of the dark.
@@ -268,6 +303,110 @@ void Renderer::drawWorld(const Scene& scene, int w, int h) {
             fillRect({0, 0, float(w), float(h)}, cover);
         }
     }
+}
+
+namespace {
+constexpr int kLayerPad = 2;
+}  // namespace
+
+size_t Renderer::floorLayer(const WorldView& view, SDL_Color bg) {
+    // The still floor: the first sprites in drawing order that neither move
+    // nor breathe (tiles, fog). Drawn once into a texture of their own, they
+    // are one opaque copy a frame until one of them changes.
+    size_t n = 0;
+    while (n < shownSprites_.size() && !shownSprites_[n]->lively && !shownSprites_[n]->body) ++n;
+    if (n < 2) return 0;
+    float ppu = view.ppu;
+    // Each sprite is compared with what the layer holds of it: no hashing of names.
+    bool changed = floorPpu_ != ppu || !(floorBg_ == Color::Rgb(bg.r, bg.g, bg.b));
+    if (floorStill_.size() != n) {
+        floorStill_.assign(n, {});
+        changed = true;
+    }
+    float minX = std::numeric_limits<float>::max(), maxX = -minX, minY = minX, maxY = -minX;
+    bool fading = false;
+    for (size_t i = 0; i < n; ++i) {
+        SpriteSlot& slot = *shownSprites_[i];
+        const SpriteRenderer* s = slot.sprite;
+        Still& was = floorStill_[i];
+        bool on = s->IsActiveAndEnabled();
+        if (!on) {
+            slot.shown = false;
+            if (was.on || was.sprite != s) changed = true;
+            was.on = false;
+            was.sprite = s;
+            continue;
+        }
+        if (!slot.shown) {
+            slot.shown = true;
+            slot.appearedAt = firstFrame_ ? -1e9 : now_;
+        }
+        if (now_ - slot.appearedAt < kAppearSeconds) fading = true;
+        const Entity* e = s->entity;
+        Vec3 p = e->position();
+        float sw = s->size.x * e->localScale.x, sh = s->size.y * e->localScale.y;
+        if (!was.on || was.sprite != s || !(was.at == p) || was.w != sw || was.h != sh || was.rotation != e->rotation ||
+            was.shape != s->shape || !(was.color == s->color) || !(was.labelColor == s->labelColor) ||
+            was.picture != s->sprite || was.label != s->label) {
+            changed = true;
+            was = {true, s, p, sw, sh, e->rotation, s->shape, s->color, s->labelColor, s->sprite, s->label};
+        }
+        if (s->color.a <= 0) continue;
+        float reach = std::hypot(sw, sh) / 2;
+        minX = std::min(minX, p.x - reach);
+        maxX = std::max(maxX, p.x + reach);
+        minY = std::min(minY, p.y - reach);
+        maxY = std::max(maxY, p.y + reach);
+    }
+    if (changed) floorMade_ = false;
+    if (fading) return 0;  // drawn one by one while something fades in
+    if (minX > maxX) return n;  // nothing of it shows
+    int lw = int(std::ceil((maxX - minX) * ppu)) + 2 * kLayerPad;
+    int lh = int(std::ceil((maxY - minY) * ppu)) + 2 * kLayerPad;
+    if (lw > 8192 || lh > 8192) return 0;
+    if (!floor_ || !floorMade_) {
+        if (floor_ && (floorW_ != lw || floorH_ != lh)) {
+            SDL_DestroyTexture(floor_);
+            floor_ = nullptr;
+        }
+        if (!floor_) floor_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lw, lh);
+        if (!floor_) return 0;
+        floorW_ = lw;
+        floorH_ = lh;
+        floorMinX_ = minX;
+        floorMaxY_ = maxY;
+        SDL_SetTextureUserData(floor_, nullptr);  // new pixels: drawn again wherever it shows
+        // Over the background, as on screen: the layer is opaque and copied as it is.
+        layerList_.Begin(lw, lh);
+        layerList_.Clear(bg);
+        DrawList* screen = out_;
+        out_ = &layerList_;
+        for (size_t i = 0; i < n; ++i) {
+            const SpriteSlot& slot = *shownSprites_[i];
+            const SpriteRenderer* s = slot.sprite;
+            if (!slot.shown || s->color.a <= 0) continue;
+            const Entity* e = s->entity;
+            Vec3 p = e->position();
+            float sw = s->size.x * e->localScale.x * ppu, sh = s->size.y * e->localScale.y * ppu;
+            drawSprite(slot, (p.x - minX) * ppu + kLayerPad, (maxY - p.y) * ppu + kLayerPad, sw, sh, 0,
+                       s->color.a);
+        }
+        out_ = screen;
+        SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+        SDL_SetRenderTarget(sdl_, floor_);
+        layerList_.Invalidate();
+        layerList_.Flush(sdl_, false);
+        SDL_SetRenderTarget(sdl_, target);
+        floorMade_ = true;
+        floorPpu_ = ppu;
+        floorBg_ = Color::Rgb(bg.r, bg.g, bg.b);
+    }
+    SDL_SetTextureBlendMode(floor_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(floor_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(floor_, 255);
+    Vec2 at = view.ToScreen(floorMinX_, floorMaxY_);
+    out_->Copy(floor_, {int(std::lround(at.x)) - kLayerPad, int(std::lround(at.y)) - kLayerPad, floorW_, floorH_});
+    return n;
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): position and size
@@ -292,7 +431,9 @@ void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, 
             th = std::max(1, int(std::lround(cy + ah / 2)) - y0);
             dst = {float(x0), float(y0), float(tw), float(th)};
         }
-        if (drawPicture(s->sprite, dst, tw, th, Color::White(), alpha, e->rotation, flip)) return;
+        // A breath's sizes are all stretched from one picture, made at the first of them.
+        int near = slot.lively ? int(std::ceil(0.1f * std::max(aw, ah))) : 0;
+        if (drawPicture(s->sprite, dst, tw, th, Color::White(), alpha, e->rotation, flip, near)) return;
     }
     Color c = faded(s->color, alpha / std::max(s->color.a, 1e-6f));
     float rad = -e->rotation * kPi / 180;  // y down on screen
@@ -333,33 +474,39 @@ void Renderer::drawSprite(const SpriteSlot& slot, float cx, float cy, float sw, 
 
 // ---- UI ----
 
-void Renderer::drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
-                        const InputField* focused, bool caretOn) {
-    if (!e->activeSelf || e->destroyed) return;
-    const Controls& c = controlsOf(e);
-    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
-    if (alpha <= 0) return;  // nothing below a clear group shows either
-    if (c.draws()) {
-        Placement placed = ui::PlacementOf(e, map.canvasWidth());
-        Rect screen = map.ToScreen(placed.rect);
-        if (!offScreen(screen, map.screenW, map.screenH))
-            drawControls(c, alpha, screen, map.scale() * placed.scale, focused, caretOn);
-    }
-    for (const Entity* child : e->children) drawTree(child, alpha, map, focused, caretOn);
+Placement Renderer::placementOf(const Entity* e, const Controls& c, const Placement& parent, float canvasW) {
+    if (!e->parent) return {{0, 0, canvasW, kReferenceHeight}, 1};
+    if (c.canvas) return ui::WorldCanvasPlacement(c.rt);
+    return ui::PlacementIn(parent, c.rt, c.fit);
 }
 
-void Renderer::listTree(const Entity* e, float parentAlpha, const CanvasMapping& map) {
+// World canvases are small and drawn as they are listed (labels over monsters).
+void Renderer::drawTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map) {
     if (!e->activeSelf || e->destroyed) return;
     const Controls& c = controlsOf(e);
     float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
     if (alpha <= 0) return;  // nothing below a clear group shows either
+    Placement placed = placementOf(e, c, parent, map.canvasWidth());
     if (c.draws()) {
-        Placement placed = ui::PlacementOf(e, map.canvasWidth());
+        Rect screen = map.ToScreen(placed.rect);
+        if (!offScreen(screen, map.screenW, map.screenH))
+            drawControls(c, alpha, screen, map.scale() * placed.scale, nullptr, false);
+    }
+    for (const Entity* child : e->children) drawTree(child, alpha, placed, map);
+}
+
+void Renderer::listTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map) {
+    if (!e->activeSelf || e->destroyed) return;
+    const Controls& c = controlsOf(e);
+    float alpha = parentAlpha * (c.group ? c.group->alpha : 1.f);
+    if (alpha <= 0) return;  // nothing below a clear group shows either
+    Placement placed = placementOf(e, c, parent, map.canvasWidth());
+    if (c.draws()) {
         Rect screen = map.ToScreen(placed.rect);
         if (!offScreen(screen, map.screenW, map.screenH))
             items_.push_back({e, &c, alpha, screen, false, map.scale() * placed.scale});
     }
-    for (const Entity* child : e->children) listTree(child, alpha, map);
+    for (const Entity* child : e->children) listTree(child, alpha, placed, map);
 }
 
 bool Renderer::opaqueArea(const Item& it, float uiScale, Rect& out) {
@@ -449,14 +596,14 @@ void Renderer::drawImage(const Image& img, const Rect& screen, float alpha, floa
 }
 
 bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int h,
-                           const Color& tint, float alpha, float angle, int flip) {
+                           const Color& tint, float alpha, float angle, int flip, int near) {
     // Pictures turn in quarters (fog lies at random angles): each turn is made
     // once, so every frame is a plain copy.
     int turns = int(std::lround(-angle / 90));
     if (turns % 2 != 0) std::swap(w, h);
     bool opaque = false;
     SDL_Rect ink{0, 0, w, h};
-    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns, &ink);
+    SDL_Texture* tex = art_.Get(name, w, h, &opaque, turns, &ink, near);
     if (!tex) return false;
     if (turns % 2 != 0) std::swap(w, h);
     if (flip & SDL_FLIP_HORIZONTAL) ink.x = w - ink.x - ink.w;  // the margins swap sides too
@@ -470,10 +617,7 @@ bool Renderer::drawPicture(const std::string& name, const Rect& dst, int w, int 
     // rows instead of resampling every pixel.
     SDL_Rect d{int(std::lround(dst.x + (dst.w - float(w)) / 2)) + ink.x,
                int(std::lround(dst.y + (dst.h - float(h)) / 2)) + ink.y, ink.w, ink.h};
-    if (flip == 0)
-        SDL_RenderCopy(sdl_, tex, nullptr, &d);
-    else
-        SDL_RenderCopyEx(sdl_, tex, nullptr, &d, 0, nullptr, SDL_RendererFlip(flip));
+    out_->Copy(tex, d, flip);
     return true;
 }
 
@@ -490,8 +634,7 @@ bool Renderer::drawFrame(const std::string& name, const Rect& screen, const Colo
     if (!tex) return false;
     SDL_SetTextureAlphaMod(tex, own ? Uint8(std::min(255, c.a * 255 / own)) : 0);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_Rect d{x0, y0, w, h};
-    SDL_RenderCopy(sdl_, tex, nullptr, &d);
+    out_->Copy(tex, {x0, y0, w, h});
     return true;
 }
 
@@ -534,7 +677,7 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
     float room = inner.w - 2 * pad;
     float shift = !empty && textW > room ? textW - room : 0;
     SDL_Rect clip{int(inner.x), int(inner.y), int(inner.w), int(inner.h)};
-    SDL_RenderSetClipRect(sdl_, &clip);
+    out_->SetClip(&clip);
     if (!shown.empty())
         drawText(&f.text, shown, color, alpha,
                  {inner.x + pad - shift, inner.y, room + shift + 1, inner.h}, px,
@@ -544,7 +687,7 @@ void Renderer::drawInputField(const InputField& f, const Rect& screen, float sca
         fillRect({x, inner.y + inner.h * 0.2f, std::max(1.f, 2 * scale), inner.h * 0.6f},
                  faded(Color::Black(), alpha));
     }
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    out_->SetClip(nullptr);
 }
 
 void Renderer::drawText(const void* owner, const std::string& text, const Color& color,
@@ -555,8 +698,7 @@ void Renderer::drawText(const void* owner, const std::string& text, const Color&
     Uint8 a = channel(alpha * color.a);
     if (a == 0) return;
     SDL_SetTextureAlphaMod(b->texture, a);
-    SDL_Rect dst{int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h};
-    SDL_RenderCopy(sdl_, b->texture, nullptr, &dst);
+    out_->Copy(b->texture, {int(std::lround(screen.x + b->x)), int(std::lround(screen.y + b->y)), b->w, b->h});
 }
 
 void Renderer::drawLabel(const void* owner, const std::string& label, const Rect& screen,
@@ -573,12 +715,8 @@ void Renderer::drawLabel(const void* owner, const std::string& label, const Rect
 void Renderer::fillRect(const Rect& r, const Color& c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = sdlColor(c);
-    SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
     // Opaque fills need no blending, which the software renderer would do anyway.
-    SDL_SetRenderDrawBlendMode(sdl_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(sdl_, &f);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    out_->Fill({r.x, r.y, r.w, r.h}, s, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c) {
@@ -589,8 +727,7 @@ void Renderer::fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c
     for (auto& p : points) verts.push_back({p, s, {0, 0}});
     std::vector<int> indices;  // a fan: every shape here is convex
     for (int i = 1; i + 1 < int(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    SDL_RenderGeometry(sdl_, nullptr, verts.data(), int(verts.size()), indices.data(),
-                       int(indices.size()));
+    out_->Geometry(verts.data(), int(verts.size()), indices.data(), int(indices.size()));
 }
 
 void Renderer::fillEllipse(float cx, float cy, float rx, float ry, const Color& c) {

@@ -6,6 +6,7 @@
 
 #include "app/desktop/art_cache.h"
 #include "app/desktop/canvas_mapping.h"
+#include "app/desktop/draw_list.h"
 #include "app/desktop/text_cache.h"
 #include "engine/rich_text.h"
 #include "engine/ui.h"
@@ -29,10 +30,17 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // One whole frame into an output of w x h pixels (no present).
+    // One frame into an output of w x h pixels (no present): only what
+    // changed since the last one is drawn. False when nothing did: then the
+    // output holds the last frame still and needs no present.
     // `focused` gets a caret when `caretOn`.
-    void Render(const Scene& scene, int w, int h, const InputField* focused = nullptr,
+    bool Render(const Scene& scene, int w, int h, const InputField* focused = nullptr,
                 bool caretOn = true);
+    // The next frame is drawn whole (the window was uncovered, or its pixels lost).
+    void Invalidate() { list_.Invalidate(); }
+    const DrawList& drawList() const { return list_; }
+    // The floor layer is made again at the next frame (tests).
+    void ForgetFloor() { floorMade_ = false; }
     // The world fades in from the background over a short time (a new floor).
     void FadeInWorld(float seconds = 0.4f);
 
@@ -58,6 +66,8 @@ class Renderer {
         const Text* text = nullptr;
         const CanvasGroup* group = nullptr;
         const Canvas* canvas = nullptr;
+        const RectTransform* rt = nullptr;
+        const FitInParent* fit = nullptr;
         bool draws() const { return image || slider || joystick || input || text; }
     };
     struct SpriteSlot {
@@ -73,12 +83,15 @@ class Renderer {
     };
 
     void refresh(const Scene& scene);
+    void listShown(const Scene& scene);
+    void sortSprites(const Scene& scene);
     const Controls& controlsOf(const Entity* e);
     Vec3 smoothed(const Entity* e, const Rigidbody2D* body) const;
 
     void drawWorld(const Scene& scene, int w, int h);
-    void drawTree(const Entity* e, float parentAlpha, const CanvasMapping& map,
-                  const InputField* focused, bool caretOn);
+    // Draws the leading still sprites as one layer; returns how many it covers (0: none).
+    size_t floorLayer(const WorldView& view, SDL_Color bg);
+    void drawTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map);
     // One control of the interface in drawing order, where it lands on screen.
     struct Item {
         const Entity* entity;
@@ -88,7 +101,9 @@ class Renderer {
         bool hidden;
         float scale;  // of the interface and the fitted panels above it
     };
-    void listTree(const Entity* e, float parentAlpha, const CanvasMapping& map);
+    // Placed as ui::PlacementOf places it, a step down from its parent's placement.
+    Placement placementOf(const Entity* e, const Controls& c, const Placement& parent, float canvasW);
+    void listTree(const Entity* e, float parentAlpha, const Placement& parent, const CanvasMapping& map);
     // Marks the controls an opaque one above covers; true when one covers the window.
     bool hideCovered(const CanvasMapping& map);
     bool opaqueArea(const Item& it, float uiScale, Rect& out);
@@ -113,7 +128,7 @@ class Renderer {
     bool drawFrame(const std::string& name, const Rect& screen, const Color& tint, float ownAlpha,
                    float border);
     bool drawPicture(const std::string& name, const Rect& dst, int w, int h, const Color& tint,
-                     float alpha, float angle = 0, int flip = 0);
+                     float alpha, float angle = 0, int flip = 0, int near = 0);
 
     void fillRect(const Rect& screen, const Color& c);
     void fillPolygon(const std::vector<SDL_FPoint>& points, const Color& c);
@@ -123,12 +138,38 @@ class Renderer {
     FontCache* fonts_;
     TextCache text_;
     ArtCache art_;
+    DrawList list_;
+    DrawList* out_ = &list_;  // where drawing goes: the screen's list, or the floor layer's
+    bool keepsPixels_ = false;
+    // The still floor as one texture (floorLayer).
+    DrawList layerList_;
+    SDL_Texture* floor_ = nullptr;
+    int floorW_ = 0, floorH_ = 0;
+    float floorMinX_ = 0, floorMaxY_ = 0;
+    // What the layer was made of, to tell when it must be made again.
+    struct Still {
+        bool on = false;
+        const SpriteRenderer* sprite = nullptr;
+        Vec3 at;
+        float w = 0, h = 0, rotation = 0;
+        SpriteShape shape = SpriteShape::Rect;
+        Color color, labelColor;
+        std::string picture, label;
+    };
+    std::vector<Still> floorStill_;
+    float floorPpu_ = 0;
+    Color floorBg_;
+    bool floorMade_ = false;
 
     uint64_t seenVersion_ = ~uint64_t(0);
     bool firstFrame_ = true;
     std::vector<SpriteSlot> sprites_;  // by sorting order, then creation order
     std::vector<const Camera*> cameras_;
     std::vector<WorldCanvas> worldCanvases_;
+    // The sprites and world canvases whose entity is on, in the same order.
+    std::vector<SpriteSlot*> shownSprites_;
+    std::vector<const WorldCanvas*> shownCanvases_;
+    uint64_t seenActivity_ = ~uint64_t(0);
     std::unordered_map<const Entity*, const Rigidbody2D*> bodies_;
     std::unordered_map<const Entity*, Controls> controls_;
     std::vector<std::pair<int, const Entity*>> rootCanvases_;

@@ -39,13 +39,19 @@ const TextCache::Block* TextCache::Get(const void* owner, const std::string& tex
                                        const Color& color, const Rect& box, TextAnchor anchor,
                                        bool wrap, bool rich, bool fit) {
     if (!fonts_ || !fonts_->usable() || pixelSize < 1 || text.empty()) return nullptr;
-    Key key{text, pixelSize, {color.r, color.g, color.b, 1}, int(std::lround(box.w)),
-            int(std::lround(box.h)), anchor, wrap, rich, fit};
+    Color opaque{color.r, color.g, color.b, 1};
+    int boxW = int(std::lround(box.w)), boxH = int(std::lround(box.h));
     auto it = blocks_.find(owner);
-    if (it != blocks_.end() && it->second.key == key) {
-        it->second.lastUse = frame_;
-        return it->second.shared->block.texture ? &it->second.shared->block : nullptr;
+    // The usual case, without a copy of the string: the control shows what it showed.
+    if (it != blocks_.end()) {
+        const Key& k = it->second.key;
+        if (k.pixelSize == pixelSize && k.boxW == boxW && k.boxH == boxH && k.anchor == anchor && k.wrap == wrap &&
+            k.rich == rich && k.fit == fit && k.color == opaque && k.text == text) {
+            it->second.lastUse = frame_;
+            return it->second.shared->block.texture ? &it->second.shared->block : nullptr;
+        }
     }
+    Key key{text, pixelSize, opaque, boxW, boxH, anchor, wrap, rich, fit};
     if (it == blocks_.end()) {
         if (blocks_.size() >= kMaxBlocks) evictOldest();
         it = blocks_.emplace(owner, Entry{}).first;

@@ -1,0 +1,164 @@
+// Drawing only what changed: a frame drawn cell by cell over the last one is
+// the frame drawn whole, and a frame in which nothing changed draws nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/desktop/font_finder.h"
+#include "app/desktop/renderer.h"
+#include "combat/fight_manager.h"
+#include "combat/info_panels.h"
+#include "combat/monster_manager.h"
+#include "combat/monster_unit.h"
+#include "engine/engine.h"
+#include "render_support.h"
+#include "map/tiles.h"
+#include "scenes/scenes.h"
+#include "test_support.h"
+
+namespace {
+constexpr int W = 1280, H = 720;
+
+// The pixels that differ between two reads.
+int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+class DrawListScenes : public ::testing::Test {
+protected:
+    GameFolders folders;
+    LogCapture log;
+    FontCache fonts{FindChineseFont("")};
+    Scene scene;
+    void SetUp() override {
+        Random::Seed(7);
+        BuildMainScene(scene);
+        scene.Start();
+        for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0"}) scene.operations[op]();
+    }
+    // Draws `frames` frames twice over, cell by cell and whole, and compares
+    // them every frame; `each` changes the scene before a frame.
+    void sameAsWhole(int frames, const std::function<void(int)>& each) {
+        Surface cells(W, H), whole(W, H);
+        Renderer byCells(cells.renderer, &fonts), byWhole(whole.renderer, &fonts);
+        int partial = 0;
+        for (int i = 0; i < frames; ++i) {
+            each(i);
+            scene.Frame(1.0f / 60);
+            byCells.Render(scene, W, H);
+            byWhole.Invalidate();
+            byWhole.Render(scene, W, H);
+            int redrawn = byCells.drawList().redrawnCells();
+            partial += redrawn > 0 && byCells.drawList().redrawnBoxes() > 0;
+            ASSERT_EQ(differing(cells.Read(), whole.Read()), 0) << "frame " << i;
+        }
+        EXPECT_GT(partial, 0) << "some frames were drawn in part";
+    }
+};
+}  // namespace
+
+TEST_F(DrawListScenes, TheFloorWithPanelsDrawnInPartIsTheFloorDrawnWhole) {
+    auto& live = MonsterManager::instance->live_mon_List;
+    ASSERT_FALSE(live.empty());
+    sameAsWhole(150, [&](int i) {
+        if (i == 20) scene.operations["显示玩家详情"]();
+        if (i == 60)
+            if (auto* panel = live.front()->GetComponent<ShowMonsterUI>())
+                panel->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
+    });
+}
+
+TEST_F(DrawListScenes, ABattleWithFloatingNumbersDrawnInPartIsTheBattleDrawnWhole) {
+    Entity* m = scene.CreateEntity("靶子");
+    m->tag = "Monster";
+    auto* unit = m->AddComponent<MonsterUnit>();
+    unit->Name = "水史莱姆";
+    unit->LV = 100;
+    unit->Hp = unit->MaxHp = 1e9f;
+    unit->PhysicalAtk = 5;
+    unit->needExp = 1e9f;
+    unit->StartFihgt();
+    sameAsWhole(240, [](int) {});
+}
+
+TEST_F(DrawListScenes, AFrameInWhichNothingChangedIsNotDrawn) {
+    Surface target(W, H);
+    Renderer renderer(target.renderer, &fonts);
+    scene.Frame(1.0f / 60);
+    EXPECT_TRUE(renderer.Render(scene, W, H)) << "the first frame is drawn";
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        bool drawn;
+    };
+    Text* anyText = nullptr;
+    for (Component* c : scene.components())
+        if (auto* t = dynamic_cast<Text*>(c); t && t->entity->activeInHierarchy() && t->text.rfind("物攻", 0) == 0) {
+            anyText = t;
+            break;
+        }
+    ASSERT_NE(anyText, nullptr);
+    const std::vector<Case> cases = {
+        {"the same scene again", [] {}, false},
+        {"a text that shows something else", [&] { anyText->text += "!"; }, true},
+        {"and again unchanged", [] {}, false},
+        {"the window uncovered", [&] { renderer.Invalidate(); }, true},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(renderer.Render(scene, W, H), c.drawn) << c.what;
+    }
+}
+
+// The still floor is one layer, made again when one of its tiles changes: the
+// window shows what a layer made afresh every frame shows.
+TEST_F(DrawListScenes, TheFloorLayerFollowsItsTiles) {
+    scene.operations["选择完毕"]();
+    Surface kept(W, H), afresh(W, H);
+    Renderer renderer(kept.renderer, &fonts), remade(afresh.renderer, &fonts);
+    auto frame = [&] {
+        renderer.Render(scene, W, H);
+        remade.ForgetFloor();
+        remade.Render(scene, W, H);
+    };
+    for (int i = 0; i < 30; ++i) {
+        scene.Frame(1.0f / 60);
+        frame();
+    }
+    // A plain floor tile with a picture, and the picture of another kind.
+    SpriteRenderer* tile = nullptr;
+    for (Component* c : scene.components())
+        if (auto* t = dynamic_cast<Tile*>(c); t && t->entity->activeInHierarchy() && t->tileID >= 0 && t->tileID <= 5)
+            if (auto* s = t->entity->GetComponent<SpriteRenderer>(); s && !s->sprite.empty()) {
+                tile = s;
+                break;
+            }
+    ASSERT_NE(tile, nullptr);
+    std::string other;
+    for (Component* c : scene.components())
+        if (auto* t = dynamic_cast<Tile*>(c); t && t->tileID > 6)
+            if (auto* s = t->entity->GetComponent<SpriteRenderer>(); s && !s->sprite.empty() && s->sprite != tile->sprite) {
+                other = s->sprite;
+                break;
+            }
+    ASSERT_FALSE(other.empty());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"another picture", [&] { tile->sprite = other; }},
+        {"moved half a cell", [&] { tile->entity->localPosition.x += 0.5f; }},
+        {"gone", [&] { tile->entity->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        std::vector<uint8_t> before = kept.Read();
+        c.apply();
+        frame();
+        EXPECT_GT(differing(before, kept.Read()), 0) << c.what << ": the window shows it";
+        EXPECT_EQ(differing(kept.Read(), afresh.Read()), 0) << c.what;
+    }
+}
