@@ -82,7 +82,8 @@ void MonsterPool::CreateAllMonsterPool(Scene& scene) {
 
 MonsterPoolItem* MonsterPool::FindPoolByMonId(int monsterID) {
     for (auto* item : monsterPoolItems) {
-        auto* unit = item->monsterPrefab ? item->monsterPrefab->GetComponent<FightUnit>() : nullptr;
+        auto* unit = item->prefabUnit.get(item->monsterPrefab);
+        if (!unit && item->monsterPrefab) unit = item->monsterPrefab->GetComponent<FightUnit>();  // one on its way out
         if (unit && unit->ID == monsterID) return item;
     }
     Log::Error("找不到ID名为 " + std::to_string(monsterID) + " 的怪物池！");
@@ -158,7 +159,9 @@ void TilePool::CreateAllTilePool(Scene& scene) {
 
 TilePoolItem* TilePool::FindPoolByTileId(int tileID) {
     for (auto* item : tilePoolItems)
-        if (item->tilePrefab && tileIdOf(item->tilePrefab) == tileID) return item;
+        if (auto* tile = item->prefabTile.get(item->tilePrefab);
+            tile ? tile->tileID == tileID : item->tilePrefab && tileIdOf(item->tilePrefab) == tileID)
+            return item;
     Log::Error("找不到地砖ID名为 " + std::to_string(tileID) + " 地砖怪物池！");
     return nullptr;
 }

@@ -4,6 +4,10 @@
 
 #include "combat/monster_pools.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
+
+class FightUnit;
+class Tile;
 
 // Tiles and monsters are never created during play: every kind has a pool of
 // inactive entities made once at start.
@@ -12,6 +16,8 @@ class MonsterPoolItem : public Component {
 public:
     Entity* monsterPrefab = nullptr;
     int poolSize = 0;
+    // The template's fighter, looked up once: a floor asks for pools by id hundreds of times.
+    ComponentLink<FightUnit> prefabUnit;
     std::vector<Entity*> liveMonsters;
     std::deque<Entity*> deadMonsters;
     void Awake() override;
@@ -23,6 +29,7 @@ class TilePoolItem : public Component {
 public:
     Entity* tilePrefab = nullptr;
     int poolSize = 0;
+    ComponentLink<Tile> prefabTile;  // as for the monsters
     std::vector<Entity*> liveTiles;
     std::deque<Entity*> deadTiles;
     void Awake() override;

@@ -20,6 +20,10 @@ constexpr int kMaxTalentLv = 100;
 }  // namespace
 
 Entity* TalentManager::findTalent(int talentID) {
+    // Made in id order from 1, one per id: its own place first, as for the skills.
+    if (talentID >= 1 && size_t(talentID) <= talent_Prefab_List.size())
+        if (auto* b = talentOf(talent_Prefab_List[size_t(talentID) - 1]); b && b->talentID == talentID)
+            return talent_Prefab_List[size_t(talentID) - 1];
     for (Entity* t : talent_Prefab_List)
         if (auto* b = talentOf(t); b && b->talentID == talentID) return t;
     return nullptr;
