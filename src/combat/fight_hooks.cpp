@@ -19,17 +19,6 @@ void each(F&& f) {
         if (Hook* h = hooks()[size_t(g)]) f(*h);
 }
 
-// The hooks still answering the frame, in answer order; made again after an install.
-struct FrameAnswerers {
-    std::array<Hook*, std::size(kAnswerOrder)> list{};
-    size_t count = 0;
-    bool made = false;
-};
-FrameAnswerers& frameAnswerers() {
-    static FrameAnswerers f;
-    return f;
-}
-
 uint64_t stamp(const Entity* e) { return !e ? 0 : e->destroyed ? ~e->sceneOrder : e->sceneOrder; }
 }  // namespace
 
@@ -49,7 +38,7 @@ void ListMemo::Remember(const std::vector<Entity*>& list, bool a) {
 
 bool Install(Group group, Hook* hook) {
     hooks()[size_t(group)] = hook;
-    frameAnswerers().made = false;
+    frameAnswerers.made = false;
     return true;
 }
 
@@ -60,21 +49,13 @@ void BattleStarts(FightUnit* player, FightUnit& monster) {
     each([&](Hook& h) { h.BattleStarts(player, monster); });
 }
 
-void Frame(FightUnit& self, Side side) {
-    FrameAnswerers& f = frameAnswerers();
-    if (!f.made) {
-        f.count = 0;
-        each([&](Hook& h) {
-            if (h.answersFrame) f.list[f.count++] = &h;
-        });
-        f.made = true;
-    }
-    bool dropped = false;
-    for (size_t i = 0; i < f.count; ++i) {
-        f.list[i]->Frame(self, side);
-        dropped = dropped || !f.list[i]->answersFrame;
-    }
-    if (dropped) f.made = false;
+void MakeFrameAnswerers() {
+    FrameAnswerers& f = frameAnswerers;
+    f.count = 0;
+    each([&](Hook& h) {
+        if (h.answersFrame) f.list[f.count++] = &h;
+    });
+    f.made = true;
 }
 void BeforeBurn(FightUnit& self, Side side) {
     each([&](Hook& h) { h.BeforeBurn(self, side); });

@@ -4,6 +4,7 @@
 // each group through one hook installed when its code is linked in. The battle
 // never names one of them: a new talent or relic is a row in its own folder.
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 class Entity;
@@ -84,7 +85,8 @@ bool Install(Group group, Hook* hook);
 
 void Reset(FightUnit* player, FightUnit* monster);
 void BattleStarts(FightUnit* player, FightUnit& monster);
-void Frame(FightUnit& self, Side side);
+// Inline: every fighter calls it every frame, and the list is one hook or none.
+inline void Frame(FightUnit& self, Side side);
 void BeforeBurn(FightUnit& self, Side side);
 void Tick(FightUnit& self, FightUnit& foe, Side side, float dt);
 float HitTaken(FightUnit& self, float x);
@@ -94,5 +96,26 @@ void Killed(const Kill& kill);
 void Defeated(FightUnit& monster, int difficulty);
 void RunWon(FightUnit& king, int difficulty);
 void ReflectClocks(FightUnit& self, Side side, FieldVisitor& v);
+
+// The hooks still answering the frame, in answer order; made again after an install.
+struct FrameAnswerers {
+    Hook* list[std::size(kAnswerOrder)] = {};
+    size_t count = 0;
+    bool made = false;
+};
+// Constant-initialised, so installs made while the program starts find it ready.
+inline FrameAnswerers frameAnswerers;
+void MakeFrameAnswerers();
+
+inline void Frame(FightUnit& self, Side side) {
+    FrameAnswerers& f = frameAnswerers;
+    if (!f.made) MakeFrameAnswerers();
+    bool dropped = false;
+    for (size_t i = 0; i < f.count; ++i) {
+        f.list[i]->Frame(self, side);
+        dropped = dropped || !f.list[i]->answersFrame;
+    }
+    if (dropped) f.made = false;
+}
 
 }  // namespace fight_hooks

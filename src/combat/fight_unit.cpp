@@ -89,9 +89,7 @@ bool FightUnit::hasBuff(const char* name) const {
     return !mon_buff_list.empty() && BuffManager::instance && BuffManager::instance->FindBuffByName(name, entity);
 }
 
-void FightUnit::regenerateStep(float& lifeTimer, float& manaTimer, float lifeAmount, float dt) {
-    lifeTimer += dt;
-    manaTimer += dt;
+void FightUnit::regenerateDue(float& lifeTimer, float& manaTimer, float lifeAmount) {
     if (lifeTimer >= 1 && Hp < MaxHp) {
         ReplyHp(lifeAmount);
         lifeTimer = 0;
@@ -121,9 +119,7 @@ FightUnit* FightUnit::opponent(Entity* e) {
     return opponent_;
 }
 
-void FightUnit::showLevel() {
-    if (lv_text && lvShown_.Changed(lv_text, LV)) lv_text->text = Format("LV. {0}", LV);
-}
+void FightUnit::writeLevel() { lv_text->text = Format("LV. {0}", LV); }
 
 void FightUnit::ClearBuff() { BuffManager::ClearBuffsOf(entity); }
 

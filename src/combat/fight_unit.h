@@ -82,17 +82,27 @@ protected:
     bool hasBuff(const char* name) const;
     // The owners' per-frame steps. The timers keep counting at full life and
     // mana, so the first step after a loss comes at once.
-    void regenerateStep(float& lifeTimer, float& manaTimer, float lifeAmount, float dt);
+    // Inline: every fighter, every frame, and nearly always nothing is due.
+    void regenerateStep(float& lifeTimer, float& manaTimer, float lifeAmount, float dt) {
+        lifeTimer += dt;
+        manaTimer += dt;
+        if ((lifeTimer >= 1 && Hp < MaxHp) || (manaTimer >= 1 && Mp < MaxMp))
+            regenerateDue(lifeTimer, manaTimer, lifeAmount);
+    }
     // Burning costs ⟦1 % of MaxHp⟧ each full second.
     void burnStep(float& timer, float dt);
     // Shared steps of physical and magic hits; `apply` false for the preview.
     float defendedHit(float x, float defence, bool apply);
     // Writes the level label when the level changed.
-    void showLevel();
+    void showLevel() {
+        if (lv_text && lvShown_.Changed(lv_text, LV)) writeLevel();
+    }
     // The fighter on the other side of the battle; looked up once per opponent, not every frame.
     FightUnit* opponent(Entity* e);
 
 private:
+    void regenerateDue(float& lifeTimer, float& manaTimer, float lifeAmount);
+    void writeLevel();
     ShownValues<Text*, int> lvShown_;
     Entity* opponentOf_ = nullptr;
     FightUnit* opponent_ = nullptr;

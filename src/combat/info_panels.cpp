@@ -84,12 +84,10 @@ void showDetails(const FightUnit& f, const Details& d, DetailsShown& shown, bool
 }
 }  // namespace
 
-FightUnit* FighterLink::get(Entity* e) {
-    if (!e || e->destroyed) return nullptr;
-    if (e != of || !unit || unit->removed) {
-        of = e;
-        unit = e->GetComponent<FightUnit>();
-    }
+FightUnit* FighterLink::lookUp(Entity* e) {
+    of = e;
+    unit = e->GetComponent<FightUnit>();
+    asComponent = unit;
     return unit;
 }
 

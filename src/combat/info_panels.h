@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/entity.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 
@@ -26,7 +27,14 @@ struct DetailsShown {
 struct FighterLink {
     Entity* of = nullptr;
     FightUnit* unit = nullptr;
-    FightUnit* get(Entity* e);
+    const Component* asComponent = nullptr;  // the same object, checked here without FightUnit's definition
+    // Inline: every panel asks every frame.
+    FightUnit* get(Entity* e) {
+        if (!e || e->destroyed) return nullptr;
+        if (e != of || !unit || asComponent->removed) return lookUp(e);
+        return unit;
+    }
+    FightUnit* lookUp(Entity* e);
 };
 
 // The player's status bar, always on screen.

@@ -104,7 +104,10 @@ void MonsterUnit::Update() {
     showLevel();
     // First activation runs once, but pooled monsters come back as other floors'
     // lords or ordinary ones: from then on the marker follows the lock mark.
-    if (lordMarkerShown_ && is_lock_go) is_lock_go->SetActive(!(isLock.size() == 2 && isLock[0] == 'n' && isLock[1] == 'o'));
+    if (lordMarkerShown_ && is_lock_go) {
+        bool lord = !(isLock.size() == 2 && isLock[0] == 'n' && isLock[1] == 'o');
+        if (is_lock_go->activeSelf != lord) is_lock_go->SetActive(lord);
+    }
     // A demon king handed out again by its pool comes back bare, long after its
     // first activation: it is equipped again the same way.
     if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && mon_talent_list.empty() && canEquipKing())
