@@ -100,7 +100,7 @@ void MonsterUnit::MonsterLvUp() {
 }
 
 void MonsterUnit::Update() {
-    float dt = time().deltaTime;
+    float dt = entity->scene->time.deltaTime;
     showLevel();
     // First activation runs once, but pooled monsters come back as other floors'
     // lords or ordinary ones: from then on the marker follows the lock mark.
@@ -113,7 +113,7 @@ void MonsterUnit::Update() {
     if (ID >= 99 && !kingEquipPending_ && mon_skill_list.empty() && mon_talent_list.empty() && canEquipKing())
         equipKingLater();
     MonsterLvUp();  // one level a frame at most
-    regenerate(dt);
+    regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 2), dt);
     fight_hooks::Frame(*this, fight_hooks::Side::monster);
     Hp = std::min(Hp, MaxHp);
     Mp = std::min(Mp, MaxMp);
@@ -122,10 +122,14 @@ void MonsterUnit::Update() {
         if (!entity->activeSelf) return;
     }
     auto* fm = FightManager::instance;
-    if (!fm || fm->fightType != FightType::fighting || fm->Monster != entity) return;
+    if (fm && fm->fightType == FightType::fighting && fm->Monster == entity) battleFrame(*fm, dt);
+}
+
+// Kept out of the frame above, which every monster runs every frame.
+void MonsterUnit::battleFrame(FightManager& fm, float dt) {
     fight_hooks::BeforeBurn(*this, fight_hooks::Side::monster);
     burn(dt);
-    if (FightUnit* player = opponent(fm->Player)) fight_hooks::Tick(*this, *player, fight_hooks::Side::monster, dt);
+    if (FightUnit* player = opponent(fm.Player)) fight_hooks::Tick(*this, *player, fight_hooks::Side::monster, dt);
 }
 
 void MonsterUnit::OnDestroy() {
@@ -134,8 +138,6 @@ void MonsterUnit::OnDestroy() {
         fm->EndBattleAgainstGoneMonster();
     if (auto* mm = MonsterManager::instance; mm && !mm->removed) std::erase(mm->live_mon_List, entity);
 }
-
-void MonsterUnit::regenerate(float dt) { regenerateStep(生命自动回复计时器, 魔法自动回复计时器, float(LV + 2), dt); }
 
 void MonsterUnit::burn(float dt) { burnStep(燃烧BUFF计时器, dt); }
 

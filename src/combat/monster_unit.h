@@ -5,6 +5,8 @@
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 
+class FightManager;
+
 // The fighter of every monster on a floor, the demon kings included.
 class MonsterUnit : public FightUnit {
     COMPONENT(MonsterUnit)
@@ -41,7 +43,7 @@ private:
     void equipKingLater();
     // Whether any manager has something to give a bare king.
     bool canEquipKing() const;
-    void regenerate(float dt);
+    [[gnu::noinline]] void battleFrame(FightManager& fm, float dt);
     void burn(float dt);
     // Experience, messages, the end of the battle and, for a demon king, the run's victory.
     void die();

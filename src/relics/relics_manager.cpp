@@ -193,9 +193,10 @@ using fight_hooks::Side;
 void 拥有蓝零王的项链时(FightUnit& f) {
     // Every fighter, every frame: the list is searched again only when it changed.
     if (f.mon_relics_list.empty()) return;
-    static const std::string kName = "蓝零王的项链";
-    if (!f.relicsMemo.Same(f.mon_relics_list))
+    if (!f.relicsMemo.Same(f.mon_relics_list)) {
+        static const std::string kName = "蓝零王的项链";
         f.relicsMemo.Remember(f.mon_relics_list, RelicsManager::Held(kName, &f) != nullptr);
+    }
     if (f.relicsMemo.answer && RelicsManager::instance) f.Mp = 1;
 }
 
