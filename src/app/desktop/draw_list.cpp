@@ -76,9 +76,27 @@ void DrawList::add(Cmd& c) {
     c.hash = h;
     int cx0 = c.bounds.x / kCell, cx1 = (c.bounds.x + c.bounds.w - 1) / kCell;
     int cy0 = c.bounds.y / kCell, cy1 = (c.bounds.y + c.bounds.h - 1) / kCell;
+    // A cell this call paints over whole shows nothing of what came before it:
+    // its hash starts again here (the clear, the floor layer: a fill, not a hash).
+    int ix0 = cx1 + 1, ix1 = cx1, iy0 = cy1 + 1, iy1 = cy1;
+    if (paintsOver(c)) {
+        auto inner = [](int from, int size, int end, int cells, int& i0, int& i1) {
+            i0 = (from + kCell - 1) / kCell;
+            i1 = from + size >= end ? cells - 1 : (from + size) / kCell - 1;
+        };
+        inner(c.bounds.x, c.bounds.w, w_, cols_, ix0, ix1);
+        inner(c.bounds.y, c.bounds.h, h_, rows_, iy0, iy1);
+    }
+    uint64_t fresh = mix(kEmptyCell, h);
     for (int y = cy0; y <= cy1; ++y) {
         uint64_t* row = &cells_[size_t(y) * size_t(cols_)];
-        for (int x = cx0; x <= cx1; ++x) row[x] = mix(row[x], h);
+        if (y < iy0 || y > iy1 || ix0 > ix1) {
+            for (int x = cx0; x <= cx1; ++x) row[x] = mix(row[x], h);
+            continue;
+        }
+        for (int x = cx0; x < ix0; ++x) row[x] = mix(row[x], h);
+        std::fill(row + ix0, row + ix1 + 1, fresh);
+        for (int x = ix1 + 1; x <= cx1; ++x) row[x] = mix(row[x], h);
     }
     cmds_.push_back(c);
 }
@@ -147,6 +165,11 @@ void DrawList::SetClip(const SDL_Rect* r) {
     if (r) clip_ = *r;
 }
 
+// True when the call sets every pixel of its bounds without reading what was there.
+bool DrawList::paintsOver(const Cmd& c) {
+    return c.kind == Kind::Clear || (c.kind == Kind::Copy && c.blend == SDL_BLENDMODE_NONE);
+}
+
 // True when the call sets every pixel of `box` without reading what was there:
 // a clear, or an unblended copy whose box (and clip) hold it.
 bool DrawList::covers(const Cmd& c, const SDL_Rect& box) {
@@ -154,7 +177,7 @@ bool DrawList::covers(const Cmd& c, const SDL_Rect& box) {
         return r.x <= box.x && r.y <= box.y && r.x + r.w >= box.x + box.w && r.y + r.h >= box.y + box.h;
     };
     if (c.kind == Kind::Clear) return true;
-    if (c.kind != Kind::Copy || c.blend != SDL_BLENDMODE_NONE || !holds(c.dst)) return false;
+    if (!paintsOver(c) || !holds(c.dst)) return false;
     return !c.clipped || holds(c.clip);
 }
 
@@ -201,6 +224,7 @@ void DrawList::issue(SDL_Renderer* sdl, const Cmd& c, const SDL_Rect* box) {
     }
 }
 
+double gPx[16];
 bool DrawList::Flush(SDL_Renderer* sdl, bool keepsPixels) {
     boxes_.clear();
     redrawnCells_ = 0;
@@ -275,7 +299,7 @@ bool DrawList::Flush(SDL_Renderer* sdl, bool keepsPixels) {
                 }
             for (size_t i = from; i < cmds_.size(); ++i) {
                 SDL_Rect part;
-                if (meet(cmds_[i].bounds, b, part)) issue(sdl, cmds_[i], &b);
+                if (meet(cmds_[i].bounds, b, part)) { issue(sdl, cmds_[i], &b); gPx[int(cmds_[i].kind)*4 + (cmds_[i].blend==SDL_BLENDMODE_NONE?0:(cmds_[i].color.a==255?1:2))] += part.w*part.h; gPx[12]++; }
             }
         }
     }

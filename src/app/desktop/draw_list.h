@@ -53,6 +53,7 @@ class DrawList {
     };
     void add(Cmd& c);
     void issue(SDL_Renderer* sdl, const Cmd& c, const SDL_Rect* box);
+    static bool paintsOver(const Cmd& c);
     static bool covers(const Cmd& c, const SDL_Rect& box);
     uint64_t serialOf(SDL_Texture* tex);
 
