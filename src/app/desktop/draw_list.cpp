@@ -22,6 +22,10 @@ uint64_t mixBytes(uint64_t h, const T& v) {
     for (uint32_t w : words) h = mix(h, w);
     return h;
 }
+// A cell's hash takes the calls that touch it one after the other: a multiply
+// and an add per cell and call (the calls' own hashes are mixed well). Odd, so
+// a call that changes always changes the cell.
+uint64_t stack(uint64_t cell, uint64_t call) { return cell * 0x9fb21c651e98df25ull + call; }
 uint64_t colorBits(SDL_Color c) {
     return uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24;
 }
@@ -87,16 +91,16 @@ void DrawList::add(Cmd& c) {
         inner(c.bounds.x, c.bounds.w, w_, cols_, ix0, ix1);
         inner(c.bounds.y, c.bounds.h, h_, rows_, iy0, iy1);
     }
-    uint64_t fresh = mix(kEmptyCell, h);
+    uint64_t fresh = stack(kEmptyCell, h);
     for (int y = cy0; y <= cy1; ++y) {
         uint64_t* row = &cells_[size_t(y) * size_t(cols_)];
         if (y < iy0 || y > iy1 || ix0 > ix1) {
-            for (int x = cx0; x <= cx1; ++x) row[x] = mix(row[x], h);
+            for (int x = cx0; x <= cx1; ++x) row[x] = stack(row[x], h);
             continue;
         }
-        for (int x = cx0; x < ix0; ++x) row[x] = mix(row[x], h);
+        for (int x = cx0; x < ix0; ++x) row[x] = stack(row[x], h);
         std::fill(row + ix0, row + ix1 + 1, fresh);
-        for (int x = ix1 + 1; x <= cx1; ++x) row[x] = mix(row[x], h);
+        for (int x = ix1 + 1; x <= cx1; ++x) row[x] = stack(row[x], h);
     }
     cmds_.push_back(c);
 }
