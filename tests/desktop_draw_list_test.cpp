@@ -204,3 +204,36 @@ TEST(DrawListCells, WhatAnOpaqueCopyHidesIsNotDrawnAgain) {
     }
     for (SDL_Texture* t : cover) SDL_DestroyTexture(t);
 }
+
+// Two lists on one renderer (the floor layer's and the window's) never give two
+// textures the same number: a texture that takes another's place is drawn.
+TEST(DrawListCells, ATextureNumberedByAnotherListIsStillTold) {
+    constexpr int S = 32;
+    Surface cells(S, S), whole(S, S);
+    auto solid = [](SDL_Renderer* sdl, uint32_t argb) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+        std::vector<uint32_t> px(16 * 16, argb);
+        SDL_UpdateTexture(t, nullptr, px.data(), 16 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        return t;
+    };
+    SDL_Texture* first = solid(cells.renderer, 0xff2080c0u);
+    SDL_Texture* second = solid(cells.renderer, 0xffc08020u);
+    SDL_Texture* shown[2] = {solid(whole.renderer, 0xff2080c0u), solid(whole.renderer, 0xffc08020u)};
+    DrawList other, window, byWhole;
+    other.Begin(S, S);  // numbers `first` before the window's list sees any texture
+    other.Copy(first, {0, 0, 16, 16});
+    for (int frame = 0; frame < 2; ++frame) {
+        window.Begin(S, S);
+        window.Clear({0, 0, 0, 255});
+        window.Copy(frame == 0 ? first : second, {8, 8, 16, 16});
+        byWhole.Begin(S, S);
+        byWhole.Clear({0, 0, 0, 255});
+        byWhole.Copy(shown[frame], {8, 8, 16, 16});
+        byWhole.Invalidate();
+        EXPECT_TRUE(window.Flush(cells.renderer, true)) << "frame " << frame;
+        byWhole.Flush(whole.renderer, true);
+        EXPECT_EQ(differing(cells.Read(), whole.Read()), 0) << "frame " << frame;
+    }
+    for (SDL_Texture* t : {first, second, shown[0], shown[1]}) SDL_DestroyTexture(t);
+}

@@ -54,10 +54,12 @@ void DrawList::Begin(int w, int h) {
 
 uint64_t DrawList::serialOf(SDL_Texture* tex) {
     // A texture never changes once made, but a new one may get a freed one's
-    // address: each gets a number of its own the first time it is drawn.
+    // address: each gets a number of its own the first time it is drawn. One
+    // count for every list: the floor layer's list and the window's share textures.
+    static uint64_t nextSerial = 1;
     auto n = uint64_t(reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex)));
     if (n == 0) {
-        n = nextSerial_++;
+        n = nextSerial++;
         SDL_SetTextureUserData(tex, reinterpret_cast<void*>(uintptr_t(n)));
     }
     return n;

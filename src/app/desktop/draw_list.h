@@ -68,5 +68,4 @@ class DrawList {
     std::vector<SDL_Rect> boxes_, open_, next_;
     std::vector<uint8_t> dirty_;
     int redrawnCells_ = 0;
-    uint64_t nextSerial_ = 1;
 };
