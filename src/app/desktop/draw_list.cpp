@@ -230,7 +230,6 @@ void DrawList::issue(SDL_Renderer* sdl, const Cmd& c, const SDL_Rect* box) {
     }
 }
 
-double gPx[16];
 bool DrawList::Flush(SDL_Renderer* sdl, bool keepsPixels) {
     boxes_.clear();
     redrawnCells_ = 0;
@@ -305,7 +304,7 @@ bool DrawList::Flush(SDL_Renderer* sdl, bool keepsPixels) {
                 }
             for (size_t i = from; i < cmds_.size(); ++i) {
                 SDL_Rect part;
-                if (meet(cmds_[i].bounds, b, part)) { issue(sdl, cmds_[i], &b); gPx[int(cmds_[i].kind)*4 + (cmds_[i].blend==SDL_BLENDMODE_NONE?0:(cmds_[i].color.a==255?1:2))] += part.w*part.h; gPx[12]++; }
+                if (meet(cmds_[i].bounds, b, part)) issue(sdl, cmds_[i], &b);
             }
         }
     }
