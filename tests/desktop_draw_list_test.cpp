@@ -162,3 +162,78 @@ TEST_F(DrawListScenes, TheFloorLayerFollowsItsTiles) {
         EXPECT_EQ(differing(kept.Read(), afresh.Read()), 0) << c.what;
     }
 }
+
+// A cell that an opaque copy paints over whole shows nothing of what lies under
+// it: a change there is not drawn again, and one past the copy's edge is.
+TEST(DrawListCells, WhatAnOpaqueCopyHidesIsNotDrawnAgain) {
+    constexpr int S = 64;
+    Surface cells(S, S), whole(S, S);
+    SDL_Texture* cover[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        SDL_Renderer* sdl = i == 0 ? cells.renderer : whole.renderer;
+        cover[i] = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+        std::vector<uint32_t> px(32 * 32, 0xff336699u);
+        SDL_UpdateTexture(cover[i], nullptr, px.data(), 32 * 4);
+        SDL_SetTextureBlendMode(cover[i], SDL_BLENDMODE_NONE);
+    }
+    DrawList byCells, byWhole;
+    struct Case {
+        const char* what;
+        SDL_FRect under;  // a translucent box drawn before the copy
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"the first frame", {2, 2, 8, 8}, true},
+        {"the box moved under the copy", {6, 6, 8, 8}, false},
+        {"the box moved out past the copy's edge", {40, 4, 8, 8}, true},
+        {"and back under it", {4, 20, 8, 8}, true},  // the cells it left change
+        {"moved under it again", {8, 4, 8, 8}, false},
+    };
+    for (const Case& c : cases) {
+        DrawList* lists[2] = {&byCells, &byWhole};
+        for (int i = 0; i < 2; ++i) {
+            lists[i]->Begin(S, S);
+            lists[i]->Clear({10, 10, 10, 255});
+            lists[i]->Fill(c.under, {250, 40, 40, 160}, SDL_BLENDMODE_BLEND);
+            lists[i]->Copy(cover[i], {0, 0, 32, 32});
+        }
+        byWhole.Invalidate();
+        EXPECT_EQ(byCells.Flush(cells.renderer, true), c.drawn) << c.what;
+        byWhole.Flush(whole.renderer, true);
+        EXPECT_EQ(differing(cells.Read(), whole.Read()), 0) << c.what;
+    }
+    for (SDL_Texture* t : cover) SDL_DestroyTexture(t);
+}
+
+// Two lists on one renderer (the floor layer's and the window's) never give two
+// textures the same number: a texture that takes another's place is drawn.
+TEST(DrawListCells, ATextureNumberedByAnotherListIsStillTold) {
+    constexpr int S = 32;
+    Surface cells(S, S), whole(S, S);
+    auto solid = [](SDL_Renderer* sdl, uint32_t argb) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+        std::vector<uint32_t> px(16 * 16, argb);
+        SDL_UpdateTexture(t, nullptr, px.data(), 16 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        return t;
+    };
+    SDL_Texture* first = solid(cells.renderer, 0xff2080c0u);
+    SDL_Texture* second = solid(cells.renderer, 0xffc08020u);
+    SDL_Texture* shown[2] = {solid(whole.renderer, 0xff2080c0u), solid(whole.renderer, 0xffc08020u)};
+    DrawList other, window, byWhole;
+    other.Begin(S, S);  // numbers `first` before the window's list sees any texture
+    other.Copy(first, {0, 0, 16, 16});
+    for (int frame = 0; frame < 2; ++frame) {
+        window.Begin(S, S);
+        window.Clear({0, 0, 0, 255});
+        window.Copy(frame == 0 ? first : second, {8, 8, 16, 16});
+        byWhole.Begin(S, S);
+        byWhole.Clear({0, 0, 0, 255});
+        byWhole.Copy(shown[frame], {8, 8, 16, 16});
+        byWhole.Invalidate();
+        EXPECT_TRUE(window.Flush(cells.renderer, true)) << "frame " << frame;
+        byWhole.Flush(whole.renderer, true);
+        EXPECT_EQ(differing(cells.Read(), whole.Read()), 0) << "frame " << frame;
+    }
+    for (SDL_Texture* t : {first, second, shown[0], shown[1]}) SDL_DestroyTexture(t);
+}

@@ -22,6 +22,10 @@ uint64_t mixBytes(uint64_t h, const T& v) {
     for (uint32_t w : words) h = mix(h, w);
     return h;
 }
+// A cell's hash takes the calls that touch it one after the other: a multiply
+// and an add per cell and call (the calls' own hashes are mixed well). Odd, so
+// a call that changes always changes the cell.
+uint64_t stack(uint64_t cell, uint64_t call) { return cell * 0x9fb21c651e98df25ull + call; }
 uint64_t colorBits(SDL_Color c) {
     return uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24;
 }
@@ -50,10 +54,12 @@ void DrawList::Begin(int w, int h) {
 
 uint64_t DrawList::serialOf(SDL_Texture* tex) {
     // A texture never changes once made, but a new one may get a freed one's
-    // address: each gets a number of its own the first time it is drawn.
+    // address: each gets a number of its own the first time it is drawn. One
+    // count for every list: the floor layer's list and the window's share textures.
+    static uint64_t nextSerial = 1;
     auto n = uint64_t(reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(tex)));
     if (n == 0) {
-        n = nextSerial_++;
+        n = nextSerial++;
         SDL_SetTextureUserData(tex, reinterpret_cast<void*>(uintptr_t(n)));
     }
     return n;
@@ -76,9 +82,27 @@ void DrawList::add(Cmd& c) {
     c.hash = h;
     int cx0 = c.bounds.x / kCell, cx1 = (c.bounds.x + c.bounds.w - 1) / kCell;
     int cy0 = c.bounds.y / kCell, cy1 = (c.bounds.y + c.bounds.h - 1) / kCell;
+    // A cell this call paints over whole shows nothing of what came before it:
+    // its hash starts again here (the clear, the floor layer: a fill, not a hash).
+    int ix0 = cx1 + 1, ix1 = cx1, iy0 = cy1 + 1, iy1 = cy1;
+    if (paintsOver(c)) {
+        auto inner = [](int from, int size, int end, int cells, int& i0, int& i1) {
+            i0 = (from + kCell - 1) / kCell;
+            i1 = from + size >= end ? cells - 1 : (from + size) / kCell - 1;
+        };
+        inner(c.bounds.x, c.bounds.w, w_, cols_, ix0, ix1);
+        inner(c.bounds.y, c.bounds.h, h_, rows_, iy0, iy1);
+    }
+    uint64_t fresh = stack(kEmptyCell, h);
     for (int y = cy0; y <= cy1; ++y) {
         uint64_t* row = &cells_[size_t(y) * size_t(cols_)];
-        for (int x = cx0; x <= cx1; ++x) row[x] = mix(row[x], h);
+        if (y < iy0 || y > iy1 || ix0 > ix1) {
+            for (int x = cx0; x <= cx1; ++x) row[x] = stack(row[x], h);
+            continue;
+        }
+        for (int x = cx0; x < ix0; ++x) row[x] = stack(row[x], h);
+        std::fill(row + ix0, row + ix1 + 1, fresh);
+        for (int x = ix1 + 1; x <= cx1; ++x) row[x] = stack(row[x], h);
     }
     cmds_.push_back(c);
 }
@@ -147,6 +171,11 @@ void DrawList::SetClip(const SDL_Rect* r) {
     if (r) clip_ = *r;
 }
 
+// True when the call sets every pixel of its bounds without reading what was there.
+bool DrawList::paintsOver(const Cmd& c) {
+    return c.kind == Kind::Clear || (c.kind == Kind::Copy && c.blend == SDL_BLENDMODE_NONE);
+}
+
 // True when the call sets every pixel of `box` without reading what was there:
 // a clear, or an unblended copy whose box (and clip) hold it.
 bool DrawList::covers(const Cmd& c, const SDL_Rect& box) {
@@ -154,7 +183,7 @@ bool DrawList::covers(const Cmd& c, const SDL_Rect& box) {
         return r.x <= box.x && r.y <= box.y && r.x + r.w >= box.x + box.w && r.y + r.h >= box.y + box.h;
     };
     if (c.kind == Kind::Clear) return true;
-    if (c.kind != Kind::Copy || c.blend != SDL_BLENDMODE_NONE || !holds(c.dst)) return false;
+    if (!paintsOver(c) || !holds(c.dst)) return false;
     return !c.clipped || holds(c.clip);
 }
 

@@ -53,6 +53,7 @@ class DrawList {
     };
     void add(Cmd& c);
     void issue(SDL_Renderer* sdl, const Cmd& c, const SDL_Rect* box);
+    static bool paintsOver(const Cmd& c);
     static bool covers(const Cmd& c, const SDL_Rect& box);
     uint64_t serialOf(SDL_Texture* tex);
 
@@ -67,5 +68,4 @@ class DrawList {
     std::vector<SDL_Rect> boxes_, open_, next_;
     std::vector<uint8_t> dirty_;
     int redrawnCells_ = 0;
-    uint64_t nextSerial_ = 1;
 };
