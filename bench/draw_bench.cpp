@@ -88,10 +88,9 @@ void BM_DrawFloorWithPanels(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFloorWithPanels)->Unit(benchmark::kMicrosecond);
 
-// A battle that has gone on for ten minutes of game time: a long log.
-void BM_DrawBattleAfterTenMinutes(benchmark::State& state) {
-    Game game;
-    Entity* m = game.scene.CreateEntity("靶子");
+// A target the slime can neither beat nor lose to soon: the battle goes on on screen.
+MonsterUnit* LongBattleTarget(Scene& scene) {
+    Entity* m = scene.CreateEntity("靶子");
     m->tag = "Monster";
     auto* unit = m->AddComponent<MonsterUnit>();
     unit->Name = "水史莱姆";
@@ -99,6 +98,13 @@ void BM_DrawBattleAfterTenMinutes(benchmark::State& state) {
     unit->Hp = unit->MaxHp = 1e9f;
     unit->PhysicalAtk = 5;
     unit->needExp = 1e9f;
+    return unit;
+}
+
+// A battle that has gone on for ten minutes of game time: a long log.
+void BM_DrawBattleAfterTenMinutes(benchmark::State& state) {
+    Game game;
+    MonsterUnit* unit = LongBattleTarget(game.scene);
     unit->StartFihgt();
     game.Step(600);
     Canvas canvas;
@@ -182,14 +188,7 @@ void setUp(Game& game, Screen screen) {
         game.scene.operations["显示玩家详情"]();
         game.Step(0.5f);
     } else {
-        Entity* m = game.scene.CreateEntity("靶子");
-        m->tag = "Monster";
-        auto* unit = m->AddComponent<MonsterUnit>();
-        unit->Name = "水史莱姆";
-        unit->LV = 100;
-        unit->Hp = unit->MaxHp = 1e9f;
-        unit->PhysicalAtk = 5;
-        unit->needExp = 1e9f;
+        MonsterUnit* unit = LongBattleTarget(game.scene);
         // The slime outlives the ten minutes: the battle goes on on screen.
         if (auto* slime = FightManager::instance->Player->GetComponent<FightUnit>()) slime->Hp = slime->MaxHp = 1e9f;
         unit->StartFihgt();

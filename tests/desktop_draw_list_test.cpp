@@ -15,6 +15,7 @@
 #include "map/tiles.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
+#include "units_fixture.h"
 
 namespace {
 constexpr int W = 1280, H = 720;
@@ -72,15 +73,7 @@ TEST_F(DrawListScenes, TheFloorWithPanelsDrawnInPartIsTheFloorDrawnWhole) {
 }
 
 TEST_F(DrawListScenes, ABattleWithFloatingNumbersDrawnInPartIsTheBattleDrawnWhole) {
-    Entity* m = scene.CreateEntity("靶子");
-    m->tag = "Monster";
-    auto* unit = m->AddComponent<MonsterUnit>();
-    unit->Name = "水史莱姆";
-    unit->LV = 100;
-    unit->Hp = unit->MaxHp = 1e9f;
-    unit->PhysicalAtk = 5;
-    unit->needExp = 1e9f;
-    unit->StartFihgt();
+    units::LongBattle(scene);
     sameAsWhole(240, [](int) {});
 }
 

@@ -128,6 +128,7 @@ TEST_F(RenderCache, TheFontFileIsReadOnceForEverySize) {
 #include "combat/monster_unit.h"
 #include "scenes/scenes.h"
 #include "test_support.h"
+#include "units_fixture.h"
 
 // A long battle in the real main scene: frames that change nothing lay out
 // nothing, and a frame of battle lays out only the few texts a hit changed.
@@ -141,15 +142,7 @@ TEST(RenderCacheBattle, ALongBattleLogIsNotLaidOutAgainEachFrame) {
     BuildMainScene(scene);
     scene.Start();
     for (const char* op : {"关闭新手指引界面", "关闭地城石柱界面", "选择难度_0", "选择完毕"}) scene.operations[op]();
-    Entity* m = scene.CreateEntity("靶子");
-    m->tag = "Monster";
-    auto* unit = m->AddComponent<MonsterUnit>();
-    unit->Name = "水史莱姆";
-    unit->LV = 100;
-    unit->Hp = unit->MaxHp = 1e9f;
-    unit->PhysicalAtk = 5;
-    unit->needExp = 1e9f;
-    unit->StartFihgt();
+    units::LongBattle(scene);
     for (int i = 0; i < 60 * 120; ++i) scene.Frame(1.0f / 60);  // two minutes of log
     Surface target(1280, 720);
     Renderer renderer(target.renderer, &fonts);

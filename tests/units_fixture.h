@@ -54,6 +54,19 @@ inline BuffBase* BuffOn(FightUnit* f, const std::string& name) {
         if (auto* b = e->GetComponent<BuffBase>(); b && b->buffName == name) return b;
     return nullptr;
 }
+// A battle that does not end: a target the slime cannot beat nor lose to soon.
+inline MonsterUnit* LongBattle(Scene& scene) {
+    Entity* m = scene.CreateEntity("靶子");
+    m->tag = "Monster";
+    auto* unit = m->AddComponent<MonsterUnit>();
+    unit->Name = "水史莱姆";
+    unit->LV = 100;
+    unit->Hp = unit->MaxHp = 1e9f;
+    unit->PhysicalAtk = 5;
+    unit->needExp = 1e9f;
+    unit->StartFihgt();
+    return unit;
+}
 }  // namespace units
 
 struct UnitWorld {
