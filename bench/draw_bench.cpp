@@ -60,15 +60,20 @@ struct Game {
     }
 };
 
-// The floor with the player's details and a monster's info panel open.
-void BM_DrawFloorWithPanels(benchmark::State& state) {
-    Game game;
+// The player's details and the first monster's info panel opened on the floor.
+void OpenFloorPanels(Game& game) {
     auto& live = MonsterManager::instance->live_mon_List;
     if (!live.empty())
         if (auto* panel = live.front()->GetComponent<ShowMonsterUI>())
             panel->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
     game.scene.operations["显示玩家详情"]();
     game.Step(0.5f);
+}
+
+// The floor with the player's details and a monster's info panel open.
+void BM_DrawFloorWithPanels(benchmark::State& state) {
+    Game game;
+    OpenFloorPanels(game);
     Canvas canvas;
     FontCache fonts(FindChineseFont(""));
     Renderer renderer(canvas.sdl, &fonts);
@@ -181,12 +186,7 @@ enum class Screen { Floor, Battle };
 void setUp(Game& game, Screen screen) {
     game.scene.operations["选择完毕"]();  // the dream panel closed: the floor shows
     if (screen == Screen::Floor) {
-        auto& live = MonsterManager::instance->live_mon_List;
-        if (!live.empty())
-            if (auto* panel = live.front()->GetComponent<ShowMonsterUI>())
-                panel->OnTriggerEnter2D(FightManager::instance->Player->GetComponent<Collider2D>());
-        game.scene.operations["显示玩家详情"]();
-        game.Step(0.5f);
+        OpenFloorPanels(game);
     } else {
         MonsterUnit* unit = LongBattleTarget(game.scene);
         // The slime outlives the ten minutes: the battle goes on on screen.
