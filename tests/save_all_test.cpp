@@ -223,6 +223,8 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
         auto& live = MonsterManager::instance->live_mon_List;
         ASSERT_GE(live.size(), 4u);
         skills->AddSkill(p->entity, 3, 2, p->skillGird);
+        g->Run(0.1f);
+        p->mon_skill_list.back()->baseDamage = 55;  // saved, and still not what a loaded one has
         skills->AddSkill(live[0], 5, 4, live[0]->GetComponent<FightUnit>()->skillGird);
         relics->AddRelicsAndLv(12, live[0], 3);
         g->Run(0.1f);

@@ -125,7 +125,23 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
     pool->deadMonsters.push_back(monster);
 }
 
-void MonsterPool::初始化杀死的对象池(Entity* monster) {
+bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
+    auto* pool = FindPoolByMonId(monsterID);
+    if (!pool || !monster || monster->destroyed) return false;
+    if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
+        return false;
+    if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
+    resetOut(monster);
+    if (auto* info = monster->GetComponent<ShowMonsterUI>()) {
+        info->LendPanelContents();
+        if (info->started) info->TakePanelContents();
+    }
+    // A monster from the pool touches nothing yet: one the slime stands on is met again.
+    if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);
+    return true;
+}
+
+void MonsterPool::resetOut(Entity* monster) {
     auto* unit = monster->GetComponent<FightUnit>();
     if (!unit) return;
     unit->Hp = 3000;
@@ -135,6 +151,12 @@ void MonsterPool::初始化杀死的对象池(Entity* monster) {
     if (auto* info = monster->GetComponent<ShowMonsterUI>();
         info && info->怪物信息面板 && info->怪物信息面板->activeSelf)
         info->close_panel();
+}
+
+void MonsterPool::初始化杀死的对象池(Entity* monster) {
+    auto* unit = monster->GetComponent<FightUnit>();
+    if (!unit) return;
+    resetOut(monster);
     clearChildren(unit->talentGird);
     clearChildren(unit->skillGird);
     clearChildren(unit->relicsGird);

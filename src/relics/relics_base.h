@@ -23,6 +23,14 @@ public:
     void Start() override { setUp(); }
     void Reflect(FieldVisitor& v) override;
 
+    // A load keeps a held relic of the same kind instead of making it again: this
+    // brings it to what a new copy of `tmpl` (given `lv`, if any) would be after
+    // its first frame. False (nothing changed) for a relic with state of its own.
+    bool Refit(const RelicsBase& tmpl, const int* lv);
+    // A relic keeping anything beyond these fields (a battle's snapshot, a pending
+    // call) says so: a load then makes it again.
+    virtual bool holdsOwnState() const { return false; }
+
 protected:
     // Reads the table and binds the icon's tap; once per instance. Release
     // methods call it too: a relic given this frame acts before its first frame.

@@ -34,6 +34,7 @@ public:
     // The delayed half: puts life back to the snapshot if the owner lost some.
     void aaaa();
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class R2_纯爱砍刀 : public RelicsBase {

@@ -1,6 +1,7 @@
 #include "relics/relics_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/fight_hooks.h"
 #include "combat/fighter_lists.h"
@@ -98,11 +99,32 @@ public:
             }
         return list;
     }
-    void Restore(Entity* mon, const RelicsDataList& list, bool topGrid) const override {
+    bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i) const override {
+        auto* f = fighterOf(mon);
+        auto* relics = RelicsManager::instance;
+        const Relics& saved = list.relics_list[i];
+        auto* held = relicOf(e);
+        if (!f || !relics || !held || held->relicsId != saved.relicsId || mon->tag == "Player") return false;
+        Entity* tmpl = relics->findRelicsById(saved.relicsId);
+        auto* from = relicOf(tmpl);
+        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
+        // Only a copy of that very template, under the grid a new one would go to.
+        if (!from || std::strcmp(held->TypeName(), from->TypeName()) != 0 || !f->relicsGird ||
+            e->parent != f->relicsGird || !held->Refit(*from, lv == 1 ? nullptr : &lv))
+            return false;
+        // Where give puts a new one.
+        e->SetPosition(f->relicsGird->position());
+        e->rotation = 0;
+        e->localScale = tmpl->localScale;
+        e->SetActive(tmpl->activeSelf);
+        return true;
+    }
+    void Restore(Entity* mon, const RelicsDataList& list, bool topGrid, size_t from) const override {
         auto* relics = RelicsManager::instance;
         if (!relics) return;
         if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
-        for (const Relics& saved : list.relics_list) {
+        for (size_t i = from; i < list.relics_list.size(); ++i) {
+            const Relics& saved = list.relics_list[i];
             // A level from a file stays within what play can reach.
             int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
             if (lv == 1) relics->AddRelics(saved.relicsId, mon);

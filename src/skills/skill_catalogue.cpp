@@ -30,6 +30,22 @@ void SkillShape::ShowLevel() {
     Lv_name->text = Format("【LV.{0} {1}】", skillLV, skillName);
 }
 
+bool SkillShape::Refit(const SkillBase& tmpl, int lv, float savedBaseDamage) {
+    auto* shape = dynamic_cast<const SkillShape*>(&tmpl);
+    if (!shape) return false;
+    // A new copy starts with the template's fields and reads the table at setUp:
+    // as it is made (its saved base damage then stands) or at its first frame
+    // (the table's base damage wins, but the devourer's).
+    static_cast<SkillFields&>(*this) = tmpl;
+    技能计时器 = shape->技能计时器;
+    if (setsUpWhenMade()) initSkill();
+    skillLV = lv;
+    baseDamage = savedBaseDamage;
+    if (setUp_ && !setsUpWhenMade()) initSkill();
+    ShowLevel();
+    return true;
+}
+
 void SkillShape::Reflect(FieldVisitor& v) {
     SkillBase::Reflect(v);
     FIELD(Lv_name);

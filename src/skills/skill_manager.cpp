@@ -1,5 +1,7 @@
 #include "skills/skill_manager.h"
 
+#include <cstring>
+
 #include "combat/buff_manager.h"
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
@@ -130,12 +132,31 @@ public:
             }
         return list;
     }
-    void Restore(Entity* mon, const SkillIdLvList& list) const override {
+    bool Refit(Entity* mon, SkillBase& s, const SkillIdLvList& list, size_t i) const override {
+        auto* f = fighterOf(mon);
+        auto* skills = SkillManager::instance;
+        const SkillIdLv& saved = list.skill_Id_Lv[i];
+        Entity* tmpl = skills ? skills->findSkill(saved.skillID) : nullptr;
+        auto* from = tmpl ? tmpl->GetComponent<SkillBase>() : nullptr;
+        // Only a copy of that very template, under the grid a new one would go to.
+        if (!f || !from || s.skillID != saved.skillID || std::strcmp(s.TypeName(), from->TypeName()) != 0 ||
+            !f->skillGird || s.entity->parent != f->skillGird || !s.Refit(*from, saved.skillLV, saved.baseDamage))
+            return false;
+        // Where AddSkill puts a new one.
+        Entity* e = s.entity;
+        e->SetPosition(f->skillGird->position());
+        e->rotation = 0;
+        e->localScale = {1, 1, 1};
+        e->SetActive(tmpl->activeSelf);
+        return true;
+    }
+    void Restore(Entity* mon, const SkillIdLvList& list, size_t from) const override {
         auto* f = fighterOf(mon);
         auto* skills = SkillManager::instance;
         if (!f || !skills) return;
         // The saved base damage keeps the devourer's growth.
-        for (const SkillIdLv& saved : list.skill_Id_Lv) {
+        for (size_t i = from; i < list.skill_Id_Lv.size(); ++i) {
+            const SkillIdLv& saved = list.skill_Id_Lv[i];
             size_t before = f->mon_skill_list.size();
             skills->AddSkill(mon, saved.skillID, saved.skillLV, f->skillGird);
             if (f->mon_skill_list.size() > before) f->mon_skill_list.back()->baseDamage = saved.baseDamage;

@@ -14,6 +14,9 @@ public:
     void Reflect(FieldVisitor& v) override;
     // Writes the label; called again when the mimic space raises the level.
     void ShowLevel();
+    bool Refit(const TalentBase& tmpl, int lv, Entity* owner) override;
+    // A talent counting anything of its own (layers, uses left) says so: a load then makes it again.
+    virtual bool holdsOwnState() const { return false; }
 
 protected:
     // Reads the table, writes the label, binds the button; once per instance.
@@ -38,6 +41,7 @@ public:
     void 分裂天赋方法();
     void 初始化分裂技能() { 可分裂次数 = 可分裂上限; }
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class 迷城幽灵_虚无 : public TalentShape {
@@ -59,6 +63,7 @@ public:
     void 酸液天赋方法(Entity* damageMonster);
     void 初始化酸液天赋() { 酸液层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class 木乃伊_生机 : public TalentShape {
@@ -86,6 +91,7 @@ public:
     void 猪皮天赋方法(Entity* go);
     void 初始化猪皮天赋() { 猪皮层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class 牛头人_纯爱 : public TalentShape {
@@ -125,6 +131,7 @@ public:
     void 捕食天赋方法(Entity* haveTalentMonster, Entity* damageMonster);
     void 初始化捕食天赋() { 捕食层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class 红尾蜂_蜂刺 : public TalentShape {
@@ -140,6 +147,7 @@ public:
     void 石肤天赋方法(Entity* haveTalentMonster, Entity* damageMonster);
     void 初始化石肤天赋() { 石肤层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class 石像鬼_免疫 : public TalentShape {
@@ -180,6 +188,7 @@ public:
     void 重生天赋方法();
     void 初始化重生天赋() { 可重生次数 = 可重生上限; }
     void Reflect(FieldVisitor& v) override;
+    bool holdsOwnState() const override { return true; }
 };
 
 class T_103_魔眼 : public TalentShape {
