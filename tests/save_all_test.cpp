@@ -12,6 +12,7 @@
 
 #include "app/desktop/input.h"
 #include "combat/fight_manager.h"
+#include "combat/info_panels.h"
 #include "combat/monster_manager.h"
 #include "combat/monster_pools.h"
 #include "combat/monster_unit.h"
@@ -125,6 +126,26 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return names;
 }
 
+// What a monster's info panel shows once open for a second: every text and bar in it.
+std::vector<std::string> panelShown(Game& g, Entity* m) {
+    std::vector<std::string> out;
+    auto* info = m->GetComponent<ShowMonsterUI>();
+    if (!info || !info->怪物信息面板) return out;
+    info->怪物信息面板->SetActive(true);
+    g.Run(1);
+    std::function<void(const Entity*)> walk = [&](const Entity* e) {
+        std::string at = e->name + (e->activeSelf ? ": " : " (hidden): ");
+        if (auto* t = e->GetComponent<Text>()) out.push_back(at + t->text);
+        if (auto* i = e->GetComponent<Image>()) out.push_back(at + std::to_string(i->fillAmount) + " " + i->sprite);
+        for (const Entity* c : e->children)
+            if (!c->destroyed) walk(c);
+    };
+    walk(info->怪物信息面板);
+    info->close_panel();
+    g.Run(0.1f);
+    return out;
+}
+
 class SaveAll : public ::testing::Test {
 protected:
     GameFolders folders;
@@ -215,6 +236,7 @@ TEST_F(SaveAll, AQuitGameComesBackWholeAfterLoading) {
 // talents and relics with the same values, labels and table numbers.
 TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
     OrderedJson intoPlayed;
+    std::vector<std::vector<std::string>> panels;
     {
         auto g = played();
         PlayerUnit* p = g->player();
@@ -256,12 +278,18 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
         ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
         g->Run(1);
         intoPlayed = g->Dump();
+        for (size_t i : {size_t(0), size_t(2), live.size() - 1}) panels.push_back(panelShown(*g, live.at(i)));
     }
     Game fresh("读取游戏");
     EXPECT_EQ(fresh.Count(SaveLoadManager::kLoadDone), 1);
     fresh.Run(1);
     std::vector<std::string> out;
     diff(intoPlayed, fresh.Dump(), "", out);
+    auto& live = MonsterManager::instance->live_mon_List;
+    size_t k = 0;
+    for (size_t i : {size_t(0), size_t(2), live.size() - 1}) EXPECT_EQ(panels.at(k++), panelShown(fresh, live.at(i))) << i;
+    EXPECT_GT(panels[0].size(), 8u);
+   
     // How many of a kind wait in its pool depends on what was out before, not on the save.
     std::erase_if(out, [](const std::string& d) {
         return d.find("PoolItem/dead:") != std::string::npos || d.find("PoolItem/live:") != std::string::npos;

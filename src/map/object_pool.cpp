@@ -132,10 +132,7 @@ bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
         return false;
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
     resetOut(monster);
-    if (auto* info = monster->GetComponent<ShowMonsterUI>()) {
-        info->LendPanelContents();
-        if (info->started) info->TakePanelContents();
-    }
+    if (auto* info = monster->GetComponent<ShowMonsterUI>()) info->LendAndTakeBack();
     // A monster from the pool touches nothing yet: one the slime stands on is met again.
     if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);
     return true;
