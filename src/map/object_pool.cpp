@@ -127,7 +127,8 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
 
 bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
     auto* pool = FindPoolByMonId(monsterID);
-    if (!pool || !monster || monster->destroyed) return false;
+    // One switched off stays for the pool: taken out anew it would be on.
+    if (!pool || !monster || monster->destroyed || !monster->activeSelf) return false;
     if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
         return false;
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
