@@ -235,67 +235,72 @@ TEST_F(SaveAll, AQuitGameComesBackWholeAfterLoading) {
 // new game gives, whatever the lists held before: the same monsters, skills,
 // talents and relics with the same values, labels and table numbers.
 TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
-    OrderedJson intoPlayed;
-    std::vector<std::vector<std::string>> panels;
-    {
-        auto g = played();
-        PlayerUnit* p = g->player();
-        auto* skills = SkillManager::instance;
-        auto* relics = RelicsManager::instance;
+    // Twice in one frame as well: the second load keeps what the first made before it ever ran.
+    for (int loads : {1, 2}) {
+        SCOPED_TRACE(loads);
+        OrderedJson intoPlayed;
+        std::vector<std::vector<std::string>> panels;
+        {
+            auto g = played();
+            PlayerUnit* p = g->player();
+            auto* skills = SkillManager::instance;
+            auto* relics = RelicsManager::instance;
+            auto& live = MonsterManager::instance->live_mon_List;
+            ASSERT_GE(live.size(), 4u);
+            skills->AddSkill(p->entity, 3, 2, p->skillGird);
+            g->Run(0.1f);
+            p->mon_skill_list.back()->baseDamage = 55;  // saved, and still not what a loaded one has
+            skills->AddSkill(live[0], 5, 4, live[0]->GetComponent<FightUnit>()->skillGird);
+            relics->AddRelicsAndLv(12, live[0], 3);
+            g->Run(0.1f);
+            ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+            // Play on: every list changes, in its values, its length and its order.
+            SkillBase* devourer = p->mon_skill_list.at(p->mon_skill_list.size() - 2);
+            SkillBase* kept = p->mon_skill_list.back();
+            devourer->baseDamage = 7;
+            kept->baseDamage = 999;  // not the devourer's: the table's number comes back
+            kept->skillLV = 8;
+            kept->ShowLevel();
+            skills->AddSkill(p->entity, 6, 1, p->skillGird);
+            p->mon_talent_list.back()->talentLV = 2;
+            TalentManager::instance->AddTalent(p->entity, 9, 2, p->talentGird);
+            relics->RaiseLevel(p, p->mon_relics_list.front()->GetComponent<RelicsBase>(), 2);
+            relics->AddRelics(3, p->entity);
+            auto* first = live[0]->GetComponent<FightUnit>();
+            first->Hp -= 10;
+            first->LV += 2;
+            first->mon_skill_list.back()->skillLV = 1;
+            first->mon_skill_list.back()->baseDamage = 1;
+            first->mon_relics_list.back()->GetComponent<RelicsBase>()->relicsLv = 9;
+            skills->AddSkill(live[1], 7, 2, live[1]->GetComponent<FightUnit>()->skillGird);
+            // One monster leaves the floor and another kind comes: the later ones no longer match.
+            Entity* gone = live[1];
+            MonsterPools::Live()->KillMonster(gone->GetComponent<FightUnit>()->ID, gone);
+            live.erase(live.begin() + 1);
+            g->Run(0.5f);
+            for (int k = 0; k < loads; ++k) ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
+            g->Run(1);
+            intoPlayed = g->Dump();
+            for (size_t i : {size_t(0), size_t(2), live.size() - 1}) panels.push_back(panelShown(*g, live.at(i)));
+        }
+        Game fresh("读取游戏");
+        EXPECT_EQ(fresh.Count(SaveLoadManager::kLoadDone), 1);
+        fresh.Run(1);
+        std::vector<std::string> out;
+        diff(intoPlayed, fresh.Dump(), "", out);
         auto& live = MonsterManager::instance->live_mon_List;
-        ASSERT_GE(live.size(), 4u);
-        skills->AddSkill(p->entity, 3, 2, p->skillGird);
-        g->Run(0.1f);
-        p->mon_skill_list.back()->baseDamage = 55;  // saved, and still not what a loaded one has
-        skills->AddSkill(live[0], 5, 4, live[0]->GetComponent<FightUnit>()->skillGird);
-        relics->AddRelicsAndLv(12, live[0], 3);
-        g->Run(0.1f);
-        ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
-        // Play on: every list changes, in its values, its length and its order.
-        SkillBase* devourer = p->mon_skill_list.at(p->mon_skill_list.size() - 2);
-        SkillBase* kept = p->mon_skill_list.back();
-        devourer->baseDamage = 7;
-        kept->baseDamage = 999;  // not the devourer's: the table's number comes back
-        kept->skillLV = 8;
-        kept->ShowLevel();
-        skills->AddSkill(p->entity, 6, 1, p->skillGird);
-        p->mon_talent_list.back()->talentLV = 2;
-        TalentManager::instance->AddTalent(p->entity, 9, 2, p->talentGird);
-        relics->RaiseLevel(p, p->mon_relics_list.front()->GetComponent<RelicsBase>(), 2);
-        relics->AddRelics(3, p->entity);
-        auto* first = live[0]->GetComponent<FightUnit>();
-        first->Hp -= 10;
-        first->LV += 2;
-        first->mon_skill_list.back()->skillLV = 1;
-        first->mon_skill_list.back()->baseDamage = 1;
-        first->mon_relics_list.back()->GetComponent<RelicsBase>()->relicsLv = 9;
-        skills->AddSkill(live[1], 7, 2, live[1]->GetComponent<FightUnit>()->skillGird);
-        // One monster leaves the floor and another kind comes: the later ones no longer match.
-        Entity* gone = live[1];
-        MonsterPools::Live()->KillMonster(gone->GetComponent<FightUnit>()->ID, gone);
-        live.erase(live.begin() + 1);
-        g->Run(0.5f);
-        ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
-        g->Run(1);
-        intoPlayed = g->Dump();
-        for (size_t i : {size_t(0), size_t(2), live.size() - 1}) panels.push_back(panelShown(*g, live.at(i)));
+        size_t k = 0;
+        for (size_t i : {size_t(0), size_t(2), live.size() - 1})
+            EXPECT_EQ(panels.at(k++), panelShown(fresh, live.at(i))) << i;
+        EXPECT_GT(panels[0].size(), 8u);
+       
+        // How many of a kind wait in its pool depends on what was out before, not on the save.
+        std::erase_if(out, [](const std::string& d) {
+            return d.find("PoolItem/dead:") != std::string::npos || d.find("PoolItem/live:") != std::string::npos;
+        });
+        for (size_t i = 0; i < std::min<size_t>(out.size(), 40); ++i) ADD_FAILURE() << out[i];
+        EXPECT_TRUE(out.empty()) << out.size() << " differences";
     }
-    Game fresh("读取游戏");
-    EXPECT_EQ(fresh.Count(SaveLoadManager::kLoadDone), 1);
-    fresh.Run(1);
-    std::vector<std::string> out;
-    diff(intoPlayed, fresh.Dump(), "", out);
-    auto& live = MonsterManager::instance->live_mon_List;
-    size_t k = 0;
-    for (size_t i : {size_t(0), size_t(2), live.size() - 1}) EXPECT_EQ(panels.at(k++), panelShown(fresh, live.at(i))) << i;
-    EXPECT_GT(panels[0].size(), 8u);
-   
-    // How many of a kind wait in its pool depends on what was out before, not on the save.
-    std::erase_if(out, [](const std::string& d) {
-        return d.find("PoolItem/dead:") != std::string::npos || d.find("PoolItem/live:") != std::string::npos;
-    });
-    for (size_t i = 0; i < std::min<size_t>(out.size(), 40); ++i) ADD_FAILURE() << out[i];
-    EXPECT_TRUE(out.empty()) << out.size() << " differences";
 }
 
 TEST_F(SaveAll, IsRefusedWhileAFloorIsBuilt) {

@@ -255,7 +255,8 @@ void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, cons
     if (!f) return;
     const auto* kind = fighter_lists::talents;
     size_t kept = keepFront(
-        f->talentGird, f->mon_talent_list, list.talent_Id_Lv.size(), [&](TalentBase* t) { return kind ? kind->AsComponent(t)->entity : nullptr; },
+        f->talentGird, f->mon_talent_list, list.talent_Id_Lv.size(),
+        [&](TalentBase* t) { return kind ? kind->AsComponent(t)->entity : nullptr; },
         [&](TalentBase* t, size_t i) { return kind && kind->Refit(mon, *t, list, i); });
     if (kind) kind->Restore(mon, list, kept);
 }
@@ -265,7 +266,8 @@ void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, cons
     if (!f) return;
     const auto* kind = fighter_lists::skills;
     size_t kept = keepFront(
-        f->skillGird, f->mon_skill_list, list.skill_Id_Lv.size(), [&](SkillBase* s) { return kind ? kind->AsComponent(s)->entity : nullptr; },
+        f->skillGird, f->mon_skill_list, list.skill_Id_Lv.size(),
+        [&](SkillBase* s) { return kind ? kind->AsComponent(s)->entity : nullptr; },
         [&](SkillBase* s, size_t i) { return kind && kind->Refit(mon, *s, list, i); });
     if (kind) kind->Restore(mon, list, kept);
 }
