@@ -36,6 +36,7 @@
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_base.h"
+#include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
 #include "test_support.h"
 #include "ui/cheat_manager.h"
@@ -263,6 +264,10 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
             kept->ShowLevel();
             skills->AddSkill(p->entity, 6, 1, p->skillGird);
             p->mon_talent_list.back()->talentLV = 2;
+            // A talent's own count goes back to what a new one holds.
+            auto* acid = dynamic_cast<蓝沼蛙_酸液*>(p->mon_talent_list.front());
+            ASSERT_NE(acid, nullptr);
+            acid->酸液层数 = 5;
             TalentManager::instance->AddTalent(p->entity, 9, 2, p->talentGird);
             relics->RaiseLevel(p, p->mon_relics_list.front()->GetComponent<RelicsBase>(), 2);
             relics->AddRelics(3, p->entity);

@@ -50,7 +50,8 @@ void TalentShape::ShowLevel() {
 }
 
 bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
-    if (holdsOwnState()) return false;
+    auto* shape = dynamic_cast<const TalentShape*>(&tmpl);
+    if (!shape || !takeOwnState(*shape)) return false;
     PointMonster = owner;
     talentID = tmpl.talentID;
     talentName = tmpl.talentName;
