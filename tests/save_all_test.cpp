@@ -31,6 +31,7 @@
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
+#include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"
 #include "skills/skill_base.h"
@@ -147,6 +148,18 @@ std::vector<std::string> panelShown(Game& g, Entity* m) {
     return out;
 }
 
+// The player's relics as the row at the top of the screen shows them.
+std::vector<std::string> topRow() {
+    std::vector<std::string> out;
+    for (const Entity* c : RelicsManager::instance->屏幕上方遗物显示网格->children)
+        if (auto* r = c->destroyed ? nullptr : c->GetComponent<RelicsBase>()) {
+            Vec3 at = c->position();
+            out.push_back(r->relicsName + " LV" + std::to_string(r->relicsLv) + " " + r->relicsInfo + " at " +
+                          std::to_string(at.x) + "," + std::to_string(at.y) + (c->activeSelf ? "" : " hidden"));
+        }
+    return out;
+}
+
 class SaveAll : public ::testing::Test {
 protected:
     GameFolders folders;
@@ -241,6 +254,7 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
         SCOPED_TRACE(loads);
         OrderedJson intoPlayed;
         std::vector<std::vector<std::string>> panels;
+        std::vector<std::string> shownRelics;
         {
             auto g = played();
             PlayerUnit* p = g->player();
@@ -286,6 +300,7 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
             for (int k = 0; k < loads; ++k) ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
             g->Run(1);
             intoPlayed = g->Dump();
+            shownRelics = topRow();
             for (size_t i : {size_t(0), size_t(2), live.size() - 1}) panels.push_back(panelShown(*g, live.at(i)));
         }
         Game fresh("读取游戏");
@@ -298,6 +313,8 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
         for (size_t i : {size_t(0), size_t(2), live.size() - 1})
             EXPECT_EQ(panels.at(k++), panelShown(fresh, live.at(i))) << i;
         EXPECT_GT(panels[0].size(), 8u);
+        EXPECT_EQ(shownRelics, topRow());
+        EXPECT_EQ(shownRelics.size(), 2u);
        
         // How many of a kind wait in its pool depends on what was out before, not on the save.
         std::erase_if(out, [](const std::string& d) {
@@ -306,6 +323,39 @@ TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
         for (size_t i = 0; i < std::min<size_t>(out.size(), 40); ++i) ADD_FAILURE() << out[i];
         EXPECT_TRUE(out.empty()) << out.size() << " differences";
     }
+}
+
+// A relic's restore pending from before a load never acts on the loaded game:
+// the loaded relic is as a new one, with no snapshot and only its own restores.
+TEST_F(SaveAll, ARestorePendingBeforeALoadNeverActs) {
+    auto g = played();
+    PlayerUnit* p = g->player();
+    RelicsManager::instance->AddRelics(1, p->entity);
+    g->Run(0.1f);
+    ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+    float maxHp = p->MaxHp;
+    Entity* foe = MonsterManager::instance->live_mon_List.front();
+    auto crimson = [p] {
+        return dynamic_cast<R1_绯红之王*>(p->mon_relics_list.back()->GetComponent<RelicsBase>());
+    };
+    ASSERT_NE(crimson(), nullptr);
+    p->Hp = p->MaxHp = maxHp * 10;
+    crimson()->释放遗物_绯红之王(p->entity, foe);  // its restore comes in 8 s
+    ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
+    g->Run(0.5f);
+    ASSERT_NE(crimson(), nullptr);
+    EXPECT_EQ(crimson()->startMaxHp, 0);
+    EXPECT_EQ(crimson()->A_haveRelicsMonster, nullptr);
+    g->Run(1.5f);
+    // Released again 2 s after the load: its restore comes 8 s later, not before.
+    p->Hp = p->MaxHp;
+    crimson()->释放遗物_绯红之王(p->entity, foe);
+    p->Hp = maxHp / 2;
+    g->Run(6.5f);
+    EXPECT_EQ(p->MaxHp, maxHp);
+    EXPECT_LT(p->Hp, maxHp * 0.9f);
+    g->Run(2);
+    EXPECT_EQ(p->Hp, maxHp);
 }
 
 TEST_F(SaveAll, IsRefusedWhileAFloorIsBuilt) {

@@ -47,10 +47,11 @@ using SkillKind = EntryKind<SkillBase, SkillIdLvList>;
 class RelicKind {
 public:
     virtual RelicsDataList Save(const FightUnit& f) const = 0;
-    // As for the talents and skills; `e` is the relic's entity.
-    virtual bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i) const = 0;
-    // The player's relics also show in the display grid at the top of the screen,
-    // which is made again whole (`from` is then 0).
+    // As for the talents and skills; `e` is the relic's entity. The player's
+    // relics also show in the display grid at the top of the screen (`topGrid`):
+    // the copy at the same place there is refitted with it.
+    virtual bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const = 0;
+    // With `topGrid`, the display copies from `from` on are made again too.
     virtual void Restore(Entity* mon, const RelicsDataList& list, bool topGrid, size_t from = 0) const = 0;
 
 protected:

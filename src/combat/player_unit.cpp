@@ -276,9 +276,8 @@ void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, cons
     auto* f = fighterOf(mon);
     if (!f) return;
     const auto* kind = fighter_lists::relics;
-    // The top row's copies are made again whole, so the player's relics are too.
     size_t kept = keepFront(f->relicsGird, f->mon_relics_list, list.relics_list.size(), [](Entity* e) { return e; },
-                            [&](Entity* e, size_t i) { return !topGrid && kind && kind->Refit(mon, e, list, i); });
+                            [&](Entity* e, size_t i) { return kind && kind->Refit(mon, e, list, i, topGrid); });
     if (kind) kind->Restore(mon, list, topGrid, kept);
 }
 

@@ -21,7 +21,7 @@ void RelicsBase::initRelics() {
 }
 
 bool RelicsBase::Refit(const RelicsBase& tmpl, const int* lv) {
-    if (holdsOwnState()) return false;
+    if (!takeOwnState(tmpl)) return false;
     relicsId = tmpl.relicsId;
     relicsName = tmpl.relicsName;
     relicsLv = lv ? *lv : tmpl.relicsLv;

@@ -25,13 +25,14 @@ public:
 
     // A load keeps a held relic of the same kind instead of making it again: this
     // brings it to what a new copy of `tmpl` (given `lv`, if any) would be after
-    // its first frame. False (nothing changed) for a relic with state of its own.
+    // its first frame. False (nothing changed) if `tmpl` is of another kind.
     bool Refit(const RelicsBase& tmpl, const int* lv);
-    // A relic keeping anything beyond these fields (a battle's snapshot, a pending
-    // call) says so: a load then makes it again.
-    virtual bool holdsOwnState() const { return false; }
 
 protected:
+    // A relic keeping anything beyond these fields (a battle's snapshot, a pending
+    // call) takes it here from the template, as a new copy has it; false if
+    // `tmpl` is of another kind.
+    virtual bool takeOwnState(const RelicsBase& /*tmpl*/) { return true; }
     // Reads the table and binds the icon's tap; once per instance. Release
     // methods call it too: a relic given this frame acts before its first frame.
     void setUp();

@@ -77,11 +77,28 @@ void RelicsManager::AddRelics(int id, Entity* mon) { give(id, mon, nullptr); }
 void RelicsManager::AddRelicsAndLv(int id, Entity* mon, int relcisLv) { give(id, mon, &relcisLv); }
 
 namespace {
-void destroyChildren(Entity* grid) {
+// All but the first `kept` live children.
+void destroyChildren(Entity* grid, size_t kept) {
     if (!grid) return;
     // Destruction waits for the end of the frame, so the walk sees every child.
+    size_t live = 0;
     for (Entity* c : grid->children)
-        if (!c->destroyed) c->scene->Destroy(c);
+        if (!c->destroyed && live++ >= kept) c->scene->Destroy(c);
+}
+Entity* liveChild(Entity* grid, size_t i) {
+    for (Entity* c : grid->children)
+        if (!c->destroyed && i-- == 0) return c;
+    return nullptr;
+}
+bool sameKind(const RelicsBase& a, const RelicsBase& b) {
+    return a.relicsId == b.relicsId && std::strcmp(a.TypeName(), b.TypeName()) == 0;
+}
+// Placed as a new copy of `tmpl` under `grid`.
+void place(Entity* e, Entity* grid, const Entity* tmpl) {
+    e->SetPosition(grid->position());
+    e->rotation = 0;
+    e->localScale = tmpl->localScale;
+    e->SetActive(tmpl->activeSelf);
 }
 
 // What combat needs of a fighter's relics (combat/fighter_lists.h).
@@ -99,30 +116,37 @@ public:
             }
         return list;
     }
-    bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i) const override {
+    bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const override {
         auto* f = fighterOf(mon);
         auto* relics = RelicsManager::instance;
         const Relics& saved = list.relics_list[i];
         auto* held = relicOf(e);
-        if (!f || !relics || !held || held->relicsId != saved.relicsId || mon->tag == "Player") return false;
+        // The top row goes with the player's relics, and only with them.
+        if (!f || !relics || !held || held->relicsId != saved.relicsId || (mon->tag == "Player") != topGrid)
+            return false;
         Entity* tmpl = relics->findRelicsById(saved.relicsId);
         auto* from = relicOf(tmpl);
-        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
         // Only a copy of that very template, under the grid a new one would go to.
-        if (!from || std::strcmp(held->TypeName(), from->TypeName()) != 0 || !f->relicsGird ||
-            e->parent != f->relicsGird || !held->Refit(*from, lv == 1 ? nullptr : &lv))
-            return false;
-        // Where give puts a new one.
-        e->SetPosition(f->relicsGird->position());
-        e->rotation = 0;
-        e->localScale = tmpl->localScale;
-        e->SetActive(tmpl->activeSelf);
+        if (!from || !sameKind(*held, *from) || !f->relicsGird || e->parent != f->relicsGird) return false;
+        // The player's display copy at the same place in the top row, of the same kind.
+        Entity* top = topGrid ? relics->屏幕上方遗物显示网格 : nullptr;
+        Entity* shown = top ? liveChild(top, i) : nullptr;
+        if (top && (!shown || !relicOf(shown) || !sameKind(*relicOf(shown), *from))) return false;
+        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
+        const int* given = lv == 1 ? nullptr : &lv;
+        if (!held->Refit(*from, given)) return false;
+        // Where give puts a new one, and its copy, which is a copy of the new one.
+        place(e, f->relicsGird, tmpl);
+        if (shown) {
+            relicOf(shown)->Refit(*from, given);  // of the same kind, so it refits too
+            place(shown, top, tmpl);
+        }
         return true;
     }
     void Restore(Entity* mon, const RelicsDataList& list, bool topGrid, size_t from) const override {
         auto* relics = RelicsManager::instance;
         if (!relics) return;
-        if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
+        if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格, from);
         for (size_t i = from; i < list.relics_list.size(); ++i) {
             const Relics& saved = list.relics_list[i];
             // A level from a file stays within what play can reach.
