@@ -29,7 +29,7 @@ public:
     // Brings a held entry to exactly what Restore would make of the record's
     // `i`-th element, or says it cannot (it holds state a new one would not).
     // False changes nothing.
-    virtual bool Refit(Entity* mon, Entry& e, const Record& list, size_t i) const = 0;
+    virtual bool Refit(FightUnit& f, Entry& e, const Record& list, size_t i) const = 0;
     // The record's elements from `from` on, at the end of the fighter's list and grid.
     virtual void Restore(Entity* mon, const Record& list, size_t from = 0) const = 0;
     // One more at a level, into `grid`; nothing without the manager.
@@ -50,7 +50,7 @@ public:
     // As for the talents and skills; `e` is the relic's entity. The player's
     // relics also show in the display grid at the top of the screen (`topGrid`):
     // the copy at the same place there is refitted with it.
-    virtual bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const = 0;
+    virtual bool Refit(FightUnit& f, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const = 0;
     // With `topGrid`, the display copies from `from` on are made again too.
     virtual void Restore(Entity* mon, const RelicsDataList& list, bool topGrid, size_t from = 0) const = 0;
 

@@ -257,7 +257,7 @@ void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, cons
     size_t kept = keepFront(
         f->talentGird, f->mon_talent_list, list.talent_Id_Lv.size(),
         [&](TalentBase* t) { return kind ? kind->AsComponent(t)->entity : nullptr; },
-        [&](TalentBase* t, size_t i) { return kind && kind->Refit(mon, *t, list, i); });
+        [&](TalentBase* t, size_t i) { return kind && kind->Refit(*f, *t, list, i); });
     if (kind) kind->Restore(mon, list, kept);
 }
 
@@ -268,7 +268,7 @@ void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, cons
     size_t kept = keepFront(
         f->skillGird, f->mon_skill_list, list.skill_Id_Lv.size(),
         [&](SkillBase* s) { return kind ? kind->AsComponent(s)->entity : nullptr; },
-        [&](SkillBase* s, size_t i) { return kind && kind->Refit(mon, *s, list, i); });
+        [&](SkillBase* s, size_t i) { return kind && kind->Refit(*f, *s, list, i); });
     if (kind) kind->Restore(mon, list, kept);
 }
 
@@ -277,7 +277,7 @@ void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, cons
     if (!f) return;
     const auto* kind = fighter_lists::relics;
     size_t kept = keepFront(f->relicsGird, f->mon_relics_list, list.relics_list.size(), [](Entity* e) { return e; },
-                            [&](Entity* e, size_t i) { return kind && kind->Refit(mon, e, list, i, topGrid); });
+                            [&](Entity* e, size_t i) { return kind && kind->Refit(*f, e, list, i, topGrid); });
     if (kind) kind->Restore(mon, list, topGrid, kept);
 }
 

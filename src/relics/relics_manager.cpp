@@ -116,18 +116,18 @@ public:
             }
         return list;
     }
-    bool Refit(Entity* mon, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const override {
-        auto* f = fighterOf(mon);
+    bool Refit(FightUnit& f, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const override {
         auto* relics = RelicsManager::instance;
         const Relics& saved = list.relics_list[i];
-        auto* held = relicOf(e);
         // The top row goes with the player's relics, and only with them.
-        if (!f || !relics || !held || held->relicsId != saved.relicsId || (mon->tag == "Player") != topGrid)
+        if (!relics || !f.relicsGird || e->parent != f.relicsGird || (f.entity->tag == "Player") != topGrid)
             return false;
+        auto* held = relicOf(e);
+        if (!held || held->relicsId != saved.relicsId) return false;
         Entity* tmpl = relics->findRelicsById(saved.relicsId);
         auto* from = relicOf(tmpl);
         // Only a copy of that very template, under the grid a new one would go to.
-        if (!from || !sameKind(*held, *from) || !f->relicsGird || e->parent != f->relicsGird) return false;
+        if (!from || !sameKind(*held, *from)) return false;
         // The player's display copy at the same place in the top row, of the same kind.
         Entity* top = topGrid ? relics->屏幕上方遗物显示网格 : nullptr;
         Entity* shown = top ? liveChild(top, i) : nullptr;
@@ -136,7 +136,7 @@ public:
         const int* given = lv == 1 ? nullptr : &lv;
         if (!held->Refit(*from, given)) return false;
         // Where give puts a new one, and its copy, which is a copy of the new one.
-        place(e, f->relicsGird, tmpl);
+        place(e, f.relicsGird, tmpl);
         if (shown) {
             relicOf(shown)->Refit(*from, given);  // of the same kind, so it refits too
             place(shown, top, tmpl);

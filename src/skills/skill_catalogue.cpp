@@ -1,6 +1,7 @@
 #include "skills/skill_catalogue.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/fight_unit.h"
 #include "engine/entity.h"
@@ -31,8 +32,9 @@ void SkillShape::ShowLevel() {
 }
 
 bool SkillShape::Refit(const SkillBase& tmpl, int lv, float savedBaseDamage) {
-    auto* shape = dynamic_cast<const SkillShape*>(&tmpl);
-    if (!shape) return false;
+    // Of this very type, so a shape as well (told without a cast: hundreds per load).
+    if (std::strcmp(TypeName(), tmpl.TypeName()) != 0) return false;
+    auto* shape = static_cast<const SkillShape*>(&tmpl);
     // A new copy starts with the template's fields and reads the table at setUp:
     // as it is made (its saved base damage then stands) or at its first frame
     // (the table's base damage wins, but the devourer's).

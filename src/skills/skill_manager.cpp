@@ -132,19 +132,19 @@ public:
             }
         return list;
     }
-    bool Refit(Entity* mon, SkillBase& s, const SkillIdLvList& list, size_t i) const override {
-        auto* f = fighterOf(mon);
+    bool Refit(FightUnit& f, SkillBase& s, const SkillIdLvList& list, size_t i) const override {
         auto* skills = SkillManager::instance;
         const SkillIdLv& saved = list.skill_Id_Lv[i];
-        Entity* tmpl = skills ? skills->findSkill(saved.skillID) : nullptr;
-        auto* from = tmpl ? tmpl->GetComponent<SkillBase>() : nullptr;
+        if (!skills || s.skillID != saved.skillID || !f.skillGird || s.entity->parent != f.skillGird) return false;
+        const SkillBase* from = skills->findSkillTemplate(saved.skillID);
         // Only a copy of that very template, under the grid a new one would go to.
-        if (!f || !from || s.skillID != saved.skillID || std::strcmp(s.TypeName(), from->TypeName()) != 0 ||
-            !f->skillGird || s.entity->parent != f->skillGird || !s.Refit(*from, saved.skillLV, saved.baseDamage))
+        if (!from || std::strcmp(s.TypeName(), from->TypeName()) != 0 ||
+            !s.Refit(*from, saved.skillLV, saved.baseDamage))
             return false;
         // Where AddSkill puts a new one.
+        Entity* tmpl = from->entity;
         Entity* e = s.entity;
-        e->SetPosition(f->skillGird->position());
+        e->SetPosition(f.skillGird->position());
         e->rotation = 0;
         e->localScale = {1, 1, 1};
         e->SetActive(tmpl->activeSelf);
@@ -174,13 +174,18 @@ const bool listsInstalled = (fighter_lists::skills = &fighterSkills, true);
 }  // namespace
 
 Entity* SkillManager::findSkill(int skillID) {
+    const SkillBase* s = findSkillTemplate(skillID);
+    return s ? s->entity : nullptr;
+}
+
+const SkillBase* SkillManager::findSkillTemplate(int skillID) {
     // The templates are made in id order, one per id: its own place is tried first
     // (loading gives hundreds of skills), the walk finds it in any other list.
     if (skillID >= 0 && size_t(skillID) < skill_Prefab_List.size())
         if (Entity* t = skill_Prefab_List[size_t(skillID)])
-            if (auto* s = t->GetComponent<SkillBase>(); s && s->skillID == skillID) return t;
+            if (auto* s = t->GetComponent<SkillBase>(); s && s->skillID == skillID) return s;
     for (Entity* t : skill_Prefab_List)
-        if (auto* s = t ? t->GetComponent<SkillBase>() : nullptr; s && s->skillID == skillID) return t;
+        if (auto* s = t ? t->GetComponent<SkillBase>() : nullptr; s && s->skillID == skillID) return s;
     return nullptr;
 }
 

@@ -76,6 +76,8 @@ public:
     // No duplicate check: callers that must avoid one ask first.
     void AddSkill(Entity* mon, int id, int lv, Entity* skillGrid);
     Entity* findSkill(int skillID);
+    // The template's skill itself.
+    const SkillBase* findSkillTemplate(int skillID);
     bool FindSkillBaseByName(const std::string& name, Entity* mon);
     Entity* FindSkillEntityByName(const std::string& name, Entity* mon);
     bool FindSkillBaseById(int id, Entity* mon);

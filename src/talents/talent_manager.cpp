@@ -67,20 +67,20 @@ public:
             }
         return list;
     }
-    bool Refit(Entity* mon, TalentBase& t, const TalentIdLvList& list, size_t i) const override {
-        auto* f = fighterOf(mon);
+    bool Refit(FightUnit& f, TalentBase& t, const TalentIdLvList& list, size_t i) const override {
         auto* talents = TalentManager::instance;
         const TalentIdLv& saved = list.talent_Id_Lv[i];
-        Entity* tmpl = talents ? talents->findTalent(saved.talentID) : nullptr;
+        if (!talents || t.talentID != saved.talentID || !f.talentGird || t.entity->parent != f.talentGird)
+            return false;
+        Entity* tmpl = talents->findTalent(saved.talentID);
         auto* from = talentOf(tmpl);
         // Only a copy of that very template, under the grid a new one would go to.
-        if (!f || !from || t.talentID != saved.talentID || std::strcmp(t.TypeName(), from->TypeName()) != 0 ||
-            !f->talentGird || t.entity->parent != f->talentGird ||
-            !t.Refit(*from, std::min(levelOf(saved), kMaxTalentLv), mon))
+        if (!from || std::strcmp(t.TypeName(), from->TypeName()) != 0 ||
+            !t.Refit(*from, std::min(levelOf(saved), kMaxTalentLv), f.entity))
             return false;
         // Where AddTalent puts a new one.
         Entity* e = t.entity;
-        e->SetPosition(f->talentGird->position());
+        e->SetPosition(f.talentGird->position());
         e->rotation = 0;
         e->localScale = {1, 1, 1};
         e->SetActive(tmpl->activeSelf);
