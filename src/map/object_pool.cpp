@@ -81,12 +81,17 @@ void MonsterPool::CreateAllMonsterPool(Scene& scene) {
 }
 
 MonsterPoolItem* MonsterPool::FindPoolByMonId(int monsterID) {
+    if (auto* item = poolOf(monsterID)) return item;
+    Log::Error("找不到ID名为 " + std::to_string(monsterID) + " 的怪物池！");
+    return nullptr;
+}
+
+MonsterPoolItem* MonsterPool::poolOf(int monsterID) {
     for (auto* item : monsterPoolItems) {
         auto* unit = item->prefabUnit.get(item->monsterPrefab);
         if (!unit && item->monsterPrefab) unit = item->monsterPrefab->GetComponent<FightUnit>();  // one on its way out
         if (unit && unit->ID == monsterID) return item;
     }
-    Log::Error("找不到ID名为 " + std::to_string(monsterID) + " 的怪物池！");
     return nullptr;
 }
 
@@ -126,7 +131,7 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
 }
 
 bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
-    auto* pool = FindPoolByMonId(monsterID);
+    auto* pool = poolOf(monsterID);  // without one, putting it back says so
     // One switched off stays for the pool: taken out anew it would be on.
     if (!pool || !monster || monster->destroyed || !monster->activeSelf) return false;
     if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())

@@ -54,6 +54,7 @@ public:
     bool IsDead(int id, Entity* monster);
 
 private:
+    MonsterPoolItem* poolOf(int monsterID);  // FindPoolByMonId without the error
     // What going back to the pool and coming out again resets, but the lists.
     void resetOut(Entity* monster);
 };
