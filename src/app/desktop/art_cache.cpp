@@ -123,13 +123,14 @@ bool ArtCache::MiddleOpaque(const std::string& name) {
     return src.middleOpaque == 1;
 }
 
-SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque, SDL_Rect* ink) {
+SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque, SDL_Rect* ink, SDL_Rect* solid) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;
     it->second.lastUse = frame_;
     lru_.splice(lru_.begin(), lru_, it->second.use);
     if (opaque) *opaque = it->second.opaque;
     if (ink) *ink = {it->second.inkX, it->second.inkY, it->second.inkW, it->second.inkH};
+    if (solid) *solid = {it->second.solidX, it->second.solidY, it->second.solidW, it->second.solidH};
     return it->second.texture;
 }
 
@@ -207,6 +208,30 @@ SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bo
 }
 
 namespace {
+// True when every pixel of `r` (inside the surface) is fully opaque.
+bool allOpaque(const SDL_Surface* s, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// An ARGB surface's fully opaque box grown from `from` (all opaque, or none is
+// found): a side moves out a row or column at a time while that stays opaque.
+SDL_Rect solidBox(const SDL_Surface* s, SDL_Rect from) {
+    if (from.w <= 0 || from.h <= 0 || !allOpaque(s, from)) return {0, 0, 0, 0};
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (from.y > 0 && allOpaque(s, {from.x, from.y - 1, from.w, 1})) from.y--, from.h++, grew = true;
+        if (from.y + from.h < s->h && allOpaque(s, {from.x, from.y + from.h, from.w, 1})) from.h++, grew = true;
+        if (from.x > 0 && allOpaque(s, {from.x - 1, from.y, 1, from.h})) from.x--, from.w++, grew = true;
+        if (from.x + from.w < s->w && allOpaque(s, {from.x + from.w, from.y, 1, from.h})) from.w++, grew = true;
+    }
+    return from;
+}
+
 // The picture turned clockwise by a quarter; a new surface.
 SDL_Surface* turnedQuarter(SDL_Surface* src) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->h, src->w, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -270,7 +295,9 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
     return surface ? remember(key, surface, opaque, true, ink) : nullptr;
 }
 
-SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba) {
+SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba,
+                             SDL_Rect* solid) {
+    if (solid) *solid = {0, 0, 0, 0};
     if (w < 1 || h < 1 || w > 4096 || h > 4096 || border < 1) return nullptr;
     border = std::min({border, w / 2, h / 2});
     if (border < 1) return nullptr;
@@ -278,7 +305,7 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
     char digits[64];
     key.assign(name);
     key.append(digits, size_t(std::snprintf(digits, sizeof digits, "#%dx%d/%d/%u", w, h, border, unsigned(tintRgba))));
-    if (SDL_Texture* t = lookup(key, nullptr)) return t;
+    if (SDL_Texture* t = lookup(key, nullptr, nullptr, solid)) return t;
     // Every frame of one picture and border size is made from one rasterised copy.
     std::string sourceKey = name + '#' + std::to_string(border);
     if (frameSources_.size() >= 32 && !frameSources_.count(sourceKey)) {  // many window sizes went by
@@ -309,7 +336,16 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
             if (d.w > 0 && d.h > 0) SDL_BlitScaled(picture, &s, out, &d);
         }
     // Never made opaque: a frame's rounded corners show what lies under them.
+    // Its middle may hide what is under it, though.
+    SDL_Rect inside = solidBox(out, {b, b, w - 2 * b, h - 2 * b});
     SDL_Texture* t = remember(key, out, nullptr, false);
+    if (!t) return nullptr;
+    Entry& made = textures_.find(key)->second;
+    made.solidX = inside.x;
+    made.solidY = inside.y;
+    made.solidW = inside.w;
+    made.solidH = inside.h;
+    if (solid) *solid = inside;
     return t;
 }
 
