@@ -141,16 +141,10 @@ void DrawList::Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip, const SDL_R
     cmd.bounds = dst;
     if (cmd.blend == SDL_BLENDMODE_NONE) {
         cmd.solid = dst;
-    } else if (solid && solid->w > 0 && solid->h > 0 && cmd.blend == SDL_BLENDMODE_BLEND && cmd.color.a == 255) {
-        // Blending a fully opaque pixel at full alpha sets it: the part is as
-        // good as an unblended copy (only at the texture's own size).
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        if (tw == dst.w && th == dst.h) {
-            int x = flip & SDL_FLIP_HORIZONTAL ? tw - solid->x - solid->w : solid->x;
-            int y = flip & SDL_FLIP_VERTICAL ? th - solid->y - solid->h : solid->y;
-            cmd.solid = {dst.x + x, dst.y + y, solid->w, solid->h};
-        }
+    } else if (solid && flip == 0 && cmd.blend == SDL_BLENDMODE_BLEND && cmd.color.a == 255) {
+        // Blending a fully opaque pixel at full alpha sets it: that part is as
+        // good as an unblended copy.
+        cmd.solid = {dst.x + solid->x, dst.y + solid->y, solid->w, solid->h};
     }
     add(cmd);
 }

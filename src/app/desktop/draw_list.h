@@ -18,8 +18,8 @@ class DrawList {
     void Fill(const SDL_FRect& r, SDL_Color c, SDL_BlendMode blend);
     // Draws `tex` at its own size at `dst` (flipped as asked) with the colour,
     // alpha and blend mode the texture has now. `solid`, in the texture's
-    // pixels, is a box of it that is fully opaque: drawn at full alpha, that
-    // part hides what lies under it as an unblended copy does.
+    // pixels, is a box of it that is fully opaque: drawn at full alpha and not
+    // flipped, that part hides what lies under it as an unblended copy does.
     void Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip = 0, const SDL_Rect* solid = nullptr);
     void Geometry(const SDL_Vertex* verts, int nverts, const int* indices, int nindices);
     // Later calls are clipped to `r` (or not at all).
