@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -208,6 +209,15 @@ SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bo
 }
 
 namespace {
+// A key's next part: a mark and a number (no formatting call: this runs for
+// every picture drawn).
+void appendNumber(std::string& key, char mark, uint32_t n) {
+    char digits[11];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key += mark;
+    key.append(digits, size_t(end - digits));
+}
+
 // True when every pixel of `r` (inside the surface) is fully opaque.
 bool allOpaque(const SDL_Surface* s, const SDL_Rect& r) {
     for (int y = r.y; y < r.y + r.h; ++y) {
@@ -254,11 +264,10 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
     quarterTurns = ((quarterTurns % 4) + 4) % 4;
     // The key is built in a buffer kept from call to call: no allocation a frame.
     std::string& key = key_;
-    char digits[32];
     key.assign(name);
-    key += '@';
-    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "%dx%d", w, h)));
-    if (quarterTurns) key.append(digits, size_t(std::snprintf(digits, sizeof digits, "r%d", quarterTurns)));
+    appendNumber(key, '@', unsigned(w));
+    appendNumber(key, 'x', unsigned(h));
+    if (quarterTurns) appendNumber(key, 'r', unsigned(quarterTurns));
     if (SDL_Texture* t = lookup(key, opaque, ink)) return t;
     bool odd = quarterTurns % 2 == 1;
     int rw = odd ? h : w, rh = odd ? w : h;
@@ -302,9 +311,11 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
     border = std::min({border, w / 2, h / 2});
     if (border < 1) return nullptr;
     std::string& key = key_;
-    char digits[64];
     key.assign(name);
-    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "#%dx%d/%d/%u", w, h, border, unsigned(tintRgba))));
+    appendNumber(key, '#', unsigned(w));
+    appendNumber(key, 'x', unsigned(h));
+    appendNumber(key, '/', unsigned(border));
+    appendNumber(key, '/', tintRgba);
     if (SDL_Texture* t = lookup(key, nullptr, nullptr, solid)) return t;
     // Every frame of one picture and border size is made from one rasterised copy.
     std::string sourceKey = name + '#' + std::to_string(border);
