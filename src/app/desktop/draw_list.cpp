@@ -83,7 +83,8 @@ void DrawList::add(Cmd& c) {
     int cx0 = c.bounds.x / kCell, cx1 = (c.bounds.x + c.bounds.w - 1) / kCell;
     int cy0 = c.bounds.y / kCell, cy1 = (c.bounds.y + c.bounds.h - 1) / kCell;
     // A cell this call paints over whole shows nothing of what came before it:
-    // its hash starts again here (the clear, the floor layer: a fill, not a hash).
+    // its hash starts again here (the clear, the floor layer, a panel's opaque
+    // middle: a fill, not a hash).
     int ix0 = cx1 + 1, ix1 = cx1, iy0 = cy1 + 1, iy1 = cy1;
     if (SDL_Rect solid; paintsOver(c) && meet(c.solid, c.bounds, solid)) {
         auto inner = [](int from, int size, int end, int cells, int& i0, int& i1) {
