@@ -230,16 +230,21 @@ bool allOpaque(const SDL_Surface* s, const SDL_Rect& r) {
 
 // An ARGB surface's fully opaque box grown from `from` (all opaque, or none is
 // found): a side moves out a row or column at a time while that stays opaque.
-SDL_Rect solidBox(const SDL_Surface* s, SDL_Rect from) {
-    if (from.w <= 0 || from.h <= 0 || !allOpaque(s, from)) return {0, 0, 0, 0};
+SDL_Rect solidBox(const SDL_Surface* s, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0 || !allOpaque(s, r)) return {0, 0, 0, 0};
     for (bool grew = true; grew;) {
         grew = false;
-        if (from.y > 0 && allOpaque(s, {from.x, from.y - 1, from.w, 1})) from.y--, from.h++, grew = true;
-        if (from.y + from.h < s->h && allOpaque(s, {from.x, from.y + from.h, from.w, 1})) from.h++, grew = true;
-        if (from.x > 0 && allOpaque(s, {from.x - 1, from.y, 1, from.h})) from.x--, from.w++, grew = true;
-        if (from.x + from.w < s->w && allOpaque(s, {from.x + from.w, from.y, 1, from.h})) from.w++, grew = true;
+        auto grow = [&](bool room, const SDL_Rect& strip, const SDL_Rect& bigger) {
+            if (!room || !allOpaque(s, strip)) return;
+            r = bigger;
+            grew = true;
+        };
+        grow(r.y > 0, {r.x, r.y - 1, r.w, 1}, {r.x, r.y - 1, r.w, r.h + 1});
+        grow(r.y + r.h < s->h, {r.x, r.y + r.h, r.w, 1}, {r.x, r.y, r.w, r.h + 1});
+        grow(r.x > 0, {r.x - 1, r.y, 1, r.h}, {r.x - 1, r.y, r.w + 1, r.h});
+        grow(r.x + r.w < s->w, {r.x + r.w, r.y, 1, r.h}, {r.x, r.y, r.w + 1, r.h});
     }
-    return from;
+    return r;
 }
 
 // The picture turned clockwise by a quarter; a new surface.
