@@ -48,8 +48,8 @@ size_t keepFront(Entity* grid, std::vector<Entry>& list, size_t saved, EntityOf 
         }
         // Destruction waits for the end of the frame, so the walk sees every child.
         size_t live = 0;
-        for (Entity* c : grid->children)
-            if (!c->destroyed && live++ >= kept) c->scene->Destroy(c);
+        for (Entity* child : grid->children)
+            if (!child->destroyed && live++ >= kept) child->scene->Destroy(child);
     }
     list.resize(kept);
     return kept;
