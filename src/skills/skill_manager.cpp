@@ -181,9 +181,11 @@ Entity* SkillManager::findSkill(int skillID) {
 const SkillBase* SkillManager::findSkillTemplate(int skillID) {
     // The templates are made in id order, one per id: its own place is tried first
     // (loading gives hundreds of skills), the walk finds it in any other list.
-    if (skillID >= 0 && size_t(skillID) < skill_Prefab_List.size())
-        if (Entity* t = skill_Prefab_List[size_t(skillID)])
-            if (auto* s = t->GetComponent<SkillBase>(); s && s->skillID == skillID) return s;
+    if (skillID >= 0 && size_t(skillID) < skill_Prefab_List.size()) {
+        templateSkills_.resize(skill_Prefab_List.size());
+        auto* s = templateSkills_[size_t(skillID)].get(skill_Prefab_List[size_t(skillID)]);
+        if (s && s->skillID == skillID) return s;
+    }
     for (Entity* t : skill_Prefab_List)
         if (auto* s = t ? t->GetComponent<SkillBase>() : nullptr; s && s->skillID == skillID) return s;
     return nullptr;

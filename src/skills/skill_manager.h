@@ -4,6 +4,7 @@
 
 #include "core/data_records.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
 
 class SkillBase;
 
@@ -158,6 +159,8 @@ private:
     // The table's cool times, by id: the table never changes after loading.
     float coolTimes_[kSkillCount] = {};
     bool coolTimesRead_ = false;
+    // Each template's skill, by its place in the list: a load asks for hundreds.
+    std::vector<ComponentLink<SkillBase>> templateSkills_;
     template <class T>
     void release(const char* name, bool playerCasts, void (T::*fn)(Entity*, Entity*));
 };
