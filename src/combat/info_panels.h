@@ -148,7 +148,18 @@ public:
     void LendPanelContents();
     void TakePanelContents() { fillPanel(); }
 
+    // A closed panel whose bars have caught up rests out of the run list. Its
+    // monster's step, just before its own, asks this every frame: the panel
+    // wakes when it opens, its monster's values or bars change, or a part it
+    // keeps in order needs it. Whether it still rests.
+    bool StillResting(const FightUnit& unit);
+
 private:
+    // Puts the panel back into the run list; whatever gives it work calls it.
+    void wake();
+    // Rests when this frame's step found nothing to do and its monster's step will ask.
+    void restIfIdle(FightUnit& unit);
+    bool challengeToHide() const;
     void fillPanel();
     bool takeSpare(Entity* frame, Entity* layer, Entity* proto);
     // What of the contents is this monster's own: the buttons shown and the bars.

@@ -179,7 +179,7 @@ void Scene::markRemoved(Component* c) {
 
 void Scene::refreshRun(Component* c) {
     unsigned hooks = c->Hooks() & (kHookUpdate | kHookFixedUpdate);
-    bool want = hooks && c->started && !c->removed && c->entity && c->entity->activeInHierarchy();
+    bool want = hooks && c->started && !c->removed && !c->resting && c->entity && c->entity->activeInHierarchy();
     if (want == c->inRunLists) return;
     c->inRunLists = want;
     uint64_t order = c->sceneOrder;
@@ -195,6 +195,18 @@ void Scene::refreshRun(Component* c) {
     if (hooks & kHookUpdate) apply(updateRun_);
     if (hooks & kHookFixedUpdate) apply(fixedRun_);
     ++runVersion_;
+}
+
+void Scene::Rest(Component* c) {
+    if (c->resting) return;
+    c->resting = true;
+    refreshRun(c);
+}
+
+void Scene::Wake(Component* c) {
+    if (!c->resting) return;
+    c->resting = false;
+    refreshRun(c);
 }
 
 void Scene::OnActiveChanged(Entity* e) {
@@ -226,6 +238,7 @@ void Scene::OnComponentAdded(Component* c) {
     c->sceneOrder = nextOrder_++;
     c->sceneSlot = components_.size();
     c->inRunLists = false;
+    c->resting = false;  // a copy of a resting component starts awake
     c->inBoxList = false;
     structureVersion_ = ++versionClock;
     components_.push_back(c);
