@@ -408,22 +408,12 @@ void ShowMonsterUI::restIfIdle(FightUnit& unit) {
     // nothing with a step lies between the two on a monster.
     auto* mu = Monster == entity ? GetComponent<MonsterUnit>() : nullptr;
     if (!mu || mu != &unit || !mu->enabled || !mu->inRunLists || mu->sceneOrder > sceneOrder) return;
+    const float shown[6] = {unit.ShownHp(), unit.MaxHp, unit.Mp, unit.MaxMp, unit.Exp, unit.needExp};
+    for (int i = 0; i < 6; ++i) restValues_[i] = std::bit_cast<uint32_t>(shown[i]);
     mu->restingPanel.panel = this;
     scene().Rest(this);
 }
 
-bool ShowMonsterUI::StillResting(const FightUnit& u) {
-    if (!resting) return false;
-    bool due = Monster != entity || (怪物信息面板 && 怪物信息面板->activeSelf) ||
-               (selectedRing_ && selectedRing_->activeSelf) ||
-               !closedBars_.Same(monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg, monster_mp_Img,
-                                 monster_exp_EffectImg, monster_exp_Img, u.ShownHp(), u.MaxHp, u.Mp, u.MaxMp, u.Exp,
-                                 u.needExp) ||
-               challengeToHide();
-    if (!due) return true;
-    wake();
-    return false;
-}
 
 void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->entity || other->entity->tag != "Player") return;
