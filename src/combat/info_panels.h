@@ -160,9 +160,10 @@ public:
     // every frame.
     bool StillResting(const FightUnit& u, bool gameOver) {
         if (!resting) return false;
-        const float now[6] = {gameOver ? u.ShownHp() : u.Hp, u.MaxHp, u.Mp, u.MaxMp, u.Exp, u.needExp};
-        uint32_t differ = 0;
-        for (int i = 0; i < 6; ++i) differ |= std::bit_cast<uint32_t>(now[i]) ^ restValues_[i];
+        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        uint32_t differ = (bits(gameOver ? u.ShownHp() : u.Hp) ^ restValues_[0]) | (bits(u.MaxHp) ^ restValues_[1]) |
+                          (bits(u.Mp) ^ restValues_[2]) | (bits(u.MaxMp) ^ restValues_[3]) |
+                          (bits(u.Exp) ^ restValues_[4]) | (bits(u.needExp) ^ restValues_[5]);
         if (!differ && Monster == entity && !(怪物信息面板 && 怪物信息面板->activeSelf) &&
             !(selectedRing_ && selectedRing_->activeSelf) && !(挑战魔王按钮 && 挑战魔王按钮->activeSelf && challengeToHide()))
             return true;
