@@ -36,6 +36,11 @@ void ListMemo::Remember(const std::vector<Entity*>& list, bool a) {
     answer = a;
 }
 
+void Hook::Frame(FightUnit&, Side) {
+    answersFrame = false;
+    frameAnswerers.made = false;
+}
+
 bool Install(Group group, Hook* hook) {
     hooks()[size_t(group)] = hook;
     frameAnswerers.made = false;

@@ -59,7 +59,7 @@ public:
     virtual void BattleStarts(FightUnit* /*player*/, FightUnit& /*monster*/) {}
     // Every frame of a fighter, in battle or not, after its regeneration. A hook that
     // does not override it is asked once: most have nothing to do every frame.
-    virtual void Frame(FightUnit& /*self*/, Side) { answersFrame = false; }
+    virtual void Frame(FightUnit& self, Side side);
     bool answersFrame = true;
     // A battle frame of a fighter, before its burning.
     virtual void BeforeBurn(FightUnit& /*self*/, Side) {}
@@ -110,12 +110,8 @@ void MakeFrameAnswerers();
 inline void Frame(FightUnit& self, Side side) {
     FrameAnswerers& f = frameAnswerers;
     if (!f.made) MakeFrameAnswerers();
-    bool dropped = false;
-    for (size_t i = 0; i < f.count; ++i) {
-        f.list[i]->Frame(self, side);
-        dropped = dropped || !f.list[i]->answersFrame;
-    }
-    if (dropped) f.made = false;
+    // A hook that leaves marks the list to be made again (Hook::Frame); this pass ends on the old one.
+    for (size_t i = 0, n = f.count; i < n; ++i) f.list[i]->Frame(self, side);
 }
 
 }  // namespace fight_hooks
