@@ -405,9 +405,12 @@ bool ShowMonsterUI::challengeToHide() const {
 
 void ShowMonsterUI::restIfIdle(FightUnit& unit) {
     // Only behind its own monster's step, which runs first and wakes it in time:
-    // nothing with a step lies between the two on a monster.
-    auto* mu = Monster == entity ? GetComponent<MonsterUnit>() : nullptr;
-    if (!mu || mu != &unit || !mu->enabled || !mu->inRunLists || mu->sceneOrder > sceneOrder) return;
+    // nothing with a step lies between the two on a monster. A unit that does not
+    // step (the pillar's kings) leaves its panel stepping as before.
+    if (Monster != entity || unit.entity != entity || !unit.enabled || !unit.inRunLists || unit.sceneOrder > sceneOrder)
+        return;
+    auto* mu = dynamic_cast<MonsterUnit*>(&unit);
+    if (!mu) return;
     const float shown[6] = {unit.ShownHp(), unit.MaxHp, unit.Mp, unit.MaxMp, unit.Exp, unit.needExp};
     for (int i = 0; i < 6; ++i) restValues_[i] = std::bit_cast<uint32_t>(shown[i]);
     mu->restingPanel.panel = this;
