@@ -149,7 +149,8 @@ private:
     void markRemoved(Component* c);
     // Puts a component into or out of the run lists to match its state.
     void refreshRun(Component* c);
-    void runPass(std::vector<Component*>& list, bool fixed);
+    template <bool Fixed>
+    void runPass(std::vector<Component*>& list);
     void compactComponents();
     void collect(Entity* e, std::vector<Entity*>& out);
     Entity* cloneTree(const Entity* src, Entity* parent);
