@@ -417,7 +417,6 @@ void ShowMonsterUI::restIfIdle(FightUnit& unit) {
     scene().Rest(this);
 }
 
-
 void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->entity || other->entity->tag != "Player") return;
     auto* ui = UIManager::instance;
