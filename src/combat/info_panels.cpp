@@ -361,6 +361,7 @@ void ShowMonsterUI::LendAndTakeBack() {
     }
     // Taking a set back puts back the buttons and bars as kept (they are as they
     // are), finds the same parts again and shows the values as new.
+    wake();
     keepOwn();
     shown_ = {};
     showPortrait(frame);

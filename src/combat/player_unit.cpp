@@ -276,7 +276,9 @@ void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, cons
     auto* f = fighterOf(mon);
     if (!f) return;
     const auto* kind = fighter_lists::relics;
-    size_t kept = keepFront(f->relicsGird, f->mon_relics_list, list.relics_list.size(), [](Entity* e) { return e; },
+    // Counted as a change, as emptying it was.
+    size_t kept = keepFront(f->relicsGird, f->mon_relics_list.edit(), list.relics_list.size(),
+                            [](Entity* e) { return e; },
                             [&](Entity* e, size_t i) { return kind && kind->Refit(*f, e, list, i, topGrid); });
     if (kind) kind->Restore(mon, list, topGrid, kept);
 }
