@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -429,9 +430,53 @@ void unlinkTemps(const std::vector<Step>& steps) {
         if (!s.temp.empty()) ::unlinkat(held.dirFd, s.temp.c_str(), 0);
 }
 
+// What this process last found or left under a name, with the file's identity
+// then: while the file keeps it, it holds those bytes, so a save-all need not
+// read back the files it did not change. A file changed again within the clock
+// tick in which it was seen keeps its times, so an entry that young is trusted
+// only to say that the bytes differ (writing them again ends the same).
+struct Seen {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    timespec at{};
+    std::string bytes;
+};
+std::unordered_map<std::string, Seen> seen;
+
+bool sameFile(const struct stat& st, const Seen& s) {
+    return S_ISREG(st.st_mode) && st.st_dev == s.dev && st.st_ino == s.ino && st.st_size == s.size &&
+           st.st_mtim.tv_sec == s.mtime.tv_sec && st.st_mtim.tv_nsec == s.mtime.tv_nsec &&
+           st.st_ctim.tv_sec == s.ctime.tv_sec && st.st_ctim.tv_nsec == s.ctime.tv_nsec;
+}
+// Seen well after its last change: later changes would have moved its times.
+// Whole-second times may stand for a coarser clock than that.
+bool settled(const Seen& s) {
+    long long ns = (long long)(s.at.tv_sec - s.ctime.tv_sec) * 1000000000ll + (s.at.tv_nsec - s.ctime.tv_nsec);
+    return ns >= (s.ctime.tv_nsec != 0 ? 20000000ll : 3000000000ll);
+}
+void remember(const std::string& name, const struct stat& st, std::string bytes) {
+    Seen& s = seen[name];
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &s.at);
+    s.bytes = std::move(bytes);
+}
+
 // Whether the folder already holds exactly these bytes under that name, as a
 // regular file (a link or anything else is replaced, as a write would).
 bool holds(const std::string& name, const std::string& text) {
+    if (auto it = seen.find(name); it != seen.end()) {
+        struct stat st {};
+        if (::fstatat(held.dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, it->second)) {
+            if (it->second.bytes != text) return false;
+            if (settled(it->second)) return true;
+        }
+    }
     int fd = ::openat(held.dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -444,7 +489,19 @@ bool holds(const std::string& name, const std::string& text) {
         done += n > 0 ? size_t(n) : 0;
     }
     ::close(fd);
+    if (same) remember(name, st, text);
     return same;
+}
+
+// What a landed batch left: the written files as they now stand, the deleted ones gone.
+void rememberLanded(std::vector<Step>& steps) {
+    for (Step& s : steps) {
+        struct stat st {};
+        if (s.text && ::fstatat(held.dirFd, s.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            remember(s.name, st, std::move(*s.text));
+        else
+            seen.erase(s.name);
+    }
 }
 
 // Lands a set of changes: temporary files, the record, the renames. A file
@@ -486,6 +543,7 @@ bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoin
     if (!applySteps(steps, why, crashAt == PersistentFiles::CrashPoint::afterFirstRename)) return false;
     if (!removeRecord(why)) return false;
     held.pending = false;
+    rememberLanded(steps);
     return true;
 }
 }  // namespace
@@ -519,6 +577,7 @@ void PersistentFiles::ReleaseFolder() {
     if (held.lockFd >= 0) ::close(held.lockFd);
     if (held.dirFd >= 0) ::close(held.dirFd);
     held = Held{};
+    seen.clear();
     folderProblem.clear();
 }
 
@@ -637,6 +696,7 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& t
         return true;
     }
     landKept();
+    seen.erase(name);
     std::string target = PathOf(name);
     std::string reason;
     if (!readyToWrite(reason)) {
@@ -681,6 +741,7 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
         return there;
     }
     landKept();
+    seen.erase(name);
     std::error_code ec;
     if (held.state != Held::open && !fs::is_directory(folder(), ec)) return false;  // nothing there to delete
     if (!ensureOpen(true, why)) return false;
@@ -704,6 +765,8 @@ bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
     landKept();
     if (!validName(from) || !validName(to) || staged(from) || staged(to)) return false;
     if (!ensureOpen(true)) return false;
+    seen.erase(from);
+    seen.erase(to);
     std::error_code ec;
     fs::remove_all(PathOf(to), ec);
     if (::renameat(held.dirFd, from.c_str(), held.dirFd, to.c_str()) != 0) return false;
