@@ -166,14 +166,19 @@ public:
     }
 
 private:
+    // Values are at most 8 bytes: name and value go in one append.
     void raw(const char* n, const void* p, size_t k) {
+        char buf[sizeof n + 8];
+        size_t at = sizeof n;
         if (element) {
             element = false;  // its key is its index
-            out_ += 'e';
+            buf[0] = 'e';
+            at = 1;
         } else {
-            out_.append(reinterpret_cast<const char*>(&n), sizeof n);
+            std::memcpy(buf, &n, sizeof n);
         }
-        out_.append(static_cast<const char*>(p), k);
+        std::memcpy(buf + at, p, k);
+        out_.append(buf, at + k);
     }
     std::string& out_;
 };
@@ -249,6 +254,9 @@ public:
                 f.element = true;
                 l.Element(i, f);
                 auto* hit = i < kept->at.size() && kept->at[i] && kept->at[i]->first == print_ ? kept->at[i] : nullptr;
+                // One place up: the element before it is gone (a fighter that fell).
+                if (!hit && i + 1 < kept->at.size() && kept->at[i + 1] && kept->at[i + 1]->first == print_)
+                    hit = kept->at[i + 1];
                 if (!hit)
                     if (auto it = kept->byPrint.find(print_); it != kept->byPrint.end()) hit = &*it;
                 if (hit) {
@@ -461,6 +469,28 @@ private:
     std::string prefix_;
 };
 }  // namespace
+
+namespace {
+constexpr size_t kIndexNames = 1024;
+struct IndexNames {
+    char text[kIndexNames][5] = {};
+    constexpr IndexNames() {
+        for (size_t i = 0; i < kIndexNames; ++i) {
+            char digits[5] = {};
+            size_t n = 0;
+            for (size_t k = i; n == 0 || k > 0; k /= 10) digits[n++] = char('0' + k % 10);
+            for (size_t j = 0; j < n; ++j) text[i][j] = digits[n - 1 - j];
+        }
+    }
+};
+constexpr IndexNames indexNames;
+}  // namespace
+
+const char* IndexName(size_t i, std::string& spare) {
+    if (i < kIndexNames) return indexNames.text[i];
+    spare = std::to_string(i);
+    return spare.c_str();
+}
 
 void ReflectField(FieldVisitor& v, const char* n, Vec3& x) {
     Vec3Ref r(x);

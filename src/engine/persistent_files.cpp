@@ -615,7 +615,15 @@ void PersistentFiles::SimulateCrashBeforeRename(bool on) { crashBeforeRename = o
 void PersistentFiles::SimulateCrash(CrashPoint point) { crashPoint = point; }
 
 std::string PersistentFiles::PathOf(const std::string& name) {
-    return (fs::path(folder()) / name).string();
+    // What fs::path's operator/ gives, without building paths: every save asks.
+    const std::string& f = folder();
+    if (f.empty() || (!name.empty() && name[0] == '/')) return name;
+    std::string path;
+    path.reserve(f.size() + 1 + name.size());
+    path += f;
+    if (f.back() != '/') path += '/';
+    path += name;
+    return path;
 }
 
 bool PersistentFiles::Present(const std::string& name) {
