@@ -6,8 +6,11 @@
 #include "combat/idle_map.h"
 #include "core/run_place.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
 #include "engine/nearby_boxes.h"
 #include "engine/vec.h"
+
+class Tile;
 
 struct lock_X_Y {
     int x = 0;
@@ -45,6 +48,8 @@ public:
     std::vector<Entity*> tile_Prefab;
     std::vector<Entity*> mine_Prefab;
     std::vector<Entity*> tile_List;
+    // Each listed tile's component, found once per floor: save-all lists them before every fight.
+    std::vector<ComponentLink<Tile>> tileLinks;
     std::vector<Entity*> 迷雾列表;
     static constexpr const char* MAP_TILE_DATE = "map_Tile.dat";
     static constexpr const char* MAP_DATA = "map_data.dat";

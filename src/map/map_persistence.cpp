@@ -31,8 +31,10 @@ int savedMines(int id, int mines) {
 TileList MapManager::SaveTileDate() {
     TileList list;
     list.tile_list.reserve(tile_List.size());
-    for (Entity* e : tile_List) {
-        auto* tile = e ? e->GetComponent<Tile>() : nullptr;
+    tileLinks.resize(tile_List.size());
+    for (size_t i = 0; i < tile_List.size(); ++i) {
+        Entity* e = tile_List[i];
+        auto* tile = !e ? nullptr : e->destroyed ? e->GetComponent<Tile>() : tileLinks[i].get(e);
         if (!tile) continue;
         TileDate d;
         d.tileID = tile->tileID;
