@@ -573,6 +573,28 @@ TEST_F(EngineStorage, ABatchCutOffIsFinishedOrRolledBackAtTheNextStart) {
     }
 }
 
+// The record is written where recovery reads it: cut short anywhere, it is no
+// record, and the save it began rolls back to the set before it.
+TEST_F(EngineStorage, ABatchRecordCutShortAnywhereRollsBack) {
+    for (const char* name : {"a.dat", "b.dat"}) ASSERT_TRUE(PersistentFiles::WriteAllText(name, "old"));
+    PersistentFiles::SimulateCrash(PersistentFiles::CrashPoint::afterRecord);
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("a.dat", "new");
+    PersistentFiles::WriteAllText("b.dat", "new");
+    PersistentFiles::Delete("c.dat");
+    EXPECT_FALSE(PersistentFiles::CommitBatch());
+    PersistentFiles::SimulateCrash(PersistentFiles::CrashPoint::none);
+    PersistentFiles::ReleaseFolder();
+    const std::string record = readRaw(PersistentFiles::kBatchRecordName);
+    ASSERT_EQ(PersistentFiles::ParseBatchRecord(record), 3);
+    for (size_t n = 0; n < record.size(); ++n)
+        ASSERT_EQ(PersistentFiles::ParseBatchRecord(record.substr(0, n)), std::nullopt) << record.substr(0, n);
+    writeRaw(PersistentFiles::kBatchRecordName, record.substr(0, record.size() - 1));
+    restart();
+    EXPECT_EQ(listing(), (std::set<std::string>{"a.dat", "b.dat"}));
+    for (const char* name : {"a.dat", "b.dat"}) EXPECT_EQ(readRaw(name), "old") << name;
+}
+
 TEST_F(EngineStorage, ADamagedBatchRecordRollsBack) {
     ASSERT_TRUE(PersistentFiles::WriteAllText("a.dat", "old"));
     PersistentFiles::ReleaseFolder();

@@ -14,7 +14,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "engine/json_record.h"
@@ -38,6 +40,9 @@ struct Held {
     int dirFd = -1;
     int lockFd = -1;
     bool pending = false;  // a landed batch record whose renames are not all done
+    // A folder in memory (tmpfs) goes with the machine whatever is flushed; the
+    // renames alone keep a save all or nothing for the process.
+    bool flushes = true;
     bool busyLogged = false;
 };
 Held held;
@@ -110,7 +115,7 @@ std::string randomSuffix() {
 }
 
 bool syncFolder(std::string& why) {
-    if (::fsync(held.dirFd) == 0) return true;
+    if (!held.flushes || ::fsync(held.dirFd) == 0) return true;
     why = "无法同步文件夹: " + errnoText(errno);
     return false;
 }
@@ -144,7 +149,7 @@ bool writeTemp(const std::string& name, const std::string& text, std::string& te
         return false;
     }
     bool ok = writeAll(fd, text, why);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && held.flushes && ::fsync(fd) != 0) {
         ok = false;
         why = errnoText(errno);
     }
@@ -379,6 +384,8 @@ bool ensureOpen(bool forWrite, std::string* why = nullptr) {
     held.state = Held::open;
     held.dirFd = dirFd;
     held.lockFd = lockFd;
+    struct statfs fsInfo {};
+    held.flushes = !(::fstatfs(dirFd, &fsInfo) == 0 && (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC));
     recover();
     return true;
 }
@@ -504,6 +511,34 @@ void rememberLanded(std::vector<Step>& steps) {
     }
 }
 
+// The record, written where recovery reads it: one cut short is no record
+// (no part of its text short of the end parses), so the batch rolls back, as
+// when none was written. The files it names were flushed before it.
+bool writeRecord(const std::string& text, std::string& why) {
+    int fd = ::openat(held.dirFd, PersistentFiles::kBatchRecordName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0644);
+    if (fd < 0) {
+        // Something already there (a record another start could not remove): replaced whole.
+        std::string temp;
+        if (!writeTemp(PersistentFiles::kBatchRecordName, text, temp, why)) return false;
+        if (::renameat(held.dirFd, temp.c_str(), held.dirFd, PersistentFiles::kBatchRecordName) == 0) return true;
+        why = errnoText(errno);
+        ::unlinkat(held.dirFd, temp.c_str(), 0);
+        return false;
+    }
+    bool ok = writeAll(fd, text, why);
+    if (ok && held.flushes && ::fsync(fd) != 0) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (!ok) ::unlinkat(held.dirFd, PersistentFiles::kBatchRecordName, 0);
+    return ok;
+}
+
 // Lands a set of changes: temporary files, the record, the renames. A file
 // that already holds its new bytes is left as it is: the folder ends the same,
 // and the files that do change still land all or none.
@@ -524,11 +559,7 @@ bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoin
         why = "模拟崩溃";
         return false;
     }
-    std::string recordTemp;
-    if (!writeTemp(PersistentFiles::kBatchRecordName, recordText(steps), recordTemp, why) ||
-        ::renameat(held.dirFd, recordTemp.c_str(), held.dirFd, PersistentFiles::kBatchRecordName) != 0) {
-        if (why.empty()) why = errnoText(errno);
-        if (!recordTemp.empty()) ::unlinkat(held.dirFd, recordTemp.c_str(), 0);
+    if (!writeRecord(recordText(steps), why)) {
         unlinkTemps(steps);
         why = "无法写入保存记录: " + why;
         return false;
