@@ -1,6 +1,7 @@
 #include "engine/text_format.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,9 +25,11 @@ std::string ToText(float v) {
     double scale = places == 2 ? 100 : 10;
     double r = std::round(d * scale) / scale;
     if (r == 0) return "0";  // no "-0"
-    if (r == std::trunc(r)) places = 0;
-    std::snprintf(buf, sizeof buf, "%.*f", places, r);
-    return buf;
+    // What "%.*f" prints, without printf: whole numbers as their digits, others
+    // by to_chars, which rounds as printf does.
+    if (r == std::trunc(r)) return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(r)).ptr);
+    auto end = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, places).ptr;
+    return std::string(buf, end);
 }
 
 float RoundHalfEven(float x) {
