@@ -1,4 +1,6 @@
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@ struct TileDate : Reflectable {
         FIELD(mineTimes);
         FIELD(tilePostion);
     }
+    // Every field above, bit for bit: tiles the same this way save the same text.
+    bool SameAs(const TileDate& o) const {
+        return tileID == o.tileID && mineTimes == o.mineTimes && std::bit_cast<uint32_t>(tilePostion.x) ==
+                   std::bit_cast<uint32_t>(o.tilePostion.x) &&
+               std::bit_cast<uint32_t>(tilePostion.y) == std::bit_cast<uint32_t>(o.tilePostion.y) &&
+               std::bit_cast<uint32_t>(tilePostion.z) == std::bit_cast<uint32_t>(o.tilePostion.z);
+    }
 };
 
 // The saved floor: the tiles in the order of MapManager::tile_List.
@@ -50,6 +59,9 @@ public:
     std::vector<Entity*> tile_List;
     // Each listed tile's component, found once per floor: save-all lists them before every fight.
     std::vector<ComponentLink<Tile>> tileLinks;
+    // The tiles at the last save and their text: between fights a floor's tiles stay as they were.
+    TileList savedTiles;
+    std::optional<std::string> savedTilesText;
     std::vector<Entity*> 迷雾列表;
     static constexpr const char* MAP_TILE_DATE = "map_Tile.dat";
     static constexpr const char* MAP_DATA = "map_data.dat";

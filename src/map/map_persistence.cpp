@@ -59,7 +59,18 @@ void MapManager::SaveMapTile() {
     SettingsStore::SetInt("当前难度", 当前难度);
     SettingsStore::Save();
     TileList list = SaveTileDate();
-    if (SaveLoadManager::instance) SaveLoadManager::instance->SaveJson(MAP_TILE_DATE, list);
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return;
+    auto same = [](const TileList& a, const TileList& b) {
+        return a.tile_list.size() == b.tile_list.size() &&
+               std::equal(a.tile_list.begin(), a.tile_list.end(), b.tile_list.begin(),
+                          [](const TileDate& x, const TileDate& y) { return x.SameAs(y); });
+    };
+    if (!savedTilesText || !same(list, savedTiles)) {
+        savedTilesText = RecordToText(list);
+        savedTiles = std::move(list);
+    }
+    slm->SaveText(MAP_TILE_DATE, *savedTilesText);
 }
 
 void MapManager::LoadMapTile() {
