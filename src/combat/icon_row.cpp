@@ -106,7 +106,7 @@ void IconRow::Update() {
         }
         if (Entity* corner = slot.corner) corner->SetActive(ShowsLevel(e.id));
         if (Text* lv = slot.level) {
-            lv->text = Format("{0}", e.level);
+            lv->text = ToText(e.level);
             lv->fontSize = std::max(12.0f, size * 0.36f);
         }
     }
