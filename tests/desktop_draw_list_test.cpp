@@ -2,8 +2,11 @@
 // the frame drawn whole, and a frame in which nothing changed draws nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "app/desktop/art_cache.h"
 #include "app/desktop/font_finder.h"
 #include "app/desktop/renderer.h"
 #include "combat/fight_manager.h"
@@ -229,4 +232,120 @@ TEST(DrawListCells, ATextureNumberedByAnotherListIsStillTold) {
         EXPECT_EQ(differing(cells.Read(), whole.Read()), 0) << "frame " << frame;
     }
     for (SDL_Texture* t : {first, second, shown[0], shown[1]}) SDL_DestroyTexture(t);
+}
+
+// A blended copy whose middle is fully opaque (a frame) hides what lies under
+// that middle while it is drawn at full alpha; faded a little, it does not.
+TEST(DrawListCells, WhatAFramesOpaqueMiddleHidesIsNotDrawnAgain) {
+    constexpr int S = 96, F = 64, B = 8;
+    Surface cells(S, S), whole(S, S);
+    SDL_Texture* frame[2] = {};
+    std::vector<uint32_t> px(F * F);
+    for (int y = 0; y < F; ++y)
+        for (int x = 0; x < F; ++x) {
+            bool border = x < B || y < B || x >= F - B || y >= F - B;
+            px[size_t(y * F + x)] = border ? 0x80c08040u : 0xff336699u;
+        }
+    for (int i = 0; i < 2; ++i) {
+        SDL_Renderer* sdl = i == 0 ? cells.renderer : whole.renderer;
+        frame[i] = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, F, F);
+        SDL_UpdateTexture(frame[i], nullptr, px.data(), F * 4);
+        SDL_SetTextureBlendMode(frame[i], SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect middle{B, B, F - 2 * B, F - 2 * B};
+    DrawList byCells, byWhole;
+    struct Case {
+        const char* what;
+        SDL_FRect under;  // a translucent box drawn before the frame
+        Uint8 alpha;      // the frame's alpha
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"the first frame", {20, 20, 8, 8}, 255, true},
+        {"the box moved under the middle", {24, 22, 8, 8}, 255, false},
+        {"moved under the translucent border", {1, 22, 6, 8}, 255, true},
+        {"and back under the middle", {20, 20, 8, 8}, 255, true},  // the cells it left change
+        {"the frame faded a little", {20, 20, 8, 8}, 250, true},
+        {"then the box moved under its middle", {24, 22, 8, 8}, 250, true},
+        {"at full alpha again", {24, 22, 8, 8}, 255, true},
+        {"and moved under the middle", {20, 20, 8, 8}, 255, false},
+    };
+    for (const Case& c : cases) {
+        DrawList* lists[2] = {&byCells, &byWhole};
+        for (int i = 0; i < 2; ++i) {
+            lists[i]->Begin(S, S);
+            lists[i]->Clear({10, 10, 10, 255});
+            lists[i]->Fill(c.under, {250, 40, 40, 160}, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(frame[i], c.alpha);
+            lists[i]->Copy(frame[i], {0, 0, F, F}, 0, &middle);
+        }
+        byWhole.Invalidate();
+        EXPECT_EQ(byCells.Flush(cells.renderer, true), c.drawn) << c.what;
+        byWhole.Flush(whole.renderer, true);
+        EXPECT_EQ(differing(cells.Read(), whole.Read()), 0) << c.what;
+    }
+    for (SDL_Texture* t : frame) SDL_DestroyTexture(t);
+}
+
+// A frame tells which of its pixels hide what is under them: the box it gives
+// shows the same pixels over black and over white, and a frame with any
+// translucency in its middle (its picture's or its colour's) gives none.
+TEST(DrawListCells, AFrameTellsOnlyAFullyOpaqueMiddle) {
+    GameFolders folders;
+    TempDir art;
+    std::string panel;
+    {
+        std::ifstream in(std::string(SLIME_SOURCE_DATA) + "/Art/panel.svg");
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        panel = ss.str();
+    }
+    // The same picture a little translucent all over.
+    size_t open = panel.find('>', panel.find("<svg")), close = panel.rfind("</svg>");
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos);
+    std::string veiled = panel.substr(0, open + 1) + "<g opacity=\"0.97\">" +
+                         panel.substr(open + 1, close - open - 1) + "</g>" + panel.substr(close);
+    art.Write("Art/panel.svg", panel);
+    art.Write("Art/veiled.svg", veiled);
+    Resources::SetRoot(art.str());
+    constexpr int W = 300, H = 200;
+    Surface target(W, H);
+    ArtCache cache(target.renderer);
+    struct Case {
+        const char* what;
+        const char* picture;
+        uint32_t tint;
+        bool solid;
+    };
+    const std::vector<Case> cases = {
+        {"the game's panel", "panel", 0x808080ffu, true},
+        {"tinted at alpha 250", "panel", 0x808080fau, false},
+        {"a picture with a translucent middle", "veiled", 0x808080ffu, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect solid{1, 1, 1, 1};
+        SDL_Texture* tex = cache.Frame(c.picture, W, H, 40, c.tint, &solid);
+        ASSERT_NE(tex, nullptr) << c.what;
+        std::vector<uint8_t> over[2];
+        for (int i = 0; i < 2; ++i) {
+            Uint8 v = i == 0 ? 0 : 255;
+            SDL_SetRenderDrawColor(target.renderer, v, v, v, 255);
+            SDL_RenderClear(target.renderer);
+            SDL_RenderCopy(target.renderer, tex, nullptr, nullptr);
+            over[i] = target.Read();
+        }
+        int inside = 0, outside = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                Px a = at(over[0], W, x, y), b = at(over[1], W, x, y);
+                bool same = a.r == b.r && a.g == b.g && a.b == b.b;
+                bool in = x >= solid.x && y >= solid.y && x < solid.x + solid.w && y < solid.y + solid.h;
+                (in ? inside : outside) += !same;
+            }
+        EXPECT_EQ(solid.w > 0 && solid.h > 0, c.solid) << c.what;
+        EXPECT_EQ(inside, 0) << c.what << ": the box hides what is under it";
+        EXPECT_GT(outside, 0) << c.what << ": the corners let it show";
+        if (c.solid) EXPECT_GE(solid.w * solid.h, (W - 80) * (H - 80)) << c.what << ": the whole middle";
+    }
+    Resources::SetRoot(SLIME_SOURCE_DATA);
 }

@@ -78,7 +78,7 @@ void BuildBattlePanel(Scene& s, MainSceneRefs& refs, FightManager& fm) {
     using namespace screen_layout;
     Entity* layer = Inset(s, refs.canvas, "战斗面板层", kStickInset + kStickSize, kControlW + 2 * kEdge,
                           kStickInset + kStickSize, kStatusBarH);
-    Image* panel = Box(s, layer, "战斗面板", 0, 0, 1500, 640, Color::Rgb(16, 14, 24, 250));
+    Image* panel = Box(s, layer, "战斗面板", 0, 0, 1500, 640, Color::Rgb(16, 14, 24, 255));
     fm.战斗面板 = panel->entity;
     Fit(panel->entity);
     Label(s, panel->entity, "标题", "战 斗", 0, 285, 400, 60, 44, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -123,13 +124,14 @@ bool ArtCache::MiddleOpaque(const std::string& name) {
     return src.middleOpaque == 1;
 }
 
-SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque, SDL_Rect* ink) {
+SDL_Texture* ArtCache::lookup(const std::string& key, bool* opaque, SDL_Rect* ink, SDL_Rect* solid) {
     auto it = textures_.find(key);
     if (it == textures_.end()) return nullptr;
     it->second.lastUse = frame_;
     lru_.splice(lru_.begin(), lru_, it->second.use);
     if (opaque) *opaque = it->second.opaque;
     if (ink) *ink = {it->second.inkX, it->second.inkY, it->second.inkW, it->second.inkH};
+    if (solid) *solid = {it->second.solidX, it->second.solidY, it->second.solidW, it->second.solidH};
     return it->second.texture;
 }
 
@@ -207,6 +209,44 @@ SDL_Texture* ArtCache::remember(const std::string& key, SDL_Surface* surface, bo
 }
 
 namespace {
+// A key's next part: a mark and a number (no formatting call: this runs for
+// every picture drawn).
+void appendNumber(std::string& key, char mark, uint32_t n) {
+    char digits[11];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    key += mark;
+    key.append(digits, size_t(end - digits));
+}
+
+// True when every pixel of `r` (inside the surface) is fully opaque.
+bool allOpaque(const SDL_Surface* s, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// An ARGB surface's fully opaque box grown from `from` (all opaque, or none is
+// found): a side moves out a row or column at a time while that stays opaque.
+SDL_Rect solidBox(const SDL_Surface* s, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0 || !allOpaque(s, r)) return {0, 0, 0, 0};
+    for (bool grew = true; grew;) {
+        grew = false;
+        auto grow = [&](bool room, const SDL_Rect& strip, const SDL_Rect& bigger) {
+            if (!room || !allOpaque(s, strip)) return;
+            r = bigger;
+            grew = true;
+        };
+        grow(r.y > 0, {r.x, r.y - 1, r.w, 1}, {r.x, r.y - 1, r.w, r.h + 1});
+        grow(r.y + r.h < s->h, {r.x, r.y + r.h, r.w, 1}, {r.x, r.y, r.w, r.h + 1});
+        grow(r.x > 0, {r.x - 1, r.y, 1, r.h}, {r.x - 1, r.y, r.w + 1, r.h});
+        grow(r.x + r.w < s->w, {r.x + r.w, r.y, 1, r.h}, {r.x, r.y, r.w + 1, r.h});
+    }
+    return r;
+}
+
 // The picture turned clockwise by a quarter; a new surface.
 SDL_Surface* turnedQuarter(SDL_Surface* src) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->h, src->w, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -229,11 +269,10 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
     quarterTurns = ((quarterTurns % 4) + 4) % 4;
     // The key is built in a buffer kept from call to call: no allocation a frame.
     std::string& key = key_;
-    char digits[32];
     key.assign(name);
-    key += '@';
-    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "%dx%d", w, h)));
-    if (quarterTurns) key.append(digits, size_t(std::snprintf(digits, sizeof digits, "r%d", quarterTurns)));
+    appendNumber(key, '@', unsigned(w));
+    appendNumber(key, 'x', unsigned(h));
+    if (quarterTurns) appendNumber(key, 'r', unsigned(quarterTurns));
     if (SDL_Texture* t = lookup(key, opaque, ink)) return t;
     bool odd = quarterTurns % 2 == 1;
     int rw = odd ? h : w, rh = odd ? w : h;
@@ -270,15 +309,19 @@ SDL_Texture* ArtCache::Get(const std::string& name, int w, int h, bool* opaque, 
     return surface ? remember(key, surface, opaque, true, ink) : nullptr;
 }
 
-SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba) {
+SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba,
+                             SDL_Rect* solid) {
+    if (solid) *solid = {0, 0, 0, 0};
     if (w < 1 || h < 1 || w > 4096 || h > 4096 || border < 1) return nullptr;
     border = std::min({border, w / 2, h / 2});
     if (border < 1) return nullptr;
     std::string& key = key_;
-    char digits[64];
     key.assign(name);
-    key.append(digits, size_t(std::snprintf(digits, sizeof digits, "#%dx%d/%d/%u", w, h, border, unsigned(tintRgba))));
-    if (SDL_Texture* t = lookup(key, nullptr)) return t;
+    appendNumber(key, '#', unsigned(w));
+    appendNumber(key, 'x', unsigned(h));
+    appendNumber(key, '/', unsigned(border));
+    appendNumber(key, '/', tintRgba);
+    if (SDL_Texture* t = lookup(key, nullptr, nullptr, solid)) return t;
     // Every frame of one picture and border size is made from one rasterised copy.
     std::string sourceKey = name + '#' + std::to_string(border);
     if (frameSources_.size() >= 32 && !frameSources_.count(sourceKey)) {  // many window sizes went by
@@ -309,7 +352,16 @@ SDL_Texture* ArtCache::Frame(const std::string& name, int w, int h, int border, 
             if (d.w > 0 && d.h > 0) SDL_BlitScaled(picture, &s, out, &d);
         }
     // Never made opaque: a frame's rounded corners show what lies under them.
+    // Its middle may hide what is under it, though.
+    SDL_Rect inside = solidBox(out, {b, b, w - 2 * b, h - 2 * b});
     SDL_Texture* t = remember(key, out, nullptr, false);
+    if (!t) return nullptr;
+    Entry& made = textures_.find(key)->second;
+    made.solidX = inside.x;
+    made.solidY = inside.y;
+    made.solidW = inside.w;
+    made.solidH = inside.h;
+    if (solid) *solid = inside;
     return t;
 }
 

@@ -39,8 +39,11 @@ class ArtCache {
     // A frame picture made up at w x h: its corners keep `border` pixels (the
     // outer quarter of the picture), its edges and middle stretch, and its
     // colours and alpha are multiplied by `tintRgba` (0xRRGGBBAA). Composed once
-    // per size and tint, so drawing it is one plain copy.
-    SDL_Texture* Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba);
+    // per size and tint, so drawing it is one plain copy. `solid` gets the
+    // largest box found in it whose every pixel is fully opaque (empty if none):
+    // copied at full alpha, the frame hides whatever lies under that box.
+    SDL_Texture* Frame(const std::string& name, int w, int h, int border, uint32_t tintRgba,
+                       SDL_Rect* solid = nullptr);
     // Call once a frame: pictures unused for a while are freed.
     void EndFrame();
 
@@ -57,6 +60,7 @@ class ArtCache {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         int inkX = 0, inkY = 0, inkW = 0, inkH = 0;
+        int solidX = 0, solidY = 0, solidW = 0, solidH = 0;
         uint64_t lastUse = 0;
         std::list<std::string>::iterator use;
     };
@@ -64,7 +68,7 @@ class ArtCache {
     SDL_Surface* rasterise(const std::string& name, int w, int h);
     SDL_Texture* remember(const std::string& key, SDL_Surface* surface, bool* opaque,
                           bool mayBeOpaque = true, SDL_Rect* ink = nullptr);
-    SDL_Texture* lookup(const std::string& key, bool* opaque, SDL_Rect* ink = nullptr);
+    SDL_Texture* lookup(const std::string& key, bool* opaque, SDL_Rect* ink = nullptr, SDL_Rect* solid = nullptr);
 
     SDL_Renderer* sdl_;
     std::unordered_map<std::string, Source> sources_;

@@ -83,15 +83,16 @@ void DrawList::add(Cmd& c) {
     int cx0 = c.bounds.x / kCell, cx1 = (c.bounds.x + c.bounds.w - 1) / kCell;
     int cy0 = c.bounds.y / kCell, cy1 = (c.bounds.y + c.bounds.h - 1) / kCell;
     // A cell this call paints over whole shows nothing of what came before it:
-    // its hash starts again here (the clear, the floor layer: a fill, not a hash).
+    // its hash starts again here (the clear, the floor layer, a panel's opaque
+    // middle: a fill, not a hash).
     int ix0 = cx1 + 1, ix1 = cx1, iy0 = cy1 + 1, iy1 = cy1;
-    if (paintsOver(c)) {
+    if (SDL_Rect solid; paintsOver(c) && meet(c.solid, c.bounds, solid)) {
         auto inner = [](int from, int size, int end, int cells, int& i0, int& i1) {
             i0 = (from + kCell - 1) / kCell;
             i1 = from + size >= end ? cells - 1 : (from + size) / kCell - 1;
         };
-        inner(c.bounds.x, c.bounds.w, w_, cols_, ix0, ix1);
-        inner(c.bounds.y, c.bounds.h, h_, rows_, iy0, iy1);
+        inner(solid.x, solid.w, w_, cols_, ix0, ix1);
+        inner(solid.y, solid.h, h_, rows_, iy0, iy1);
     }
     uint64_t fresh = stack(kEmptyCell, h);
     for (int y = cy0; y <= cy1; ++y) {
@@ -112,6 +113,7 @@ void DrawList::Clear(SDL_Color c) {
     c.a = 255;
     cmd.color = c;
     cmd.bounds = {0, 0, w_, h_};
+    cmd.solid = cmd.bounds;
     // A clear ignores the clip box.
     bool was = clipped_;
     clipped_ = false;
@@ -128,7 +130,7 @@ void DrawList::Fill(const SDL_FRect& r, SDL_Color c, SDL_BlendMode blend) {
     add(cmd);
 }
 
-void DrawList::Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip) {
+void DrawList::Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip, const SDL_Rect* solid) {
     if (!tex || dst.w <= 0 || dst.h <= 0) return;
     Cmd cmd{Kind::Copy};
     cmd.tex = tex;
@@ -138,6 +140,13 @@ void DrawList::Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip) {
     SDL_GetTextureBlendMode(tex, &cmd.blend);
     cmd.dst = dst;
     cmd.bounds = dst;
+    if (cmd.blend == SDL_BLENDMODE_NONE) {
+        cmd.solid = dst;
+    } else if (solid && flip == 0 && cmd.blend == SDL_BLENDMODE_BLEND && cmd.color.a == 255) {
+        // Blending a fully opaque pixel at full alpha sets it: that part is as
+        // good as an unblended copy.
+        cmd.solid = {dst.x + solid->x, dst.y + solid->y, solid->w, solid->h};
+    }
     add(cmd);
 }
 
@@ -171,19 +180,20 @@ void DrawList::SetClip(const SDL_Rect* r) {
     if (r) clip_ = *r;
 }
 
-// True when the call sets every pixel of its bounds without reading what was there.
+// True when the call sets some pixels without reading what was there: a clear,
+// an unblended copy, the opaque part of a copy (its `solid` box).
 bool DrawList::paintsOver(const Cmd& c) {
-    return c.kind == Kind::Clear || (c.kind == Kind::Copy && c.blend == SDL_BLENDMODE_NONE);
+    return c.solid.w > 0 && c.solid.h > 0;
 }
 
 // True when the call sets every pixel of `box` without reading what was there:
-// a clear, or an unblended copy whose box (and clip) hold it.
+// a clear, or a copy whose solid box (and clip) hold it.
 bool DrawList::covers(const Cmd& c, const SDL_Rect& box) {
     auto holds = [&](const SDL_Rect& r) {
         return r.x <= box.x && r.y <= box.y && r.x + r.w >= box.x + box.w && r.y + r.h >= box.y + box.h;
     };
     if (c.kind == Kind::Clear) return true;
-    if (!paintsOver(c) || !holds(c.dst)) return false;
+    if (!paintsOver(c) || !holds(c.solid)) return false;
     return !c.clipped || holds(c.clip);
 }
 

@@ -17,8 +17,10 @@ class DrawList {
     void Clear(SDL_Color c);
     void Fill(const SDL_FRect& r, SDL_Color c, SDL_BlendMode blend);
     // Draws `tex` at its own size at `dst` (flipped as asked) with the colour,
-    // alpha and blend mode the texture has now.
-    void Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip = 0);
+    // alpha and blend mode the texture has now. `solid`, in the texture's
+    // pixels, is a box of it that is fully opaque: drawn at full alpha and not
+    // flipped, that part hides what lies under it as an unblended copy does.
+    void Copy(SDL_Texture* tex, const SDL_Rect& dst, int flip = 0, const SDL_Rect* solid = nullptr);
     void Geometry(const SDL_Vertex* verts, int nverts, const int* indices, int nindices);
     // Later calls are clipped to `r` (or not at all).
     void SetClip(const SDL_Rect* r);
@@ -48,6 +50,7 @@ class DrawList {
         SDL_FRect fdst{};
         SDL_Rect clip{};
         SDL_Rect bounds{};  // every pixel the call may touch, inside the window
+        SDL_Rect solid{};   // pixels it sets whatever was there (before the clip)
         int first = 0, count = 0, firstIndex = 0, indexCount = 0;
         uint64_t hash = 0;
     };

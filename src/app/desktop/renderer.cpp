@@ -630,11 +630,12 @@ bool Renderer::drawFrame(const std::string& name, const Rect& screen, const Colo
     // The control's own alpha is baked in; a fading group's alpha comes on top.
     Uint8 own = channel(ownAlpha);
     uint32_t rgba = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | own;
-    SDL_Texture* tex = art_.Frame(name, w, h, b, rgba);
+    SDL_Rect solid;
+    SDL_Texture* tex = art_.Frame(name, w, h, b, rgba, &solid);
     if (!tex) return false;
     SDL_SetTextureAlphaMod(tex, own ? Uint8(std::min(255, c.a * 255 / own)) : 0);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    out_->Copy(tex, {x0, y0, w, h});
+    out_->Copy(tex, {x0, y0, w, h}, 0, &solid);
     return true;
 }
 
