@@ -368,7 +368,7 @@ void 事件问号20::Update() {
         setText(机器人等级, Format("未来机器等级:{0}", robot_Lv));
         setText(升级所需宝石, Format("升级所需宝石：{0}", need_gemstone));
     }
-    if (!holdsRelic("未来机器")) return;
+    if (!RelicsManager::Holds(player_.get(playerEntity()), "未来机器")) return;
     狩猎计时器 += time().deltaTime;
     if (狩猎计时器 < HuntInterval()) return;
     // While the slime lies dead the machine waits: a hunt would pay the dead run and

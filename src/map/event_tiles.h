@@ -1,9 +1,12 @@
 #pragma once
 #include <string>
 
+#include "engine/component_link.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 #include "map/tile.h"
+
+class FightUnit;
 
 // What every event tile shares: its page opens on touch, and a finished event
 // leaves the floor. Each page serves every tile of its id (it remembers the
@@ -171,6 +174,8 @@ public:
 private:
     void pageOpened() override { shown_.Forget(); }
     ShownValues<Text*, Text*, int, int> shown_;
+    // The player's unit, asked every frame whether it holds the machine: looked up once.
+    ComponentLink<FightUnit> player_;
 };
 
 class 事件问号21 : public EventTile {
