@@ -54,6 +54,7 @@ struct Step {
     std::string name;
     std::optional<std::string> text;
     std::string temp;
+    bool regular = false;  // seen as a regular file just before landing: no folder in the way
 };
 struct Batch {
     int depth = 0;
@@ -476,10 +477,12 @@ void remember(const std::string& name, const struct stat& st, std::string bytes)
 
 // Whether the folder already holds exactly these bytes under that name, as a
 // regular file (a link or anything else is replaced, as a write would).
-bool holds(const std::string& name, const std::string& text) {
+// `regular`: a regular file was found there.
+bool holds(const std::string& name, const std::string& text, bool& regular) {
     if (auto it = seen.find(name); it != seen.end()) {
         struct stat st {};
         if (::fstatat(held.dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, it->second)) {
+            regular = true;
             if (it->second.bytes != text) return false;
             if (settled(it->second)) return true;
         }
@@ -487,7 +490,9 @@ bool holds(const std::string& name, const std::string& text) {
     int fd = ::openat(held.dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == text.size();
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    regular = same;
+    same = same && size_t(st.st_size) == text.size();
     char buf[16384];
     for (size_t done = 0; same && done < text.size();) {
         ssize_t n = ::read(fd, buf, std::min(sizeof buf, text.size() - done));
@@ -544,12 +549,12 @@ bool writeRecord(const std::string& text, std::string& why) {
 // and the files that do change still land all or none.
 bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoint crashAt) {
     if (!readyToWrite(why)) return false;
-    std::erase_if(steps, [](const Step& s) { return s.text && holds(s.name, *s.text); });
+    std::erase_if(steps, [](Step& s) { return s.text && holds(s.name, *s.text, s.regular); });
     if (steps.empty()) return true;
     for (Step& s : steps) {
         if (!s.text) continue;
         std::string reason;
-        if (!targetWritable(s.name, reason) || !writeTemp(s.name, *s.text, s.temp, reason)) {
+        if ((!s.regular && !targetWritable(s.name, reason)) || !writeTemp(s.name, *s.text, s.temp, reason)) {
             unlinkTemps(steps);
             why = s.name + ": " + reason;
             return false;
