@@ -1,12 +1,11 @@
 #pragma once
 #include <string>
 
+#include "combat/fight_hooks.h"
 #include "engine/component_link.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 #include "map/tile.h"
-
-class FightUnit;
 
 // What every event tile shares: its page opens on touch, and a finished event
 // leaves the floor. Each page serves every tile of its id (it remembers the
@@ -174,8 +173,11 @@ public:
 private:
     void pageOpened() override { shown_.Forget(); }
     ShownValues<Text*, Text*, int, int> shown_;
-    // The player's unit, asked every frame whether it holds the machine: looked up once.
+    // Whether the player holds the machine, asked every frame: its relic list is
+    // searched again only when it changed.
+    bool holdsMachine();
     ComponentLink<FightUnit> player_;
+    fight_hooks::ListMemo machineMemo_;
 };
 
 class 事件问号21 : public EventTile {
