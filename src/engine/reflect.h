@@ -75,6 +75,10 @@ void ReflectField(FieldVisitor& v, const char* n, T& x) {
     x = static_cast<T>(i);
 }
 
+// A list element's name, its index: from a table for the first ones (saves
+// write thousands of elements), else made in `spare`.
+const char* IndexName(size_t i, std::string& spare);
+
 template <class T>
 class VectorRef final : public ListRef {
 public:
@@ -82,8 +86,8 @@ public:
     size_t Size() const override { return vec_.size(); }
     void Resize(size_t n) override { vec_.resize(n); }
     void Element(size_t i, FieldVisitor& v) override {
-        std::string key = std::to_string(i);
-        ReflectField(v, key.c_str(), vec_[i]);
+        std::string spare;
+        ReflectField(v, IndexName(i, spare), vec_[i]);
     }
 
 private:
