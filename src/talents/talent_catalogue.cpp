@@ -1,6 +1,10 @@
 #include "talents/talent_catalogue.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <typeinfo>
 
 #include "combat/buff_manager.h"
 #include "combat/fight_hooks.h"
@@ -379,14 +383,17 @@ struct Row {
     unsigned sides;
     // The fighter's counter as the state dump names it.
     const char* clock;
-    TalentBase* (*held)(const char* name, const FightUnit& f);
+    // The fighter's first talent of the row's name as the row's kind, or none.
+    TalentBase* (*held)(TalentBase* first);
     // The trigger beyond the clock, or none.
     bool (*ready)(const FightUnit& self, const FightUnit& foe);
     void (*act)(TalentBase& t, FightUnit& self, FightUnit& foe, bool player);
 };
+// As TalentManager::FindTalent: the first talent of a name counts, if it is of the kind.
 template <class T>
-TalentBase* heldAs(const char* name, const FightUnit& f) {
-    return TalentManager::FindTalent<T>(name, &f);
+TalentBase* heldAs(TalentBase* first) {
+    if (first && typeid(*first) == typeid(T)) return static_cast<T*>(first);
+    return dynamic_cast<T*>(first);
 }
 template <class T>
 T& as(TalentBase& t) {
@@ -474,6 +481,34 @@ const Row kRows[] = {
 };
 constexpr size_t kRowCount = std::size(kRows);
 
+// A short name as one number, so finding a talent's row is a few compares: the
+// rows' names are two characters (six bytes). Longer names match no row.
+uint64_t nameKey(std::string_view name) {
+    if (name.size() > 7) return 0;
+    uint64_t k = name.size();
+    for (char c : name) k = k << 8 | uint8_t(c);
+    return k;
+}
+// The first talent of each row's name on the fighter, in one walk over its list.
+void firstOfEach(const FightUnit& f, TalentBase* (&first)[kRowCount]) {
+    static const auto keys = [] {
+        std::array<uint64_t, kRowCount> k{};
+        for (size_t i = 0; i < kRowCount; ++i) k[i] = nameKey(kRows[i].name);
+        return k;
+    }();
+    std::fill(std::begin(first), std::end(first), nullptr);
+    for (TalentBase* t : f.mon_talent_list) {
+        if (!t) continue;
+        uint64_t k = nameKey(t->talentName);
+        if (!k) continue;
+        for (size_t i = 0; i < kRowCount; ++i)
+            if (keys[i] == k) {
+                if (!first[i]) first[i] = t;
+                break;
+            }
+    }
+}
+
 fight_hooks::Clock* clocksOf(FightUnit& f) {
     if (f.hookClocks.size() < kRowCount) f.hookClocks.resize(kRowCount);
     return f.hookClocks.data();
@@ -511,10 +546,12 @@ public:
         if (self.mon_talent_list.empty()) return;
         fight_hooks::Clock* clocks = clocksOf(self);
         bool player = side == Side::player;
+        TalentBase* first[kRowCount];
+        firstOfEach(self, first);
         for (size_t i = 0; i < kRowCount; ++i) {
             const Row& r = kRows[i];
             if (!(r.sides & unsigned(side))) continue;
-            TalentBase* t = r.held(r.name, self);
+            TalentBase* t = r.held(first[i]);
             if (!t) continue;
             fight_hooks::Clock& c = clocks[i];
             if (r.period > 0) {
@@ -524,6 +561,8 @@ public:
             }
             r.act(*t, self, foe, player);
             if (r.period == 0) c.done = true;
+            // An effect may change what the fighter holds: the later rows look again.
+            firstOfEach(self, first);
         }
     }
 
