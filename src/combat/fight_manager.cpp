@@ -130,24 +130,36 @@ const bool lifeFillInstalled = (GameManager::fillPlayerLife = [] {
 void setText(Text* t, const std::string& s) {
     if (t) t->text = s;
 }
-// "{0}/{1}" and ":{0}", put together without parsing a pattern: a new
-// opponent writes all of them at once.
-std::string ofMax(float v, float max) { return ToText(v) + "/" + ToText(max); }
-std::string stat(float v) { return ":" + ToText(v); }
+// "{0}/{1}", ":{0}" and "{0}", put together in place without parsing a pattern:
+// a new opponent writes all of them at once, and the texts keep their buffers.
+void setOfMax(Text* t, float v, float max) {
+    char b[2 * kFloatChars + 1];
+    char* e = ToChars(v, b);
+    *e++ = '/';
+    t->text.assign(b, ToChars(max, e));
+}
+void setStat(Text* t, float v) {
+    char b[kFloatChars + 1] = {':'};
+    t->text.assign(b, ToChars(v, b + 1));
+}
+void setNumber(Text* t, float v) {
+    char b[kFloatChars];
+    t->text.assign(b, ToChars(v, b));
+}
 template <class Shown>
 void statTexts(FightUnit* f, Text* hp, Text* mp, Text* patk, Text* pdef, Text* matk, Text* mdef, Text* shield,
                Shown& shown) {
-    if (hp && shown.hp.Changed(hp, f->ShownHp(), f->MaxHp)) setText(hp, ofMax(f->ShownHp(), f->MaxHp));
-    if (mp && shown.mp.Changed(mp, f->Mp, f->MaxMp)) setText(mp, ofMax(f->Mp, f->MaxMp));
+    if (hp && shown.hp.Changed(hp, f->ShownHp(), f->MaxHp)) setOfMax(hp, f->ShownHp(), f->MaxHp);
+    if (mp && shown.mp.Changed(mp, f->Mp, f->MaxMp)) setOfMax(mp, f->Mp, f->MaxMp);
     float v = f->PhysicalAtk + f->ExtraPhysicalAtk;
-    if (patk && shown.patk.Changed(patk, v)) setText(patk, stat(v));
+    if (patk && shown.patk.Changed(patk, v)) setStat(patk, v);
     v = f->PhysicalDef + f->ExtraPhysicalDef;
-    if (pdef && shown.pdef.Changed(pdef, v)) setText(pdef, stat(v));
+    if (pdef && shown.pdef.Changed(pdef, v)) setStat(pdef, v);
     v = f->MagicAtk + f->ExtraMagicAtk;
-    if (matk && shown.matk.Changed(matk, v)) setText(matk, stat(v));
+    if (matk && shown.matk.Changed(matk, v)) setStat(matk, v);
     v = f->MagicDef + f->ExtraMagicDef;
-    if (mdef && shown.mdef.Changed(mdef, v)) setText(mdef, stat(v));
-    if (shield && shown.shield.Changed(shield, f->MonShield)) setText(shield, ToText(f->MonShield));
+    if (mdef && shown.mdef.Changed(mdef, v)) setStat(mdef, v);
+    if (shield && shown.shield.Changed(shield, f->MonShield)) setNumber(shield, f->MonShield);
 }
 // Losses trail off at 0.005 a frame; gains show at once.
 void bars(Image* actual, Image* trailing, float current, float maximum) {

@@ -1,22 +1,29 @@
 #include "engine/text_format.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 std::string ToText(int v) { return std::to_string(v); }
 std::string ToText(long long v) { return std::to_string(v); }
 
 std::string ToText(float v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
+    char buf[kFloatChars];
+    return std::string(buf, ToChars(v, buf));
+}
+
+char* ToChars(float v, char* buf) {
+    auto put = [buf](std::string_view s) { return std::copy(s.begin(), s.end(), buf); };
+    if (std::isnan(v)) return put("NaN");
+    if (std::isinf(v)) return put(v > 0 ? "Infinity" : "-Infinity");
     // Past seven digits a float has no fraction left to show, and its last
     // digits are noise: seven significant digits say all it knows.
     if (std::fabs(v) >= 1e7f) {
-        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
-        return buf;
+        int n = std::snprintf(buf, kFloatChars, "%.7G", static_cast<double>(v));
+        return buf + std::clamp(n, 0, kFloatChars - 1);
     }
     // One decimal at most, so 72.19999 reads 72.2 and 6.000001 reads 6. A
     // small rate (0.02) that one decimal would blur keeps its hundredths.
@@ -25,7 +32,7 @@ std::string ToText(float v) {
     double scale = places == 2 ? 100 : 10;
     double q = std::round(d * scale);
     double r = q / scale;
-    if (r == 0) return "0";  // no "-0"
+    if (r == 0) return put("0");  // no "-0"
     if (r == std::trunc(r)) places = 0;
     // What "%.*f" prints of r, without printf: r is the double nearest q / scale,
     // far closer than the half unit printf rounds by, so its digits are q's with
@@ -49,7 +56,7 @@ std::string ToText(float v) {
         if (places > 0) *out++ = '.';
         for (int i = n - places; i < n; ++i) *out++ = digits[i];
     }
-    return std::string(buf, out);
+    return out;
 }
 
 float RoundHalfEven(float x) {

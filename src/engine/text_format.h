@@ -11,6 +11,9 @@ std::string ToText(long long v);
 // (2.5, 10, 72.2), under 0.1 with two (0.02), from ten million on seven
 // significant digits (1.234568E+07).
 std::string ToText(float v);
+// The same characters written at `out`, which has room for kFloatChars; the end.
+inline constexpr int kFloatChars = 32;
+char* ToChars(float v, char* out);
 std::string ToText(double v) = delete;  // game numbers are single precision
 inline std::string ToText(const std::string& s) { return s; }
 inline std::string ToText(const char* s) { return s; }
