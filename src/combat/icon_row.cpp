@@ -1,14 +1,37 @@
 #include "combat/icon_row.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "engine/entity.h"
 #include "engine/scene.h"
-#include "engine/text_format.h"
 
 namespace {
+// Writes a + b into `to` only where it differs: a new fighter's icons mostly show
+// the pictures and levels the last one's did, and a kept string keeps its buffer.
+// The strings are a few bytes: compared in place, without a call.
+bool sameAt(const std::string& to, size_t at, std::string_view part) {
+    for (size_t i = 0; i < part.size(); ++i)
+        if (to[at + i] != part[i]) return false;
+    return true;
+}
+void put(std::string& to, std::string_view a, std::string_view b = {}) {
+    size_t n = a.size() + b.size();
+    if (to.size() == n && sameAt(to, a.size(), b) && sameAt(to, 0, a)) return;
+    to.resize(n);
+    std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), to.begin()));
+}
+// A number as ToText writes it, without making a string.
+struct Digits {
+    explicit Digits(int v) : end(std::to_chars(buf, buf + sizeof buf, v).ptr) {}
+    std::string_view view() const { return {buf, size_t(end - buf)}; }
+    char buf[12];
+    char* end;
+};
+
 // One icon: a picture that can be clicked, with its level on a dark corner,
 // readable on any picture.
 Entity* makeSlot(Scene& s, Entity* row, const std::string& name, const std::string& operation, float size) {
@@ -46,6 +69,7 @@ void IconRow::Awake() {
             b->AddListener([this, i] { Show(int(i)); });
         }
     count_ = -1;
+    slots_.clear();
 }
 
 Entity* IconRow::currentFighter() const {
@@ -93,8 +117,9 @@ void IconRow::Update() {
         icon->SetActive(true);
         Slot& slot = slotOf(size_t(i));
         if (auto* img = slot.image) {
-            img->sprite = Picture() + std::to_string(e.id);
-            img->label = e.name->empty() ? std::string() : e.name->substr(0, 3);  // first character
+            if (slot.spriteId != e.id) put(img->sprite, Picture(), Digits(e.id).view());
+            slot.spriteId = e.id;
+            put(img->label, std::string_view(*e.name).substr(0, 3));  // first character
         }
         if (auto* irt = slot.rect) {
             irt->sizeDelta = {size * 0.92f, size * 0.92f};
@@ -106,7 +131,8 @@ void IconRow::Update() {
         }
         if (Entity* corner = slot.corner) corner->SetActive(ShowsLevel(e.id));
         if (Text* lv = slot.level) {
-            lv->text = ToText(e.level);
+            if (slot.levelShown != e.level) put(lv->text, Digits(e.level).view());
+            slot.levelShown = e.level;
             lv->fontSize = std::max(12.0f, size * 0.36f);
         }
     }
@@ -129,6 +155,7 @@ IconRow::Slot& IconRow::slotOf(size_t i) {
         s.rect = icon->GetComponent<RectTransform>();
         s.corner = icon->Find("等级");
         s.level = icon->GetComponentInChildren<Text>(true);
+        s.spriteId = s.levelShown = Slot::kNothing;
     }
     return s;
 }

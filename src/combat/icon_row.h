@@ -59,6 +59,10 @@ class IconRow : public Component {
         RectTransform* rect = nullptr;
         Entity* corner = nullptr;
         Text* level = nullptr;
+        // The picture's id and the level this row last wrote there: a new fighter
+        // with the same icons writes nothing.
+        static constexpr long long kNothing = -(1ll << 40);
+        long long spriteId = kNothing, levelShown = kNothing;
     };
     Slot& slotOf(size_t i);
     std::vector<Slot> slots_;
