@@ -167,17 +167,21 @@ TEST_F(MimicSpace, TheIconRowShowsTheFightersTalentsAndOpensTheirPopup) {
         const char* action;
         int shown;
         const char* firstSprite;
+        // The last icon: a slot that showed another talent, or another level, shows this one.
+        const char* lastSprite;
+        const char* lastLevel;
     } steps[] = {
-        {"", 0, ""},
-        {"learn 6", 1, "icons/talent_6"},
-        {"learn 15", 2, "icons/talent_6"},
-        {"knock out 6", 1, "icons/talent_15"},
+        {"", 0, "", "", ""},
+        {"learn 6", 1, "icons/talent_6", "icons/talent_6", "7"},
+        {"learn 15", 2, "icons/talent_6", "icons/talent_15", "7"},
+        {"knock out 6", 1, "icons/talent_15", "icons/talent_15", "7"},
+        {"learn 6 at 9", 2, "icons/talent_15", "icons/talent_6", "9"},
     };
     w->gm->forgetTalentTimes = 5;
     for (const Step& st : steps) {
         SCOPED_TRACE(st.action);
         std::string a = st.action;
-        if (a.rfind("learn ", 0) == 0) learn(std::stoi(a.substr(6)), 7);
+        if (a.rfind("learn ", 0) == 0) learn(std::stoi(a.substr(6)), a.find(" at 9") != std::string::npos ? 9 : 7);
         if (a.rfind("knock out ", 0) == 0) press("敲除天赋_" + a.substr(10));
         w->scene.Frame(0.02f);
         ASSERT_EQ(row->shownCount(), st.shown);
@@ -188,6 +192,9 @@ TEST_F(MimicSpace, TheIconRowShowsTheFightersTalentsAndOpensTheirPopup) {
         Entity* icon = row->entity->children[0];
         EXPECT_EQ(icon->GetComponent<Image>()->sprite, st.firstSprite);
         EXPECT_EQ(icon->GetComponentInChildren<Text>(true)->text, "7");
+        Entity* last = row->entity->children[size_t(st.shown - 1)];
+        EXPECT_EQ(last->GetComponent<Image>()->sprite, st.lastSprite);
+        EXPECT_EQ(last->GetComponentInChildren<Text>(true)->text, st.lastLevel);
     }
     ASSERT_TRUE(row->entity->children[0]->GetComponent<Button>()->Click());
     EXPECT_TRUE(mes->talent_Panle->activeSelf);
