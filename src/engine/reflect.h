@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -82,8 +83,10 @@ public:
     size_t Size() const override { return vec_.size(); }
     void Resize(size_t n) override { vec_.resize(n); }
     void Element(size_t i, FieldVisitor& v) override {
-        std::string key = std::to_string(i);
-        ReflectField(v, key.c_str(), vec_[i]);
+        // The index as its digits, without a string: every element of every list read.
+        char key[24];
+        *std::to_chars(key, key + sizeof key - 1, i).ptr = '\0';
+        ReflectField(v, key, vec_[i]);
     }
 
 private:
