@@ -118,8 +118,8 @@ private:
 
     // Saves are written without spaces: one compare in the common case.
     void skipSpace() {
-        if (p_ < n_ && s_[p_] > ' ') return;
-        while (p_ < n_ && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
+        if (s_[p_] > ' ') return;
+        while ((s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
     }
     bool literal(const char* word, size_t len) {
         if (n_ - p_ < len || std::memcmp(s_ + p_, word, len) != 0) return false;
@@ -127,10 +127,12 @@ private:
         return true;
     }
 
+    // The text is a std::string: the byte at its end is a NUL, which matches no
+    // token, so a look at s_[p_] needs no bound check where a NUL is refused anyway.
+    //
     // One value at p_ (whitespace before it skipped); depth counts the containers it opens.
     bool value(int depth) {
         skipSpace();
-        if (p_ >= n_) return false;
         uint32_t at = uint32_t(values.size());
         values.emplace_back();
         switch (s_[p_]) {
@@ -161,22 +163,21 @@ private:
         ++p_;
         size_t base = memberStack_.size();
         skipSpace();
-        if (p_ < n_ && s_[p_] == '}') {
+        if (s_[p_] == '}') {
             ++p_;
         } else {
             for (;;) {
                 skipSpace();
-                if (p_ >= n_ || s_[p_] != '"') return false;
+                if (s_[p_] != '"') return false;
                 Member m{};
                 if (!string(m.keyAt, m.keyLen)) return false;
                 skipSpace();
-                if (p_ >= n_ || s_[p_] != ':') return false;
+                if (s_[p_] != ':') return false;
                 ++p_;
                 m.value = uint32_t(values.size());
                 if (!value(depth + 1)) return false;
                 memberStack_.push_back(m);
                 skipSpace();
-                if (p_ >= n_) return false;
                 if (s_[p_] == ',') {
                     ++p_;
                     continue;
@@ -200,7 +201,7 @@ private:
         ++p_;
         size_t base = elementStack_.size();
         skipSpace();
-        if (p_ < n_ && s_[p_] == ']') {
+        if (s_[p_] == ']') {
             ++p_;
         } else {
             for (;;) {
@@ -208,7 +209,6 @@ private:
                 if (!value(depth + 1)) return false;
                 elementStack_.push_back(v);
                 skipSpace();
-                if (p_ >= n_) return false;
                 if (s_[p_] == ',') {
                     ++p_;
                     continue;
@@ -316,9 +316,8 @@ private:
     bool string(uint32_t& off, uint32_t& len) {
         size_t start = ++p_;
         // Most strings have no escapes: they stay where they are in the text.
-        while (p_ < n_) {
+        for (;;) {
             p_ = plainRun(p_);
-            if (p_ >= n_) break;
             unsigned c = s_[p_];
             if (c == '"') {
                 off = uint32_t(start);
@@ -336,7 +335,6 @@ private:
                 p_ += k;
             }
         }
-        if (p_ >= n_) return false;
         size_t poolStart = pool.size();
         pool.append(reinterpret_cast<const char*>(s_) + start, p_ - start);
         while (p_ < n_) {
@@ -421,22 +419,22 @@ private:
         size_t start = p_;
         bool negative = s_[p_] == '-';
         if (negative) ++p_;
-        if (p_ >= n_ || !digit(s_[p_])) return false;
+        if (!digit(s_[p_])) return false;
         uint64_t mantissa = 0;  // the first 19 significant digits
         int significant = 0;    // digits from the first one that is not 0
         int fracDigits = 0;
         if (s_[p_] == '0') {
             ++p_;
         } else {
-            for (; p_ < n_ && digit(s_[p_]); ++p_)
+            for (; digit(s_[p_]); ++p_)
                 if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
         }
         bool whole = true;
-        if (p_ < n_ && s_[p_] == '.') {
+        if (s_[p_] == '.') {
             whole = false;
             ++p_;
-            if (p_ >= n_ || !digit(s_[p_])) return false;
-            for (; p_ < n_ && digit(s_[p_]); ++p_) {
+            if (!digit(s_[p_])) return false;
+            for (; digit(s_[p_]); ++p_) {
                 ++fracDigits;
                 if (significant == 0 && s_[p_] == '0') continue;  // leading zeros add nothing
                 if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
@@ -444,14 +442,14 @@ private:
         }
         int exp10 = 0;
         bool longExponent = false;
-        if (p_ < n_ && (s_[p_] == 'e' || s_[p_] == 'E')) {
+        if (s_[p_] == 'e' || s_[p_] == 'E') {
             whole = false;
             ++p_;
-            bool minus = p_ < n_ && s_[p_] == '-';
-            if (p_ < n_ && (s_[p_] == '+' || s_[p_] == '-')) ++p_;
-            if (p_ >= n_ || !digit(s_[p_])) return false;
+            bool minus = s_[p_] == '-';
+            if (s_[p_] == '+' || s_[p_] == '-') ++p_;
+            if (!digit(s_[p_])) return false;
             int e = 0;
-            for (; p_ < n_ && digit(s_[p_]); ++p_) {
+            for (; digit(s_[p_]); ++p_) {
                 if (e > 1000) longExponent = true;
                 else e = e * 10 + (s_[p_] - '0');
             }
