@@ -670,3 +670,21 @@ bool ParseRecord(const std::string& text, Reflectable& record, std::string* erro
     if (error) *error = state.error;
     return false;
 }
+
+std::string JsonValueForCheck(const std::string& text) {
+    Doc doc;
+    if (text.size() >= kInPool || !doc.Parse(text)) return "refused";
+    const Value& v = doc.values.front();
+    switch (v.kind) {
+        case Kind::Uint: return "u:" + std::to_string(v.u);
+        case Kind::Int: return "i:" + std::to_string(v.i);
+        case Kind::Float: {
+            char hex[24];
+            uint64_t bits;
+            std::memcpy(&bits, &v.d, 8);
+            *std::to_chars(hex, hex + 23, bits, 16).ptr = '\0';
+            return std::string("d:") + hex;
+        }
+        default: return "other";
+    }
+}
