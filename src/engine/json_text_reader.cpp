@@ -315,7 +315,20 @@ private:
     // A string at p_ (its opening quote): where its decoded bytes are.
     bool string(uint32_t& off, uint32_t& len) {
         size_t start = ++p_;
-        // Most strings have no escapes: they stay where they are in the text.
+        // Most strings (every key of ours) are plain ASCII: they stay where they are in the text.
+        size_t end = plainRun(start);
+        if (s_[end] == '"') {
+            off = uint32_t(start);
+            len = uint32_t(end - start);
+            p_ = end + 1;
+            return true;
+        }
+        p_ = end;
+        return stringRest(start, off, len);
+    }
+    // The rest of a string from p_, which began at `start`: UTF-8 and escapes.
+    [[gnu::noinline]] bool stringRest(size_t start, uint32_t& off, uint32_t& len) {
+        // Without escapes it still stays where it is in the text.
         for (;;) {
             p_ = plainRun(p_);
             unsigned c = s_[p_];
