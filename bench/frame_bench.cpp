@@ -222,6 +222,29 @@ void BM_TwoHourRun(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHourRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The frame in the scene two hours of idle hunting grew: the same run, then the
+// player stops hunting, lets a battle still going end, closes what is open and
+// stands still. `played_s` short of 7,200 or `ended` 1 means the run did not last.
+void BM_FrameAfterTwoHours(benchmark::State& state) {
+    Game g(6);
+    g.StrongPlayer();
+    double played0 = g.scene().time.time;
+    for (long i = 0, n = long(7200 / kDt); i < n && !g.RunEnded(); ++i) g.app->Frame(kDt);
+    state.counters["played_s"] = g.scene().time.time - played0;
+    g.Press("停止挂机");
+    for (int i = 0; i < 600 && FightManager::instance->fightType == FightType::fighting; ++i) g.app->Frame(kDt);
+    for (const char* close : {"关闭技能选择", "关闭解析技能介绍", "关闭事件页面", "关闭新王加冕界面", "关闭遗物商店"})
+        g.Press(close);
+    if (auto* mes = MesManager::instance) mes->关闭所有弹窗();  // the reward panels' own close buttons
+    g.Run(1);
+    state.counters["ended"] = g.RunEnded() ? 1 : 0;
+    state.counters["fighting"] = FightManager::instance->fightType == FightType::fighting ? 1 : 0;
+    state.counters["floor"] = double(MapManager::instance->map_layers);
+    state.counters["monsters"] = double(MonsterManager::instance->live_mon_List.size());
+    timeFrames(state, g, [] {});
+}
+BENCHMARK(BM_FrameAfterTwoHours)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
 // Headless speed: game seconds per wall second, idle hunting and in one long battle.
 void BM_HeadlessIdleHunting(benchmark::State& state) {
     for (auto _ : state) {

@@ -178,3 +178,47 @@ TEST(EngineFrame, PhysicsLooksOnlyAtBoxesOfActiveEntitiesInCreationOrder) {
     s.Frame(1 / 60.f);
     EXPECT_EQ(s.colliders().size(), 2u);
 }
+
+namespace {
+// Wakes another component from its own step.
+class Rouser : public Component {
+    COMPONENT(Rouser)
+public:
+    Component* target = nullptr;
+    void Update() override {
+        if (target) scene().Wake(target);
+    }
+};
+}  // namespace
+
+// A resting component stays out of the lists through activity changes; a copy
+// starts awake; woken during the pass it joins as a switched-on one would.
+TEST(EngineFrame, RestingComponentsWaitUntilWoken) {
+    Scene s;
+    Lines log;
+    auto* rouser = s.CreateEntity("r")->AddComponent<Rouser>();
+    Stepper* b = stepper(s, "b", log);
+    Stepper* c = stepper(s, "c", log);
+    s.Frame(1 / 60.f);
+    s.Rest(b);
+    s.Rest(c);
+    EXPECT_EQ(s.updateListSize(), 1u);
+    b->entity->SetActive(false);
+    b->entity->SetActive(true);
+    log.clear();
+    s.Frame(1 / 60.f);
+    EXPECT_EQ(log, Lines{});
+    s.Instantiate(b->entity)->GetComponent<Stepper>()->label = "copy";
+    log.clear();
+    s.Frame(1 / 60.f);
+    EXPECT_EQ(log, Lines{"copy"});
+    rouser->target = c;  // a later one: its turn comes this frame
+    log.clear();
+    s.Frame(1 / 60.f);
+    EXPECT_EQ(log, (Lines{"c", "copy"}));
+    log.clear();
+    s.Wake(b);
+    s.Frame(1 / 60.f);
+    EXPECT_EQ(log, (Lines{"b", "c", "copy"}));
+    EXPECT_EQ(s.updateListSize(), 4u);
+}

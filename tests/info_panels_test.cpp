@@ -462,3 +462,59 @@ TEST_F(InfoMainScene, PooledMonstersLendTheirPanelContentsAndGetTheirOwnStateBac
     EXPECT_EQ(pa->monster_hpEffectImg->fillAmount, 0.25f);
     EXPECT_EQ(pa->怪物信息面板->children.size(), s.FindEntity("Canvas/怪物信息面板层/怪物信息面板原型")->children.size());
 }
+
+// A closed panel with nothing to step leaves the frame's run list; a value
+// written straight into its monster (as scripts and tests do) still reaches
+// its bars at once, and its texts when it opens. All within a second: no
+// regeneration comes between.
+TEST_F(InfoSmallScene, ARestingPanelWakesForAValueWrittenStraightIntoItsMonster) {
+    struct Case {
+        const char* field;
+        void (*write)(MonsterUnit&);
+        Image* ShowMonsterUI::*bar;
+        float fill;
+        Text* ShowMonsterUI::*text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Hp", [](MonsterUnit& u) { u.Hp = 20; }, &ShowMonsterUI::monster_hp_Img, 0.25f,
+         &ShowMonsterUI::monster_hp_text, "20/80"},
+        {"MaxHp", [](MonsterUnit& u) { u.MaxHp = 160; }, &ShowMonsterUI::monster_hp_Img, 0.5f,
+         &ShowMonsterUI::monster_hp_text, "80/160"},
+        {"Mp", [](MonsterUnit& u) { u.Mp = 5; }, &ShowMonsterUI::monster_mp_Img, 0.25f,
+         &ShowMonsterUI::monster_mp_text, "5/20"},
+        {"Exp", [](MonsterUnit& u) { u.Exp = 11; }, &ShowMonsterUI::monster_exp_Img, 1.f / 3,
+         &ShowMonsterUI::monster_exp_text, "11/33"},
+    };
+    build();
+    std::vector<Entity*> ms;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ms.push_back(monster("哥布林", {3.f + float(i), 0, 0}));  // out of reach: closed
+    s.Start();
+    frames(3);
+    size_t listed = s.updateListSize();
+    for (Entity* m : ms) ASSERT_TRUE(panelOf(m)->resting);
+    for (size_t i = 0; i < std::size(cases); ++i) cases[i].write(*ms[i]->GetComponent<MonsterUnit>());
+    frames(1);
+    EXPECT_EQ(s.updateListSize(), listed + std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        ShowMonsterUI* p = panelOf(ms[i]);
+        EXPECT_FALSE(p->resting);
+        EXPECT_FLOAT_EQ((p->*cases[i].bar)->fillAmount, cases[i].fill);
+    }
+    frames(1);
+    EXPECT_TRUE(panelOf(ms[3])->resting) << "a gain shows at once: nothing left to step";
+    EXPECT_FALSE(panelOf(ms[0])->resting) << "a loss trails off";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        ShowMonsterUI* p = panelOf(ms[i]);
+        ms[i]->localPosition = {0.5f, 0, 0};  // the player walks into it
+        frames(2);
+        ASSERT_TRUE(shown(p->怪物信息面板));
+        EXPECT_EQ((p->*cases[i].text)->text, cases[i].shown);
+        p->close_panel();
+        ms[i]->localPosition = {3.f + float(i), 0, 0};
+        frames(1);
+    }
+}

@@ -84,6 +84,60 @@ TEST_F(RelicsTest, NecklacePinsManaAtOneAndTurnsItIntoAttack) {
     }
 }
 
+// The necklace's frame check remembers its answer while the list is unchanged:
+// every way the list or the necklace changes is seen on the next frame.
+TEST_F(RelicsTest, NecklaceCheckFollowsEveryChangeOfTheList) {
+    struct Case {
+        const char* change;
+        void (*apply)(Scene&, MonsterUnit&, Entity* necklace, Entity* other);
+        bool pinned;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&, MonsterUnit&, Entity*, Entity*) {}, true},
+        {"necklace marked for removal",
+         [](Scene& s, MonsterUnit&, Entity* n, Entity*) { s.Destroy(n); }, false},
+        {"another relic marked for removal",
+         [](Scene& s, MonsterUnit&, Entity*, Entity* o) { s.Destroy(o); }, true},
+        {"list cleared", [](Scene&, MonsterUnit& m, Entity*, Entity*) { m.mon_relics_list.clear(); }, false},
+        {"necklace taken out", [](Scene&, MonsterUnit& m, Entity* n, Entity*) { m.mon_relics_list.erase(n); },
+         false},
+        {"necklace written over in place",
+         [](Scene&, MonsterUnit& m, Entity* n, Entity* o) {
+             for (Entity*& e : m.mon_relics_list.edit())
+                 if (e == n) e = o;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        build();
+        MonsterUnit* m = monster(5);
+        m->MaxMp = 300;
+        Entity* other = give(m, 8)->entity;
+        Entity* necklace = give(m, 9)->entity;
+        w->scene.Frame(0.02f);
+        ASSERT_FLOAT_EQ(m->Mp, 1);
+        c.apply(w->scene, *m, necklace, other);
+        m->Mp = 200;
+        w->scene.Frame(0.02f);
+        EXPECT_FLOAT_EQ(m->Mp, c.pinned ? 1.f : 200.f);
+    }
+    // Given again after a change, it pins again; a copied list is a new one.
+    build();
+    MonsterUnit* m = monster(5);
+    m->MaxMp = 300;
+    give(m, 9);
+    fight_hooks::CountedList copy = m->mon_relics_list;
+    EXPECT_NE(copy.change(), m->mon_relics_list.change());
+    m->mon_relics_list.clear();
+    w->scene.Frame(0.02f);
+    m->Mp = 200;
+    w->scene.Frame(0.02f);
+    EXPECT_FLOAT_EQ(m->Mp, 200);
+    give(m, 9);
+    EXPECT_FLOAT_EQ(m->Mp, 1);
+}
+
 TEST_F(RelicsTest, GrailGivesRewindForTwentyFiveSeconds) {
     MonsterUnit* m = monster(5);
     give(player, 8);

@@ -19,21 +19,25 @@ void each(F&& f) {
         if (Hook* h = hooks()[size_t(g)]) f(*h);
 }
 
-uint64_t stamp(const Entity* e) { return !e ? 0 : e->destroyed ? ~e->sceneOrder : e->sceneOrder; }
 }  // namespace
 
-bool ListMemo::Same(const std::vector<Entity*>& list) const {
-    if (!valid_ || list.size() != seen_.size()) return false;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (stamp(list[i]) != seen_[i]) return false;
-    return true;
+size_t CountedList::erase(Entity* e) {
+    change_ = next();
+    return std::erase(v_, e);
 }
 
-void ListMemo::Remember(const std::vector<Entity*>& list, bool a) {
-    seen_.clear();
-    for (const Entity* e : list) seen_.push_back(stamp(e));
+bool ListMemo::gone(const Entity* e) { return e->destroyed; }
+
+void ListMemo::Remember(const CountedList& list, bool a, const Entity* found) {
+    change_ = list.change();
+    found_ = a ? found : nullptr;
     valid_ = true;
     answer = a;
+}
+
+void Hook::Frame(FightUnit&, Side) {
+    answersFrame = false;
+    frameAnswerers.made = false;
 }
 
 bool Install(Group group, Hook* hook) {

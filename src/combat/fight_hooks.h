@@ -30,17 +30,68 @@ struct Clock {
 };
 using Clocks = std::vector<Clock>;
 
-// A hook's answer about a fighter's list, kept while the list holds the same
-// entities. They are told by creation number, so a new entity at a freed one's
-// address is no match; one marked for removal counts as a change.
+// A list of entities that counts its changes: every change, and every copy,
+// takes a new number, so an answer about the list is checked with one compare.
+// It reads like the vector it holds; it is changed only through these members.
+class CountedList {
+public:
+    CountedList() = default;
+    CountedList(const CountedList& o) : v_(o.v_), change_(next()) {}
+    CountedList& operator=(const CountedList& o) {
+        v_ = o.v_;
+        change_ = next();
+        return *this;
+    }
+    auto begin() const { return v_.begin(); }
+    auto end() const { return v_.end(); }
+    size_t size() const { return v_.size(); }
+    bool empty() const { return v_.empty(); }
+    Entity* operator[](size_t i) const { return v_[i]; }
+    Entity* front() const { return v_.front(); }
+    Entity* back() const { return v_.back(); }
+    operator const std::vector<Entity*>&() const { return v_; }
+
+    void push_back(Entity* e) {
+        v_.push_back(e);
+        change_ = next();
+    }
+    void clear() {
+        v_.clear();
+        change_ = next();
+    }
+    // Takes every copy of e out; how many there were.
+    size_t erase(Entity* e);
+    // The vector itself, for whoever may change it in place (the field visitor:
+    // loads, saves, dumps): counted as a change.
+    std::vector<Entity*>& edit() {
+        change_ = next();
+        return v_;
+    }
+    uint64_t change() const { return change_; }
+
+private:
+    static uint64_t next() {
+        static uint64_t clock = 0;
+        return ++clock;
+    }
+    std::vector<Entity*> v_;
+    uint64_t change_ = next();
+};
+
+// A hook's answer about a fighter's list, kept while the list is unchanged and,
+// for a yes, the entity that gave it is not marked for removal (a mark can only
+// turn a yes into a no: the search skips marked entities).
 class ListMemo {
 public:
-    bool Same(const std::vector<Entity*>& list) const;
-    void Remember(const std::vector<Entity*>& list, bool answer);
+    bool Same(const CountedList& list) const { return valid_ && list.change() == change_ && (!found_ || !gone(found_)); }
+    // `found`: the entity the answer rests on, if it is a yes.
+    void Remember(const CountedList& list, bool answer, const Entity* found);
     bool answer = false;
 
 private:
-    std::vector<uint64_t> seen_;
+    static bool gone(const Entity* e);
+    uint64_t change_ = 0;
+    const Entity* found_ = nullptr;
     bool valid_ = false;
 };
 
@@ -59,7 +110,7 @@ public:
     virtual void BattleStarts(FightUnit* /*player*/, FightUnit& /*monster*/) {}
     // Every frame of a fighter, in battle or not, after its regeneration. A hook that
     // does not override it is asked once: most have nothing to do every frame.
-    virtual void Frame(FightUnit& /*self*/, Side) { answersFrame = false; }
+    virtual void Frame(FightUnit& self, Side side);
     bool answersFrame = true;
     // A battle frame of a fighter, before its burning.
     virtual void BeforeBurn(FightUnit& /*self*/, Side) {}
@@ -110,12 +161,8 @@ void MakeFrameAnswerers();
 inline void Frame(FightUnit& self, Side side) {
     FrameAnswerers& f = frameAnswerers;
     if (!f.made) MakeFrameAnswerers();
-    bool dropped = false;
-    for (size_t i = 0; i < f.count; ++i) {
-        f.list[i]->Frame(self, side);
-        dropped = dropped || !f.list[i]->answersFrame;
-    }
-    if (dropped) f.made = false;
+    // A hook that leaves marks the list to be made again (Hook::Frame); this pass ends on the old one.
+    for (size_t i = 0, n = f.count; i < n; ++i) f.list[i]->Frame(self, side);
 }
 
 }  // namespace fight_hooks

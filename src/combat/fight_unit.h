@@ -8,6 +8,11 @@
 #include "engine/ui.h"
 
 struct MonData;
+
+// A counted list is saved, loaded and dumped as its vector; a visit counts as a change.
+inline void ReflectField(FieldVisitor& v, const char* n, fight_hooks::CountedList& list) {
+    ReflectField(v, n, list.edit());
+}
 class TalentBase;
 class SkillBase;
 
@@ -35,7 +40,7 @@ public:
     Entity* relicsGird = nullptr;
     std::vector<TalentBase*> mon_talent_list;
     std::vector<SkillBase*> mon_skill_list;
-    std::vector<Entity*> mon_relics_list;
+    fight_hooks::CountedList mon_relics_list;  // counts its changes: the relics' frame hook asks every frame
     std::vector<Entity*> mon_buff_list;
     float ExtraAtkSpeed = 0;
     float ExtraPhysicalAtk = 0;

@@ -215,6 +215,7 @@ void ShowMonsterUI::Awake() {
 void ShowMonsterUI::fillPanel() {
     Entity* frame = 怪物信息面板;
     if (!frame || !frame->children.empty()) return;
+    wake();  // new parts and bars to step
     Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
     Entity* proto = layer ? layer->Find(layoutNames::kPrototype) : nullptr;
     if (!proto) return;
@@ -318,6 +319,7 @@ bool ShowMonsterUI::takeSpare(Entity* frame, Entity* layer, Entity*) {
 void ShowMonsterUI::LendPanelContents() {
     Entity* frame = 怪物信息面板;
     if (!frame || panelLife_.expired() || frame->destroyed || frame->children.empty() || !frame->parent) return;
+    wake();  // its bars go with the contents
     Entity* layer = frame->parent;
     auto* spares = layer->GetComponent<InfoPanelSpares>();
     if (!spares) spares = layer->AddComponent<InfoPanelSpares>();
@@ -378,17 +380,41 @@ void ShowMonsterUI::Update() {
     if (selectedRing_ && selectedRing_->activeSelf != open) selectedRing_->SetActive(open);
     // A closed panel's texts wait until it opens. Its own flag, not the
     // hierarchy's: a king's panel shows as soon as the pillar panel opens.
+    FightUnit* idle = nullptr;
     if (open) {
         closedBars_.Forget();
         refresh(true, true);
-    } else if (auto* u = fighter_.get(Monster);
-               u && (closedBars_.Changed(monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg, monster_mp_Img,
-                                         monster_exp_EffectImg, monster_exp_Img, u->ShownHp(), u->MaxHp, u->Mp,
-                                         u->MaxMp, u->Exp, u->needExp) ||
-                     !shown_.hpBar.settled || !shown_.mpBar.settled || !shown_.expBar.settled)) {
-        refresh(false, true);
+    } else if (auto* u = fighter_.get(Monster)) {
+        if (closedBars_.Changed(monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg, monster_mp_Img,
+                                monster_exp_EffectImg, monster_exp_Img, u->ShownHp(), u->MaxHp, u->Mp, u->MaxMp,
+                                u->Exp, u->needExp) ||
+            !shown_.hpBar.settled || !shown_.mpBar.settled || !shown_.expBar.settled)
+            refresh(false, true);
+        else
+            idle = u;
     }
-    if (RunPlace::live && RunPlace::live->当前难度 == 6) show(挑战魔王按钮, false);
+    if (challengeToHide()) show(挑战魔王按钮, false);
+    if (idle) restIfIdle(*idle);
+}
+
+void ShowMonsterUI::wake() { scene().Wake(this); }
+
+bool ShowMonsterUI::challengeToHide() const {
+    return 挑战魔王按钮 && 挑战魔王按钮->activeSelf && RunPlace::live && RunPlace::live->当前难度 == 6;
+}
+
+void ShowMonsterUI::restIfIdle(FightUnit& unit) {
+    // Only behind its own monster's step, which runs first and wakes it in time:
+    // nothing with a step lies between the two on a monster. A unit that does not
+    // step (the pillar's kings) leaves its panel stepping as before.
+    if (Monster != entity || unit.entity != entity || !unit.enabled || !unit.inRunLists || unit.sceneOrder > sceneOrder)
+        return;
+    auto* mu = dynamic_cast<MonsterUnit*>(&unit);
+    if (!mu) return;
+    const float shown[6] = {unit.ShownHp(), unit.MaxHp, unit.Mp, unit.MaxMp, unit.Exp, unit.needExp};
+    for (int i = 0; i < 6; ++i) restValues_[i] = std::bit_cast<uint32_t>(shown[i]);
+    mu->restingPanel.panel = this;
+    scene().Rest(this);
 }
 
 void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
@@ -396,6 +422,7 @@ void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
     auto* ui = UIManager::instance;
     if (!ui || ui->触碰被挡住() || !怪物信息面板) return;
     fillPanel();
+    wake();
     怪物信息面板->SetAsLastSibling();
     show(怪物信息面板, true);
     show(开始战斗按钮, true);
@@ -404,6 +431,7 @@ void ShowMonsterUI::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void ShowMonsterUI::OnDestroy() {
+    if (auto* mu = GetComponent<MonsterUnit>(); mu && mu->restingPanel.panel == this) mu->restingPanel.panel = nullptr;
     if (怪物信息面板 && !panelLife_.expired() && !怪物信息面板->destroyed) scene().Destroy(怪物信息面板);
     怪物信息面板 = nullptr;
 }
@@ -415,6 +443,7 @@ void ShowMonsterUI::close_panel() {
 
 void ShowMonsterUI::查看魔王信息按钮() {
     fillPanel();
+    wake();
     show(开始战斗按钮, false);
     show(挑战魔王按钮, true);
     if (怪物信息面板) 怪物信息面板->SetAsLastSibling();

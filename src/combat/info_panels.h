@@ -1,7 +1,10 @@
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "combat/fight_unit.h"
 #include "engine/component.h"
 #include "engine/entity.h"
 #include "engine/shown_values.h"
@@ -148,7 +151,32 @@ public:
     void LendPanelContents();
     void TakePanelContents() { fillPanel(); }
 
+    // A closed panel whose bars have caught up rests out of the run list. Its
+    // monster's step, just before its own, asks this every frame: the panel
+    // wakes when it opens, its monster's values change, or a part it keeps in
+    // order needs it (its bars' images change only in its own methods, which
+    // wake it). `gameOver`: whether the battle is lost, when the life shown
+    // may differ from the life. Whether it still rests. Inline: every monster,
+    // every frame.
+    bool StillResting(const FightUnit& u, bool gameOver) {
+        if (!resting) return false;
+        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        uint32_t differ = (bits(gameOver ? u.ShownHp() : u.Hp) ^ restValues_[0]) | (bits(u.MaxHp) ^ restValues_[1]) |
+                          (bits(u.Mp) ^ restValues_[2]) | (bits(u.MaxMp) ^ restValues_[3]) |
+                          (bits(u.Exp) ^ restValues_[4]) | (bits(u.needExp) ^ restValues_[5]);
+        if (!differ && Monster == entity && !(怪物信息面板 && 怪物信息面板->activeSelf) &&
+            !(selectedRing_ && selectedRing_->activeSelf) && !(挑战魔王按钮 && 挑战魔王按钮->activeSelf && challengeToHide()))
+            return true;
+        wake();
+        return false;
+    }
+
 private:
+    // Puts the panel back into the run list; whatever gives it work calls it.
+    void wake();
+    // Rests when this frame's step found nothing to do and its monster's step will ask.
+    void restIfIdle(FightUnit& unit);
+    bool challengeToHide() const;
     void fillPanel();
     bool takeSpare(Entity* frame, Entity* layer, Entity* proto);
     // What of the contents is this monster's own: the buttons shown and the bars.
@@ -167,6 +195,7 @@ private:
     // A closed panel's bars, as last stepped: with these unchanged and every bar
     // caught up there is nothing to step.
     ShownValues<Image*, Image*, Image*, Image*, Image*, Image*, float, float, float, float, float, float> closedBars_;
+    uint32_t restValues_[6] = {};  // the values the bars showed when it went to rest, by their bits
 };
 
 // Lent contents of monster info panels, on the panels' layer.

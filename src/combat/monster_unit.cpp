@@ -123,6 +123,10 @@ void MonsterUnit::Update() {
     }
     auto* fm = FightManager::instance;
     if (fm && fm->fightType == FightType::fighting && fm->Monster == entity) battleFrame(*fm, dt);
+    // Last: what this step changed is what the resting panel must see.
+    if (ShowMonsterUI* panel = restingPanel.panel;
+        panel && !panel->StillResting(*this, fm && fm->fightType == FightType::gameOver))
+        restingPanel.panel = nullptr;
 }
 
 // Kept out of the frame above, which every monster runs every frame.

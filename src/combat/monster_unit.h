@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 
 class FightManager;
+class ShowMonsterUI;
 
 // The fighter of every monster on a floor, the demon kings included.
 class MonsterUnit : public FightUnit {
@@ -18,6 +19,18 @@ public:
     float 生命自动回复计时器 = 0;
     float 魔法自动回复计时器 = 0;
     float 燃烧BUFF计时器 = 0;
+    // This monster's info panel while it rests out of the run list: the step
+    // below, which runs just before the panel's, wakes it when it has work.
+    // Set by the panel; a copy of the monster has none.
+    struct RestingPanel {
+        ShowMonsterUI* panel = nullptr;
+        RestingPanel() = default;
+        RestingPanel(const RestingPanel&) {}
+        RestingPanel& operator=(const RestingPanel&) {
+            panel = nullptr;
+            return *this;
+        }
+    } restingPanel;
 
     void takePhysicalDamage(float physicalAtk) override { FightUnit::takePhysicalDamage(physicalAtk); }
     void takeMagicDamage(float magicAtk) override { FightUnit::takeMagicDamage(magicAtk); }

@@ -74,6 +74,9 @@ public:
     uint64_t sceneOrder = 0;
     size_t sceneSlot = 0;
     bool inRunLists = false;
+    // Out of the run lists while set (Scene::Rest / Scene::Wake): a step with
+    // nothing to do until someone wakes it.
+    bool resting = false;
     bool isContactBox = false;  // set by Collider2D
     bool isBody = false;        // set by Rigidbody2D
     bool inBoxList = false;     // in the scene's list of boxes on active entities

@@ -32,7 +32,7 @@ public:
         known_ = true;
         entries_.resize(list.size());
         seen_.assign(list.begin(), list.end());
-        boxed_.clear();
+        watched_.clear();
         for (size_t i = 0; i < list.size(); ++i) {
             Entry& en = entries_[i];
             Entity* e = list[i];
@@ -41,13 +41,13 @@ public:
                 en.box = e && !e->destroyed ? pick(e) : nullptr;
                 en.picked = e && !e->destroyed;
             }
-            en.destroyed = e && e->destroyed;
-            if (en.box && e) boxed_.push_back(i);
-            if (!e || e->destroyed) continue;
-            en.parent = e->parent;
-            en.local = e->localPosition;
-            en.pos = e->position();
-            if (en.box) en.box->enabled = Distance(p, en.pos) <= range;
+            if (!e) continue;
+            Watch w{e, e->destroyed, e->parent, e->localPosition, {}};
+            if (!e->destroyed) {
+                w.pos = e->position();
+                if (en.box) en.box->enabled = Distance(p, w.pos) <= range;
+            }
+            if (en.box) watched_.push_back(w);
         }
     }
     void Forget() { known_ = false; }
@@ -56,15 +56,24 @@ private:
     struct Entry {
         Entity* e = nullptr;
         Collider2D* box = nullptr;
+        bool picked = false;
+    };
+    // Where an entity with a box stood at the last switch; side by side, for one walk.
+    struct Watch {
+        const Entity* e = nullptr;
+        bool destroyed = false;
         Entity* parent = nullptr;
         Vec3 local, pos;
-        bool picked = false;
-        bool destroyed = false;
     };
     static bool same(const Vec3& a, const Vec3& b) {
         return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
                std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
                std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    }
+    static uint64_t bitsDiffer(const Vec3& a, const Vec3& b) {
+        return (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+               (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+               (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
     }
     // With nothing placed through the scene since the last pass (`still`), no parent
     // moved: a listed entity's own fields are enough, without walking up to the root.
@@ -72,20 +81,24 @@ private:
         if (!known_ || !same(p, player_) || list.size() != seen_.size()) return false;
         if (!list.empty() && std::memcmp(list.data(), seen_.data(), list.size() * sizeof(Entity*)) != 0) return false;
         // Only an entity with a box to switch: where the others stand does not matter.
-        for (size_t i : boxed_) {
-            const Entry& en = entries_[i];
-            Entity* e = list[i];
-            if (e->destroyed != en.destroyed) return false;
-            if (e->destroyed) continue;
-            if (e->parent != en.parent || !same(e->localPosition, en.local)) return false;
-            if (!still && e->parent && !same(e->position(), en.pos)) return false;  // a parent may have moved
+        // One test an entry; a removed entity's fields are compared too, which can
+        // only redo a switch that gives the same boxes.
+        uint64_t differ = 0;
+        for (const Watch& w : watched_) {
+            const Entity* e = w.e;
+            differ |= uint64_t(e->destroyed != w.destroyed) | uint64_t(e->parent != w.parent) |
+                      bitsDiffer(e->localPosition, w.local);
         }
+        if (differ) return false;
+        if (still) return true;
+        for (const Watch& w : watched_)  // a parent may have moved
+            if (!w.destroyed && w.e->parent && !same(w.e->position(), w.pos)) return false;
         return true;
     }
 
     std::vector<Entry> entries_;
     std::vector<Entity*> seen_;  // the list as last switched, for one compare
-    std::vector<size_t> boxed_;  // the entries with a box
+    std::vector<Watch> watched_;  // the entries with a box, in list order
     Vec3 player_;
     uint64_t freed_ = 0;
     uint64_t moves_ = 0;

@@ -179,7 +179,7 @@ void Scene::markRemoved(Component* c) {
 
 void Scene::refreshRun(Component* c) {
     unsigned hooks = c->Hooks() & (kHookUpdate | kHookFixedUpdate);
-    bool want = hooks && c->started && !c->removed && c->entity && c->entity->activeInHierarchy();
+    bool want = hooks && c->started && !c->removed && !c->resting && c->entity && c->entity->activeInHierarchy();
     if (want == c->inRunLists) return;
     c->inRunLists = want;
     uint64_t order = c->sceneOrder;
@@ -195,6 +195,18 @@ void Scene::refreshRun(Component* c) {
     if (hooks & kHookUpdate) apply(updateRun_);
     if (hooks & kHookFixedUpdate) apply(fixedRun_);
     ++runVersion_;
+}
+
+void Scene::Rest(Component* c) {
+    if (c->resting) return;
+    c->resting = true;
+    refreshRun(c);
+}
+
+void Scene::Wake(Component* c) {
+    if (!c->resting) return;
+    c->resting = false;
+    refreshRun(c);
 }
 
 void Scene::OnActiveChanged(Entity* e) {
@@ -226,6 +238,7 @@ void Scene::OnComponentAdded(Component* c) {
     c->sceneOrder = nextOrder_++;
     c->sceneSlot = components_.size();
     c->inRunLists = false;
+    c->resting = false;  // a copy of a resting component starts awake
     c->inBoxList = false;
     structureVersion_ = ++versionClock;
     components_.push_back(c);
@@ -314,28 +327,31 @@ void Scene::Frame(float unscaledDt) {
     while (fixedAccumulator_ >= time.fixedDeltaTime && steps < 8) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         ++steps;
-        runPass(fixedRun_, true);
+        runPass<true>(fixedRun_);
         physics.Step(*this, time.fixedDeltaTime);
     }
     if (steps == 8) fixedAccumulator_ = 0;  // never spiral after a long stall
 
     time.time += time.deltaTime;
     startPending();
-    runPass(updateRun_, false);
+    runPass<false>(updateRun_);
     scheduler.Tick();
     tweens.Tick(time.deltaTime);
     endOfFrame();
 }
 
-void Scene::runPass(std::vector<Component*>& list, bool fixed) {
+template <bool Fixed>
+void Scene::runPass(std::vector<Component*>& list) {
     // A step may switch others on or off: after any change, carry on after the
     // last one visited in creation order, as a walk over every component would.
     uint64_t seen = runVersion_;
     for (size_t i = 0; i < list.size();) {
         Component* c = list[i];
         uint64_t order = c->sceneOrder;
-        if (c->IsActiveAndEnabled()) {
-            if (fixed) c->FixedUpdate();
+        // Listed means started, not removed and active in the hierarchy (refreshRun):
+        // of IsActiveAndEnabled only the switch and a removal mark this frame are left.
+        if (c->enabled && !c->entity->destroyed) {
+            if constexpr (Fixed) c->FixedUpdate();
             else c->Update();
         }
         if (runVersion_ == seen) {

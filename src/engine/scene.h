@@ -123,6 +123,10 @@ public:
     void OnActivated(Entity* e);
     void Reroot(Entity* e, Entity* oldParent);
     void OnActiveChanged(Entity* e);
+    // A component whose step has nothing to do leaves the run lists until woken;
+    // whoever can give it work wakes it before its turn (docs/engine-rules.md).
+    void Rest(Component* c);
+    void Wake(Component* c);
 
     // The frame's run lists, for tests and benchmarks: what Update and FixedUpdate visit.
     size_t updateListSize() const { return updateRun_.size(); }
@@ -145,7 +149,8 @@ private:
     void markRemoved(Component* c);
     // Puts a component into or out of the run lists to match its state.
     void refreshRun(Component* c);
-    void runPass(std::vector<Component*>& list, bool fixed);
+    template <bool Fixed>
+    void runPass(std::vector<Component*>& list);
     void compactComponents();
     void collect(Entity* e, std::vector<Entity*>& out);
     Entity* cloneTree(const Entity* src, Entity* parent);

@@ -25,6 +25,8 @@ public:
         known_ = true;
         return true;
     }
+    // Whether Changed() would be false now, without remembering anything.
+    bool Same(const V&... now) const { return known_ && same(std::index_sequence_for<V...>{}, now...); }
     // The next Changed() is true, e.g. after the text was set by someone else.
     void Forget() { known_ = false; }
 

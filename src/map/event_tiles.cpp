@@ -368,7 +368,7 @@ void 事件问号20::Update() {
         setText(机器人等级, Format("未来机器等级:{0}", robot_Lv));
         setText(升级所需宝石, Format("升级所需宝石：{0}", need_gemstone));
     }
-    if (!holdsRelic("未来机器")) return;
+    if (!holdsMachine()) return;
     狩猎计时器 += time().deltaTime;
     if (狩猎计时器 < HuntInterval()) return;
     // While the slime lies dead the machine waits: a hunt would pay the dead run and
@@ -385,6 +385,17 @@ void 事件问号20::Update() {
     }
     狩猎计时器 = 0;
     setPanelOpen(false);
+}
+
+bool 事件问号20::holdsMachine() {
+    FightUnit* f = player_.get(playerEntity());
+    if (!f || !RelicsManager::instance || f->mon_relics_list.empty()) return false;
+    if (!machineMemo_.Same(f->mon_relics_list)) {
+        static const std::string kName = "未来机器";
+        RelicsBase* machine = RelicsManager::Held(kName, f);
+        machineMemo_.Remember(f->mon_relics_list, machine != nullptr, machine ? machine->entity : nullptr);
+    }
+    return machineMemo_.answer;
 }
 
 void 事件问号20::购买未来机器() {

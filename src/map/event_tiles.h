@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "combat/fight_hooks.h"
+#include "engine/component_link.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 #include "map/tile.h"
@@ -171,6 +173,11 @@ public:
 private:
     void pageOpened() override { shown_.Forget(); }
     ShownValues<Text*, Text*, int, int> shown_;
+    // Whether the player holds the machine, asked every frame: its relic list is
+    // searched again only when it changed.
+    bool holdsMachine();
+    ComponentLink<FightUnit> player_;
+    fight_hooks::ListMemo machineMemo_;
 };
 
 class 事件问号21 : public EventTile {

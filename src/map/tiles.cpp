@@ -206,16 +206,13 @@ void 祝福之泉::Awake() {
 }
 
 void 祝福之泉::Update() {
-    if (泉水计时器 < kRefillSeconds) {
-        泉水计时器 += time().deltaTime;
-        if (name_text) name_text->text = "<color='#8C908D'>祝福之泉</color>";
-        if (sp) sp->color = Color::Rgb(0x8C, 0x90, 0x8D);
-        if (sp) sp->sprite = "fountain_empty";
-    } else {
-        if (name_text) name_text->text = "<color='#02F635'>祝福之泉</color>";
-        if (sp) sp->color = Color::White();
-        if (sp) sp->sprite = "fountain";
-    }
+    bool full = 泉水计时器 >= kRefillSeconds;
+    if (!full) 泉水计时器 += time().deltaTime;
+    // Label and picture are written only when the fountain empties or fills.
+    if (!shown_.Changed(name_text, sp, full)) return;
+    if (name_text) name_text->text = full ? "<color='#02F635'>祝福之泉</color>" : "<color='#8C908D'>祝福之泉</color>";
+    if (sp) sp->color = full ? Color::White() : Color::Rgb(0x8C, 0x90, 0x8D);
+    if (sp) sp->sprite = full ? "fountain" : "fountain_empty";
 }
 
 void 祝福之泉::OnTriggerEnter2D(Collider2D* other) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/shown_values.h"
 #include "engine/ui.h"
 #include "map/tile.h"
 
@@ -63,4 +64,7 @@ public:
     void 饮用祝福之泉();
     void 关闭祝福之泉面板();
     void Reflect(FieldVisitor& v) override;
+
+private:
+    ShownValues<Text*, SpriteRenderer*, bool> shown_;  // the label and picture, full or not
 };

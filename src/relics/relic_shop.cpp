@@ -82,8 +82,7 @@ void 购买遗物::出售遗物按钮() {
     if (!rm->findRelicsByName(rm->getRelicsNameById(relicsId), p)) return;
     Entity* sold = rm->findRelicsEntityByIDRelease(relicsId, p);
     if (!sold) return;  // held by name under another id: nothing of this offer to sell
-    auto& list = p->GetComponent<FightUnit>()->mon_relics_list;
-    std::erase(list, sold);
+    p->GetComponent<FightUnit>()->mon_relics_list.erase(sold);
     scene().Destroy(sold);
     int back = salePrice / 2;
     AddSaturating(gm->gemstone, back);

@@ -195,7 +195,8 @@ void 拥有蓝零王的项链时(FightUnit& f) {
     if (f.mon_relics_list.empty()) return;
     if (!f.relicsMemo.Same(f.mon_relics_list)) {
         static const std::string kName = "蓝零王的项链";
-        f.relicsMemo.Remember(f.mon_relics_list, RelicsManager::Held(kName, &f) != nullptr);
+        RelicsBase* necklace = RelicsManager::Held(kName, &f);
+        f.relicsMemo.Remember(f.mon_relics_list, necklace != nullptr, necklace ? necklace->entity : nullptr);
     }
     if (f.relicsMemo.answer && RelicsManager::instance) f.Mp = 1;
 }
