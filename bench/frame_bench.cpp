@@ -2,6 +2,7 @@
 // frame at a time and reported as counters: median_us and p99_us.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,7 +34,12 @@ struct Game {
     explicit Game(int difficulty = 0) {
         Resources::SetRoot(SLIME_SOURCE_DATA);
         // On tmpfs, as headless simulations run: idle hunting saves before every fight.
-        PersistentFiles::SetFolder(std::filesystem::is_directory("/dev/shm") ? "/dev/shm/slime-bench" : "/tmp/slime-bench");
+        // Empty and this process's own, so no earlier run's settings or another
+        // benchmark holding the folder changes what is played.
+        PersistentFiles::ReleaseFolder();
+        std::filesystem::remove_all(folder());
+        PersistentFiles::SetFolder(folder().string());
+        SettingsStore::Reload();
         Log::SetSink([](LogLevel, const std::string&) {});
         Random::Seed(7);
         Services s;
@@ -49,6 +55,18 @@ struct Game {
                                       std::string("关闭地城石柱界面")})
             Press(op);
         Run(1);
+    }
+    static const std::filesystem::path& folder() {
+        static const struct Folder {
+            std::filesystem::path path = (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                   : std::filesystem::temp_directory_path()) /
+                                         ("slime-bench-" + std::to_string(::getpid()));
+            ~Folder() {
+                std::error_code ec;
+                std::filesystem::remove_all(path, ec);
+            }
+        } f;
+        return f.path;
     }
     Scene& scene() { return *app->scene(); }
     void Press(const std::string& op) {

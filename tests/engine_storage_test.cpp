@@ -411,6 +411,74 @@ TEST_F(EngineStorage, ABatchLeavesAloneTheFilesThatAlreadyHoldTheirBytes) {
     EXPECT_FALSE(fs::exists(fs::path(dir) / PersistentFiles::kBatchRecordName));
 }
 
+// A batch remembers what it left and found, but the folder is what counts:
+// a file changed or replaced by hand since is written again.
+TEST_F(EngineStorage, ABatchWritesAgainWhatWasChangedByHandSinceItLastLooked) {
+    struct Case {
+        const char* name;
+        void (*byHand)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"inplace.dat", [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::in) << "v9"; }},
+        {"replaced.dat",
+         [](const std::string& p) {
+             std::ofstream(p + ".new", std::ios::binary) << "v8";
+             fs::rename(p + ".new", p);
+         }},
+        {"removed.dat", [](const std::string& p) { fs::remove(p); }},
+        {"longer.dat", [](const std::string& p) { std::ofstream(p, std::ios::binary) << "v1 and more"; }},
+    };
+    for (int round = 0; round < 2; ++round) {  // first seen after landing, then after being read back
+        PersistentFiles::BeginBatch();
+        for (const Case& c : cases) PersistentFiles::WriteAllText(c.name, "v1");
+        ASSERT_TRUE(PersistentFiles::CommitBatch());
+        for (const Case& c : cases) c.byHand((fs::path(dir) / c.name).string());
+        PersistentFiles::BeginBatch();
+        for (const Case& c : cases) PersistentFiles::WriteAllText(c.name, "v1");
+        ASSERT_TRUE(PersistentFiles::CommitBatch());
+        for (const Case& c : cases) EXPECT_EQ(readRaw(c.name), "v1") << c.name << " round " << round;
+    }
+}
+
+// Save-all sets the same settings before every fight: the text is made again
+// only when a value changed, and is always the text of the values as they are.
+TEST_F(EngineStorage, SettingsTextFollowsEveryChangeOfValue) {
+    auto saved = [&] {
+        SettingsStore::Save();
+        return readRaw(SettingsStore::kFileName);
+    };
+    SettingsStore::SetInt("层数", 3);
+    SettingsStore::SetFloat("音量", 0.0f);
+    std::string first = saved();
+    SettingsStore::SetInt("层数", 3);
+    SettingsStore::SetFloat("音量", 0.0f);
+    EXPECT_EQ(saved(), first);
+    struct Case {
+        void (*change)();
+        const char* shows;
+    };
+    const Case cases[] = {
+        {[] { SettingsStore::SetFloat("音量", -0.0f); }, "-0.0"},
+        {[] { SettingsStore::SetFloat("层数", 3.0f); }, "\"float\""},
+        {[] { SettingsStore::SetString("层数", "3"); }, "\"3\""},
+        {[] { SettingsStore::SetInt("新", 1); }, "\"新\""},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_NE(saved().find(c.shows), std::string::npos) << c.shows;
+    }
+    SettingsStore::DeleteKey("新");
+    EXPECT_EQ(saved().find("新"), std::string::npos);
+    // A value read from a file, in another order or kind of number, is written as put makes it.
+    writeRaw(SettingsStore::kFileName, R"({"层数":{"value":3,"type":"int"}})");
+    SettingsStore::Reload();
+    SettingsStore::SetInt("层数", 3);
+    std::string text = saved();
+    EXPECT_LT(text.find("\"type\""), text.find("\"value\"")) << text;
+    SettingsStore::DeleteAll();
+    EXPECT_EQ(saved().find("层数"), std::string::npos);
+}
+
 // The time away saves before every fight: while landings are held, the newest
 // whole save waits in memory (reads see it), and the disk only ever gets whole saves.
 TEST_F(EngineStorage, HeldLandingsKeepTheNewestSaveUntilItLands) {
@@ -503,6 +571,28 @@ TEST_F(EngineStorage, ABatchCutOffIsFinishedOrRolledBackAtTheNextStart) {
             EXPECT_EQ(readRaw("b.dat"), "old b");
         }
     }
+}
+
+// The record is written where recovery reads it: cut short anywhere, it is no
+// record, and the save it began rolls back to the set before it.
+TEST_F(EngineStorage, ABatchRecordCutShortAnywhereRollsBack) {
+    for (const char* name : {"a.dat", "b.dat"}) ASSERT_TRUE(PersistentFiles::WriteAllText(name, "old"));
+    PersistentFiles::SimulateCrash(PersistentFiles::CrashPoint::afterRecord);
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("a.dat", "new");
+    PersistentFiles::WriteAllText("b.dat", "new");
+    PersistentFiles::Delete("c.dat");
+    EXPECT_FALSE(PersistentFiles::CommitBatch());
+    PersistentFiles::SimulateCrash(PersistentFiles::CrashPoint::none);
+    PersistentFiles::ReleaseFolder();
+    const std::string record = readRaw(PersistentFiles::kBatchRecordName);
+    ASSERT_EQ(PersistentFiles::ParseBatchRecord(record), 3);
+    for (size_t n = 0; n < record.size(); ++n)
+        ASSERT_EQ(PersistentFiles::ParseBatchRecord(record.substr(0, n)), std::nullopt) << record.substr(0, n);
+    writeRaw(PersistentFiles::kBatchRecordName, record.substr(0, record.size() - 1));
+    restart();
+    EXPECT_EQ(listing(), (std::set<std::string>{"a.dat", "b.dat"}));
+    for (const char* name : {"a.dat", "b.dat"}) EXPECT_EQ(readRaw(name), "old") << name;
 }
 
 TEST_F(EngineStorage, ADamagedBatchRecordRollsBack) {

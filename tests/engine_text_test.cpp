@@ -1,6 +1,10 @@
 // Number texts, the {0} format, round-half-even and rich-text colour tags.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -29,6 +33,36 @@ TEST(EngineText, FloatText) {
         {16777216.0f, "1.677722E+07"}, {3.4e38f, "3.4E+38"}, {-2e7f, "-2E+07"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToText(c.v), c.text) << c.text;
+}
+
+// Below ten million the text is printf's "%.*f" of the rounded value, made
+// without printf: a sample of every kind of float below it, compared.
+TEST(EngineText, FloatTextIsPrintfsText) {
+    auto printed = [](float v) {
+        double d = v;
+        int places = std::fabs(d) < 0.095 ? 2 : 1;
+        double scale = places == 2 ? 100 : 10;
+        double r = std::round(d * scale) / scale;
+        if (r == 0) return std::string("0");
+        if (r == std::trunc(r)) places = 0;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*f", places, r);
+        return std::string(buf);
+    };
+    int checked = 0;
+    for (uint64_t b = 0; b < (1ull << 32); b += 65521) {
+        uint32_t bits = uint32_t(b);
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v) || std::fabs(v) >= 1e7f) continue;
+        ASSERT_EQ(ToText(v), printed(v)) << v;
+        ++checked;
+    }
+    for (int i = -200000; i <= 200000; i += 3) {
+        float v = float(i) / 100;
+        ASSERT_EQ(ToText(v), printed(v)) << v;
+    }
+    EXPECT_GT(checked, 30000);
 }
 
 TEST(EngineText, IntText) {

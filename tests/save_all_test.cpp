@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sys/wait.h>
@@ -361,6 +362,34 @@ TEST_F(MapPersistence, TheFileHoldsEveryTileInOrder) {
     SettingsStore::Reload();
     EXPECT_EQ(SettingsStore::GetInt("map_layers"), map->map_layers);
     EXPECT_EQ(SettingsStore::GetInt("魔王ID"), map->魔王ID);
+}
+
+// Between fights the text of the last save is written again: only while every
+// tile is as it was, bit for bit.
+TEST_F(MapPersistence, TheFileIsTheTextOfTheTilesAsTheyAreAfterEveryChange) {
+    Random::Seed(7);
+    Game g("开始游戏");
+    auto* map = MapManager::instance;
+    auto tile = [map](size_t i) { return map->tile_List.at(i)->GetComponent<Tile>(); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"mined", [&] { ++tile(3)->mineTimes; }},
+        {"another kind", [&] { tile(5)->tileID = 12; }},
+        {"moved", [&] { map->tile_List.at(7)->SetPosition({2, 3, 0}); }},
+        {"-0 for 0", [&] { map->tile_List.at(7)->SetPosition({2, 3, -0.0f}); }},
+        {"one less", [&] { map->tile_List.pop_back(); }},
+        {"nothing again", [] {}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        map->SaveMapTile();
+        TileList fresh = map->SaveTileDate();
+        EXPECT_EQ(PersistentFiles::ReadAllText(MapManager::MAP_TILE_DATE).value_or(""), RecordToText(fresh)) << c.what;
+    }
 }
 
 // What a file may hold, and what the floor takes from it.

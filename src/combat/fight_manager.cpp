@@ -130,20 +130,24 @@ const bool lifeFillInstalled = (GameManager::fillPlayerLife = [] {
 void setText(Text* t, const std::string& s) {
     if (t) t->text = s;
 }
+// "{0}/{1}" and ":{0}", put together without parsing a pattern: a new
+// opponent writes all of them at once.
+std::string ofMax(float v, float max) { return ToText(v) + "/" + ToText(max); }
+std::string stat(float v) { return ":" + ToText(v); }
 template <class Shown>
 void statTexts(FightUnit* f, Text* hp, Text* mp, Text* patk, Text* pdef, Text* matk, Text* mdef, Text* shield,
                Shown& shown) {
-    if (hp && shown.hp.Changed(hp, f->ShownHp(), f->MaxHp)) setText(hp, Format("{0}/{1}", f->ShownHp(), f->MaxHp));
-    if (mp && shown.mp.Changed(mp, f->Mp, f->MaxMp)) setText(mp, Format("{0}/{1}", f->Mp, f->MaxMp));
+    if (hp && shown.hp.Changed(hp, f->ShownHp(), f->MaxHp)) setText(hp, ofMax(f->ShownHp(), f->MaxHp));
+    if (mp && shown.mp.Changed(mp, f->Mp, f->MaxMp)) setText(mp, ofMax(f->Mp, f->MaxMp));
     float v = f->PhysicalAtk + f->ExtraPhysicalAtk;
-    if (patk && shown.patk.Changed(patk, v)) setText(patk, Format(":{0}", v));
+    if (patk && shown.patk.Changed(patk, v)) setText(patk, stat(v));
     v = f->PhysicalDef + f->ExtraPhysicalDef;
-    if (pdef && shown.pdef.Changed(pdef, v)) setText(pdef, Format(":{0}", v));
+    if (pdef && shown.pdef.Changed(pdef, v)) setText(pdef, stat(v));
     v = f->MagicAtk + f->ExtraMagicAtk;
-    if (matk && shown.matk.Changed(matk, v)) setText(matk, Format(":{0}", v));
+    if (matk && shown.matk.Changed(matk, v)) setText(matk, stat(v));
     v = f->MagicDef + f->ExtraMagicDef;
-    if (mdef && shown.mdef.Changed(mdef, v)) setText(mdef, Format(":{0}", v));
-    if (shield && shown.shield.Changed(shield, f->MonShield)) setText(shield, Format("{0}", f->MonShield));
+    if (mdef && shown.mdef.Changed(mdef, v)) setText(mdef, stat(v));
+    if (shield && shown.shield.Changed(shield, f->MonShield)) setText(shield, ToText(f->MonShield));
 }
 // Losses trail off at 0.005 a frame; gains show at once.
 void bars(Image* actual, Image* trailing, float current, float maximum) {
@@ -159,7 +163,7 @@ void FightManager::playerUI() {
     auto* p = player();
     if (!p) return;
     if (player_LvName_text && playerShown_.lvName.Changed(player_LvName_text, p->LV, std::string()))
-        setText(player_LvName_text, Format("LV.{0} 史莱姆", p->LV));
+        setText(player_LvName_text, "LV." + ToText(p->LV) + " 史莱姆");
     statTexts(p, player_hp_text, player_mp_text, player_Patk_text, player_Pdef_text, player_Matk_text,
               player_Mdef_text, player_Shield_text, playerShown_);
 }
@@ -168,7 +172,7 @@ void FightManager::monsterUI() {
     auto* m = monster();
     if (!m) return;
     if (monster_LvName_text && monsterShown_.lvName.Changed(monster_LvName_text, m->LV, m->Name))
-        setText(monster_LvName_text, Format("LV.{0} {1}", m->LV, m->Name));
+        setText(monster_LvName_text, "LV." + ToText(m->LV) + " " + m->Name);
     statTexts(m, monster_hp_text, monster_mp_text, monster_Patk_text, monster_Pdef_text, monster_Matk_text,
               monster_Mdef_text, monster_Shield_text, monsterShown_);
     if (怪物头像)

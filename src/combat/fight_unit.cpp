@@ -35,8 +35,8 @@ public:
     size_t Size() const override { return list_.size(); }
     void Resize(size_t n) override { list_.resize(n); }
     void Element(size_t i, FieldVisitor& v) override {
-        std::string key = std::to_string(i);
-        v.ComponentLink(key.c_str(), list_[i] && kind_ ? kind_->AsComponent(list_[i]) : nullptr);
+        std::string spare;
+        v.ComponentLink(IndexName(i, spare), list_[i] && kind_ ? kind_->AsComponent(list_[i]) : nullptr);
     }
 
 private:

@@ -91,11 +91,12 @@ void IconRow::Update() {
         levels_[size_t(i)] = e.level;
         Entity* icon = entity->children[size_t(i)];
         icon->SetActive(true);
-        if (auto* img = icon->GetComponent<Image>()) {
+        Slot& slot = slotOf(size_t(i));
+        if (auto* img = slot.image) {
             img->sprite = Picture() + std::to_string(e.id);
             img->label = e.name->empty() ? std::string() : e.name->substr(0, 3);  // first character
         }
-        if (auto* irt = icon->GetComponent<RectTransform>()) {
+        if (auto* irt = slot.rect) {
             irt->sizeDelta = {size * 0.92f, size * 0.92f};
             if (perRow > 0)
                 // NOLINTNEXTLINE(bugprone-integer-division): whole steps, on purpose
@@ -103,13 +104,33 @@ void IconRow::Update() {
             else
                 irt->anchoredPosition = {(float(i) - float(n - 1) / 2) * size, 0};
         }
-        if (Entity* corner = icon->Find("等级")) corner->SetActive(ShowsLevel(e.id));
-        if (Text* lv = icon->GetComponentInChildren<Text>(true)) {
-            lv->text = Format("{0}", e.level);
+        if (Entity* corner = slot.corner) corner->SetActive(ShowsLevel(e.id));
+        if (Text* lv = slot.level) {
+            lv->text = ToText(e.level);
             lv->fontSize = std::max(12.0f, size * 0.36f);
         }
     }
     for (size_t k = size_t(n); k < entity->children.size(); ++k) entity->children[k]->SetActive(false);
+}
+
+IconRow::Slot& IconRow::slotOf(size_t i) {
+    Entity* icon = entity->children[i];
+    if (slots_.size() <= i) slots_.resize(i + 1);
+    Slot& s = slots_[i];
+    bool known = s.icon == icon && s.order == icon->sceneOrder && s.components == icon->components.size() &&
+                 s.children == icon->children.size() && !(s.image && s.image->removed) &&
+                 !(s.rect && s.rect->removed) && !(s.corner && s.corner->destroyed) && !(s.level && s.level->removed);
+    if (!known) {
+        s.icon = icon;
+        s.order = icon->sceneOrder;
+        s.components = icon->components.size();
+        s.children = icon->children.size();
+        s.image = icon->GetComponent<Image>();
+        s.rect = icon->GetComponent<RectTransform>();
+        s.corner = icon->Find("等级");
+        s.level = icon->GetComponentInChildren<Text>(true);
+    }
+    return s;
 }
 
 void IconRow::Show(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/component_link.h"
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,19 @@ class IconRow : public Component {
     virtual bool ShowsLevel(int /*id*/) const { return true; }  // whether an icon carries its level
 
   private:
+    // What laying out an icon touches, found once per icon: the row's icons are
+    // made once and keep their parts.
+    struct Slot {
+        Entity* icon = nullptr;
+        uint64_t order = 0;
+        size_t components = 0, children = 0;
+        Image* image = nullptr;
+        RectTransform* rect = nullptr;
+        Entity* corner = nullptr;
+        Text* level = nullptr;
+    };
+    Slot& slotOf(size_t i);
+    std::vector<Slot> slots_;
     Entity* currentFighter() const;
     // The fighter's unit, looked up again only when the fighter changes.
     ComponentLink<FightUnit> unit_;

@@ -64,13 +64,18 @@ FloorDataList SaveLoadManager::ParesFloorText(const std::string& f) { return par
 DreamDataList SaveLoadManager::ParesDreamText(const std::string& f) { return parseTable<DreamDataList>(f); }
 
 void SaveLoadManager::SaveJson(const std::string& saveFileName, Reflectable& date) {
+    if (autoSaving && damagedSaves.count(saveFileName)) return SaveText(saveFileName, std::string());
+    SaveText(saveFileName, RecordToText(date));
+}
+
+void SaveLoadManager::SaveText(const std::string& saveFileName, std::string text) {
     std::string path = PersistentFiles::PathOf(saveFileName);
     if (autoSaving && damagedSaves.count(saveFileName)) {
         Log::Error(Format("存档可能存在错误 +{0}.\n {1}", path, "存档已损坏，自动存档不覆盖它"));
         return;
     }
     std::string why = "无法写入文件";
-    if (PersistentFiles::WriteAllText(saveFileName, RecordToText(date), &why)) {
+    if (PersistentFiles::WriteAllText(saveFileName, std::move(text), &why)) {
         damagedSaves.erase(saveFileName);
         Log::Debug(path);
     } else {

@@ -36,6 +36,8 @@ public:
 
     // One record per save file, as compact JSON in the data folder.
     void SaveJson(const std::string& saveFileName, Reflectable& date);
+    // The same with a record's text already made (RecordToText).
+    void SaveText(const std::string& saveFileName, std::string text);
     template <class T>
     std::optional<T> LoadFromJson(const std::string& saveFileName) {
         T record{};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <limits>
 
@@ -116,6 +117,7 @@ public:
         len_ += n;
     }
     size_t size() const { return len_; }
+    std::string_view view() const { return {buf_.data(), len_}; }
     const char* at(size_t pos) const { return buf_.data() + pos; }
     void cut(size_t n) { len_ = n; }
     std::string take() {
@@ -136,7 +138,7 @@ private:
 // element's own key is left out, as the text leaves it out.
 class Fingerprint final : public FieldVisitor {
 public:
-    explicit Fingerprint(std::string& out) : out_(out) {}
+    explicit Fingerprint(TextOut& out) : out_(out) {}
     bool element = false;
     void Int(const char* n, int& x) override { raw(n, &x, sizeof x); }
     void Float(const char* n, float& x) override { raw(n, &x, sizeof x); }
@@ -147,13 +149,13 @@ public:
     void String(const char* n, std::string& x) override {
         size_t len = x.size();
         raw(n, &len, sizeof len);
-        out_.append(x);
+        out_.put(x.data(), x.size());
     }
     void Object(const char* n, Reflectable& r) override {
         raw(n, "{", 1);
         Fingerprint f(out_);
         r.Reflect(f);
-        out_ += '}';
+        out_.put('}');
     }
     void List(const char* n, ListRef& l) override {
         size_t count = l.Size();
@@ -166,16 +168,20 @@ public:
     }
 
 private:
+    // Values are at most 8 bytes: name and value written in one go.
     void raw(const char* n, const void* p, size_t k) {
+        char* d = out_.room(sizeof n + 8);
         if (element) {
             element = false;  // its key is its index
-            out_ += 'e';
+            *d++ = 'e';
         } else {
-            out_.append(reinterpret_cast<const char*>(&n), sizeof n);
+            std::memcpy(d, &n, sizeof n);
+            d += sizeof n;
         }
-        out_.append(static_cast<const char*>(p), k);
+        std::memcpy(d, p, k);
+        out_.done(d + k);
     }
-    std::string& out_;
+    TextOut& out_;
 };
 
 // The text of each element of a record's own lists at the last save, with its
@@ -188,7 +194,11 @@ struct ElementTexts {
         std::string text;
         uint64_t used = 0;
     };
-    std::unordered_map<std::string, Text> byPrint;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Text, Hash, std::equal_to<>> byPrint;
     // Each place's entry at the last save: most elements are where they were.
     std::vector<std::pair<const std::string, Text>*> at;
     uint64_t round = 0;
@@ -244,13 +254,16 @@ public:
             size_t mark = out_.size();
             if (any) out_.put(',');
             if (kept) {
-                print_.clear();
+                print_.cut(0);
                 Fingerprint f(print_);
                 f.element = true;
                 l.Element(i, f);
-                auto* hit = i < kept->at.size() && kept->at[i] && kept->at[i]->first == print_ ? kept->at[i] : nullptr;
+                auto* hit = i < kept->at.size() && kept->at[i] && kept->at[i]->first == print_.view() ? kept->at[i] : nullptr;
+                // One place up: the element before it is gone (a fighter that fell).
+                if (!hit && i + 1 < kept->at.size() && kept->at[i + 1] && kept->at[i + 1]->first == print_.view())
+                    hit = kept->at[i + 1];
                 if (!hit)
-                    if (auto it = kept->byPrint.find(print_); it != kept->byPrint.end()) hit = &*it;
+                    if (auto it = kept->byPrint.find(print_.view()); it != kept->byPrint.end()) hit = &*it;
                 if (hit) {
                     if (kept->at.size() <= i) kept->at.resize(i + 1);
                     kept->at[i] = hit;
@@ -272,7 +285,7 @@ public:
             if (w.wrote) any = true;
             else out_.cut(mark);
             if (!kept) continue;
-            auto& entry = *kept->byPrint.try_emplace(print_).first;
+            auto& entry = *kept->byPrint.try_emplace(std::string(print_.view())).first;
             entry.second.text.assign(w.wrote ? out_.at(start) : "", w.wrote ? out_.size() - start : 0);
             entry.second.used = kept->round;
             if (kept->at.size() <= i) kept->at.resize(i + 1);
@@ -294,7 +307,7 @@ public:
 
 private:
     int depth_ = 0;
-    std::string print_;
+    TextOut print_;
     // Starts a value: its key in an object, nothing more in a list element.
     bool key(const char* n) {
         if (single) {
@@ -461,6 +474,28 @@ private:
     std::string prefix_;
 };
 }  // namespace
+
+namespace {
+constexpr size_t kIndexNames = 1024;
+struct IndexNames {
+    char text[kIndexNames][5] = {};
+    constexpr IndexNames() {
+        for (size_t i = 0; i < kIndexNames; ++i) {
+            char digits[5] = {};
+            size_t n = 0;
+            for (size_t k = i; n == 0 || k > 0; k /= 10) digits[n++] = char('0' + k % 10);
+            for (size_t j = 0; j < n; ++j) text[i][j] = digits[n - 1 - j];
+        }
+    }
+};
+constexpr IndexNames indexNames;
+}  // namespace
+
+const char* IndexName(size_t i, std::string& spare) {
+    if (i < kIndexNames) return indexNames.text[i];
+    spare = std::to_string(i);
+    return spare.c_str();
+}
 
 void ReflectField(FieldVisitor& v, const char* n, Vec3& x) {
     Vec3Ref r(x);

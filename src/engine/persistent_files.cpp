@@ -9,11 +9,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "engine/json_record.h"
@@ -37,6 +40,9 @@ struct Held {
     int dirFd = -1;
     int lockFd = -1;
     bool pending = false;  // a landed batch record whose renames are not all done
+    // A folder in memory (tmpfs) goes with the machine whatever is flushed; the
+    // renames alone keep a save all or nothing for the process.
+    bool flushes = true;
     bool busyLogged = false;
 };
 Held held;
@@ -48,6 +54,7 @@ struct Step {
     std::string name;
     std::optional<std::string> text;
     std::string temp;
+    bool regular = false;  // seen as a regular file just before landing: no folder in the way
 };
 struct Batch {
     int depth = 0;
@@ -109,7 +116,7 @@ std::string randomSuffix() {
 }
 
 bool syncFolder(std::string& why) {
-    if (::fsync(held.dirFd) == 0) return true;
+    if (!held.flushes || ::fsync(held.dirFd) == 0) return true;
     why = "无法同步文件夹: " + errnoText(errno);
     return false;
 }
@@ -143,7 +150,7 @@ bool writeTemp(const std::string& name, const std::string& text, std::string& te
         return false;
     }
     bool ok = writeAll(fd, text, why);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && held.flushes && ::fsync(fd) != 0) {
         ok = false;
         why = errnoText(errno);
     }
@@ -378,6 +385,8 @@ bool ensureOpen(bool forWrite, std::string* why = nullptr) {
     held.state = Held::open;
     held.dirFd = dirFd;
     held.lockFd = lockFd;
+    struct statfs fsInfo {};
+    held.flushes = !(::fstatfs(dirFd, &fsInfo) == 0 && (fsInfo.f_type == TMPFS_MAGIC || fsInfo.f_type == RAMFS_MAGIC));
     recover();
     return true;
 }
@@ -429,13 +438,61 @@ void unlinkTemps(const std::vector<Step>& steps) {
         if (!s.temp.empty()) ::unlinkat(held.dirFd, s.temp.c_str(), 0);
 }
 
+// What this process last found or left under a name, with the file's identity
+// then: while the file keeps it, it holds those bytes, so a save-all need not
+// read back the files it did not change. A file changed again within the clock
+// tick in which it was seen keeps its times, so an entry that young is trusted
+// only to say that the bytes differ (writing them again ends the same).
+struct Seen {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    timespec at{};
+    std::string bytes;
+};
+std::unordered_map<std::string, Seen> seen;
+
+bool sameFile(const struct stat& st, const Seen& s) {
+    return S_ISREG(st.st_mode) && st.st_dev == s.dev && st.st_ino == s.ino && st.st_size == s.size &&
+           st.st_mtim.tv_sec == s.mtime.tv_sec && st.st_mtim.tv_nsec == s.mtime.tv_nsec &&
+           st.st_ctim.tv_sec == s.ctime.tv_sec && st.st_ctim.tv_nsec == s.ctime.tv_nsec;
+}
+// Seen well after its last change: later changes would have moved its times.
+// Whole-second times may stand for a coarser clock than that.
+bool settled(const Seen& s) {
+    long long ns = (long long)(s.at.tv_sec - s.ctime.tv_sec) * 1000000000ll + (s.at.tv_nsec - s.ctime.tv_nsec);
+    return ns >= (s.ctime.tv_nsec != 0 ? 20000000ll : 3000000000ll);
+}
+void remember(const std::string& name, const struct stat& st, std::string bytes) {
+    Seen& s = seen[name];
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &s.at);
+    s.bytes = std::move(bytes);
+}
+
 // Whether the folder already holds exactly these bytes under that name, as a
 // regular file (a link or anything else is replaced, as a write would).
-bool holds(const std::string& name, const std::string& text) {
+// `regular`: a regular file was found there.
+bool holds(const std::string& name, const std::string& text, bool& regular) {
+    if (auto it = seen.find(name); it != seen.end()) {
+        struct stat st {};
+        if (::fstatat(held.dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, it->second)) {
+            regular = true;
+            if (it->second.bytes != text) return false;
+            if (settled(it->second)) return true;
+        }
+    }
     int fd = ::openat(held.dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) == text.size();
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    regular = same;
+    same = same && size_t(st.st_size) == text.size();
     char buf[16384];
     for (size_t done = 0; same && done < text.size();) {
         ssize_t n = ::read(fd, buf, std::min(sizeof buf, text.size() - done));
@@ -444,7 +501,47 @@ bool holds(const std::string& name, const std::string& text) {
         done += n > 0 ? size_t(n) : 0;
     }
     ::close(fd);
+    if (same) remember(name, st, text);
     return same;
+}
+
+// What a landed batch left: the written files as they now stand, the deleted ones gone.
+void rememberLanded(std::vector<Step>& steps) {
+    for (Step& s : steps) {
+        struct stat st {};
+        if (s.text && ::fstatat(held.dirFd, s.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            remember(s.name, st, std::move(*s.text));
+        else
+            seen.erase(s.name);
+    }
+}
+
+// The record, written where recovery reads it: one cut short is no record
+// (no part of its text short of the end parses), so the batch rolls back, as
+// when none was written. The files it names were flushed before it.
+bool writeRecord(const std::string& text, std::string& why) {
+    int fd = ::openat(held.dirFd, PersistentFiles::kBatchRecordName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0644);
+    if (fd < 0) {
+        // Something already there (a record another start could not remove): replaced whole.
+        std::string temp;
+        if (!writeTemp(PersistentFiles::kBatchRecordName, text, temp, why)) return false;
+        if (::renameat(held.dirFd, temp.c_str(), held.dirFd, PersistentFiles::kBatchRecordName) == 0) return true;
+        why = errnoText(errno);
+        ::unlinkat(held.dirFd, temp.c_str(), 0);
+        return false;
+    }
+    bool ok = writeAll(fd, text, why);
+    if (ok && held.flushes && ::fsync(fd) != 0) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (!ok) ::unlinkat(held.dirFd, PersistentFiles::kBatchRecordName, 0);
+    return ok;
 }
 
 // Lands a set of changes: temporary files, the record, the renames. A file
@@ -452,12 +549,12 @@ bool holds(const std::string& name, const std::string& text) {
 // and the files that do change still land all or none.
 bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoint crashAt) {
     if (!readyToWrite(why)) return false;
-    std::erase_if(steps, [](const Step& s) { return s.text && holds(s.name, *s.text); });
+    std::erase_if(steps, [](Step& s) { return s.text && holds(s.name, *s.text, s.regular); });
     if (steps.empty()) return true;
     for (Step& s : steps) {
         if (!s.text) continue;
         std::string reason;
-        if (!targetWritable(s.name, reason) || !writeTemp(s.name, *s.text, s.temp, reason)) {
+        if ((!s.regular && !targetWritable(s.name, reason)) || !writeTemp(s.name, *s.text, s.temp, reason)) {
             unlinkTemps(steps);
             why = s.name + ": " + reason;
             return false;
@@ -467,11 +564,7 @@ bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoin
         why = "模拟崩溃";
         return false;
     }
-    std::string recordTemp;
-    if (!writeTemp(PersistentFiles::kBatchRecordName, recordText(steps), recordTemp, why) ||
-        ::renameat(held.dirFd, recordTemp.c_str(), held.dirFd, PersistentFiles::kBatchRecordName) != 0) {
-        if (why.empty()) why = errnoText(errno);
-        if (!recordTemp.empty()) ::unlinkat(held.dirFd, recordTemp.c_str(), 0);
+    if (!writeRecord(recordText(steps), why)) {
         unlinkTemps(steps);
         why = "无法写入保存记录: " + why;
         return false;
@@ -486,6 +579,7 @@ bool land(std::vector<Step>& steps, std::string& why, PersistentFiles::CrashPoin
     if (!applySteps(steps, why, crashAt == PersistentFiles::CrashPoint::afterFirstRename)) return false;
     if (!removeRecord(why)) return false;
     held.pending = false;
+    rememberLanded(steps);
     return true;
 }
 }  // namespace
@@ -519,6 +613,7 @@ void PersistentFiles::ReleaseFolder() {
     if (held.lockFd >= 0) ::close(held.lockFd);
     if (held.dirFd >= 0) ::close(held.dirFd);
     held = Held{};
+    seen.clear();
     folderProblem.clear();
 }
 
@@ -556,7 +651,15 @@ void PersistentFiles::SimulateCrashBeforeRename(bool on) { crashBeforeRename = o
 void PersistentFiles::SimulateCrash(CrashPoint point) { crashPoint = point; }
 
 std::string PersistentFiles::PathOf(const std::string& name) {
-    return (fs::path(folder()) / name).string();
+    // What fs::path's operator/ gives, without building paths: every save asks.
+    const std::string& f = folder();
+    if (f.empty() || (!name.empty() && name[0] == '/')) return name;
+    std::string path;
+    path.reserve(f.size() + 1 + name.size());
+    path += f;
+    if (f.back() != '/') path += '/';
+    path += name;
+    return path;
 }
 
 bool PersistentFiles::Present(const std::string& name) {
@@ -650,7 +753,6 @@ std::optional<std::string> PersistentFiles::ReadIfPresent(const std::string& nam
     return readText(name, why, &missing);
 }
 
-
 bool PersistentFiles::WriteAllText(const std::string& name, const std::string& text, std::string* why) {
     if (!validName(name)) {
         Log::Error("拒绝写入非法文件名: " + name);
@@ -661,6 +763,7 @@ bool PersistentFiles::WriteAllText(const std::string& name, const std::string& t
         return true;
     }
     landKept();
+    seen.erase(name);
     std::string target = PathOf(name);
     std::string reason;
     if (!readyToWrite(reason)) {
@@ -705,6 +808,7 @@ bool PersistentFiles::Delete(const std::string& name, std::string* why) {
         return there;
     }
     landKept();
+    seen.erase(name);
     std::error_code ec;
     if (held.state != Held::open && !fs::is_directory(folder(), ec)) return false;  // nothing there to delete
     if (!ensureOpen(true, why)) return false;
@@ -728,6 +832,8 @@ bool PersistentFiles::Rename(const std::string& from, const std::string& to) {
     landKept();
     if (!validName(from) || !validName(to) || staged(from) || staged(to)) return false;
     if (!ensureOpen(true)) return false;
+    seen.erase(from);
+    seen.erase(to);
     std::error_code ec;
     fs::remove_all(PathOf(to), ec);
     if (::renameat(held.dirFd, from.c_str(), held.dirFd, to.c_str()) != 0) return false;

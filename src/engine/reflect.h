@@ -1,5 +1,4 @@
 #pragma once
-#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -76,6 +75,10 @@ void ReflectField(FieldVisitor& v, const char* n, T& x) {
     x = static_cast<T>(i);
 }
 
+// A list element's name, its index: from a table for the first ones (saves
+// write thousands of elements), else made in `spare`.
+const char* IndexName(size_t i, std::string& spare);
+
 template <class T>
 class VectorRef final : public ListRef {
 public:
@@ -83,10 +86,8 @@ public:
     size_t Size() const override { return vec_.size(); }
     void Resize(size_t n) override { vec_.resize(n); }
     void Element(size_t i, FieldVisitor& v) override {
-        // The index as its digits, without a string: every element of every list read.
-        char key[24];
-        *std::to_chars(key, key + sizeof key - 1, i).ptr = '\0';
-        ReflectField(v, key, vec_[i]);
+        std::string spare;
+        ReflectField(v, IndexName(i, spare), vec_[i]);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/log.h"
@@ -14,12 +15,17 @@ struct Store {
     bool damaged = false;  // the file on disk could not be read: keep it aside before replacing it
     std::string damage;    // why
     OrderedJson values = OrderedJson::object();
+    // The file's text while the values stay as they were when it was made:
+    // save-all sets the same values again before every fight.
+    std::string text;
+    bool textCurrent = false;
 };
 Store& store() {
     static Store s;
     if (!s.loaded) {
         s.loaded = true;
         s.damaged = false;
+        s.textCurrent = false;
         s.values = OrderedJson::object();
         if (PersistentFiles::Present(SettingsStore::kFileName)) {
             std::string why = "JSON 顶层不是对象";
@@ -45,13 +51,34 @@ const OrderedJson* entry(const std::string& key, const char* kind) {
     auto val = it->find("value");
     return val == it->end() ? nullptr : &*val;
 }
+// Whether an entry already is what put would make of it, to the byte it is
+// written as: same keys in the same order, same kind of number, same bits.
+bool sameEntry(const OrderedJson& old, const char* kind, const OrderedJson& value) {
+    if (!old.is_object() || old.size() != 2) return false;
+    auto it = old.begin();
+    if (it.key() != "type" || !it->is_string() || it->get_ref<const std::string&>() != kind) return false;
+    ++it;
+    if (it.key() != "value" || it->type() != value.type()) return false;
+    if (value.is_number_float()) {
+        double a = it->get<double>(), b = value.get<double>();
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    return *it == value;
+}
 void put(const std::string& key, const char* kind, OrderedJson value) {
-    store().values[key] = OrderedJson{{"type", kind}, {"value", std::move(value)}};
+    Store& s = store();
+    if (auto it = s.values.find(key); it != s.values.end() && sameEntry(*it, kind, value)) return;
+    s.values[key] = OrderedJson{{"type", kind}, {"value", std::move(value)}};
+    s.textCurrent = false;
 }
 void writeStore() {
-    // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
-    PersistentFiles::WriteAllText(SettingsStore::kFileName,
-                                  store().values.dump(2, ' ', false, OrderedJson::error_handler_t::replace));
+    Store& s = store();
+    if (!s.textCurrent) {
+        // Broken UTF-8 in a string would make dump throw; write U+FFFD instead.
+        s.text = s.values.dump(2, ' ', false, OrderedJson::error_handler_t::replace);
+        s.textCurrent = true;
+    }
+    PersistentFiles::WriteAllText(SettingsStore::kFileName, s.text);
 }
 }  // namespace
 
@@ -84,8 +111,14 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 void SettingsStore::SetInt(const std::string& key, int v) { put(key, "int", v); }
 void SettingsStore::SetFloat(const std::string& key, float v) { put(key, "float", v); }
 void SettingsStore::SetString(const std::string& key, const std::string& v) { put(key, "string", v); }
-void SettingsStore::DeleteKey(const std::string& key) { store().values.erase(key); }
-void SettingsStore::DeleteAll() { store().values = OrderedJson::object(); }
+void SettingsStore::DeleteKey(const std::string& key) {
+    store().values.erase(key);
+    store().textCurrent = false;
+}
+void SettingsStore::DeleteAll() {
+    store().values = OrderedJson::object();
+    store().textCurrent = false;
+}
 
 void SettingsStore::Save() {
     if (store().damaged) {

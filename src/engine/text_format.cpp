@@ -1,6 +1,7 @@
 #include "engine/text_format.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -22,11 +23,33 @@ std::string ToText(float v) {
     double d = static_cast<double>(v);
     int places = std::fabs(d) < 0.095 ? 2 : 1;
     double scale = places == 2 ? 100 : 10;
-    double r = std::round(d * scale) / scale;
+    double q = std::round(d * scale);
+    double r = q / scale;
     if (r == 0) return "0";  // no "-0"
     if (r == std::trunc(r)) places = 0;
-    std::snprintf(buf, sizeof buf, "%.*f", places, r);
-    return buf;
+    // What "%.*f" prints of r, without printf: r is the double nearest q / scale,
+    // far closer than the half unit printf rounds by, so its digits are q's with
+    // the point put in.
+    long long k = static_cast<long long>(q);
+    if (places == 0) k = static_cast<long long>(r);
+    bool minus = k < 0;
+    unsigned long long u = minus ? 0ull - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, u).ptr;
+    int n = int(end - digits);
+    char* out = buf;
+    if (minus) *out++ = '-';
+    if (n <= places) {  // 0.5, 0.05
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = n; i < places; ++i) *out++ = '0';
+        for (int i = 0; i < n; ++i) *out++ = digits[i];
+    } else {
+        for (int i = 0; i < n - places; ++i) *out++ = digits[i];
+        if (places > 0) *out++ = '.';
+        for (int i = n - places; i < n; ++i) *out++ = digits[i];
+    }
+    return std::string(buf, out);
 }
 
 float RoundHalfEven(float x) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,8 +8,11 @@
 #include "combat/idle_map.h"
 #include "core/run_place.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
 #include "engine/nearby_boxes.h"
 #include "engine/vec.h"
+
+class Tile;
 
 struct lock_X_Y {
     int x = 0;
@@ -27,6 +32,13 @@ struct TileDate : Reflectable {
         FIELD(mineTimes);
         FIELD(tilePostion);
     }
+    // Every field above, bit for bit: tiles the same this way save the same text.
+    bool SameAs(const TileDate& o) const {
+        return tileID == o.tileID && mineTimes == o.mineTimes && std::bit_cast<uint32_t>(tilePostion.x) ==
+                   std::bit_cast<uint32_t>(o.tilePostion.x) &&
+               std::bit_cast<uint32_t>(tilePostion.y) == std::bit_cast<uint32_t>(o.tilePostion.y) &&
+               std::bit_cast<uint32_t>(tilePostion.z) == std::bit_cast<uint32_t>(o.tilePostion.z);
+    }
 };
 
 // The saved floor: the tiles in the order of MapManager::tile_List.
@@ -45,6 +57,11 @@ public:
     std::vector<Entity*> tile_Prefab;
     std::vector<Entity*> mine_Prefab;
     std::vector<Entity*> tile_List;
+    // Each listed tile's component, found once per floor: save-all lists them before every fight.
+    std::vector<ComponentLink<Tile>> tileLinks;
+    // The tiles at the last save and their text: between fights a floor's tiles stay as they were.
+    TileList savedTiles;
+    std::optional<std::string> savedTilesText;
     std::vector<Entity*> 迷雾列表;
     static constexpr const char* MAP_TILE_DATE = "map_Tile.dat";
     static constexpr const char* MAP_DATA = "map_data.dat";

@@ -31,8 +31,10 @@ int savedMines(int id, int mines) {
 TileList MapManager::SaveTileDate() {
     TileList list;
     list.tile_list.reserve(tile_List.size());
-    for (Entity* e : tile_List) {
-        auto* tile = e ? e->GetComponent<Tile>() : nullptr;
+    tileLinks.resize(tile_List.size());
+    for (size_t i = 0; i < tile_List.size(); ++i) {
+        Entity* e = tile_List[i];
+        auto* tile = !e ? nullptr : e->destroyed ? e->GetComponent<Tile>() : tileLinks[i].get(e);
         if (!tile) continue;
         TileDate d;
         d.tileID = tile->tileID;
@@ -57,7 +59,18 @@ void MapManager::SaveMapTile() {
     SettingsStore::SetInt("当前难度", 当前难度);
     SettingsStore::Save();
     TileList list = SaveTileDate();
-    if (SaveLoadManager::instance) SaveLoadManager::instance->SaveJson(MAP_TILE_DATE, list);
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return;
+    auto same = [](const TileList& a, const TileList& b) {
+        return a.tile_list.size() == b.tile_list.size() &&
+               std::equal(a.tile_list.begin(), a.tile_list.end(), b.tile_list.begin(),
+                          [](const TileDate& x, const TileDate& y) { return x.SameAs(y); });
+    };
+    if (!savedTilesText || !same(list, savedTiles)) {
+        savedTilesText = RecordToText(list);
+        savedTiles = std::move(list);
+    }
+    slm->SaveText(MAP_TILE_DATE, *savedTilesText);
 }
 
 void MapManager::LoadMapTile() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/messages.h"
 #include "engine/entity.h"
@@ -90,17 +91,45 @@ namespace {
 bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
+// What decides whether an entity hides the log, in one walk over its
+// components: the first of each type, as GetComponent finds it.
+struct Parts {
+    const CanvasGroup* group = nullptr;
+    const Image* image = nullptr;
+    const RectTransform* rt = nullptr;
+    const FitInParent* fit = nullptr;
+    bool canvas = false;
+};
+Parts partsOf(const Entity* e) {
+    Parts p;
+    for (const auto& c : e->components) {
+        if (c->removed) continue;
+        const char* t = c->TypeName();
+        if (!p.group && std::strcmp(t, CanvasGroup::kTypeName) == 0) p.group = static_cast<const CanvasGroup*>(c.get());
+        else if (!p.image && std::strcmp(t, Image::kTypeName) == 0) p.image = static_cast<const Image*>(c.get());
+        else if (!p.rt && std::strcmp(t, RectTransform::kTypeName) == 0) p.rt = static_cast<const RectTransform*>(c.get());
+        else if (!p.fit && std::strcmp(t, FitInParent::kTypeName) == 0) p.fit = static_cast<const FitInParent*>(c.get());
+        else if (std::strcmp(t, Canvas::kTypeName) == 0) p.canvas = true;
+    }
+    return p;
+}
+
 // A surface that takes clicks and is mostly opaque is a panel (or part of
-// one); the log's own backings and the banners take none.
-bool hides(const Entity* e, float alpha, const Rect& area, float canvasW) {
+// one); the log's own backings and the banners take none. Each entity is
+// placed from its parent's placement, as ui::PlacementOf does up the tree.
+bool hides(const Entity* e, float alpha, const Placement& parentPlace, const Rect& area, float canvasW) {
     if (!e->activeSelf || e->destroyed) return false;
-    if (auto* g = e->GetComponent<CanvasGroup>()) alpha *= g->alpha;
+    Parts p = partsOf(e);
+    if (p.group) alpha *= p.group->alpha;
     if (alpha < 0.5f) return false;
-    if (auto* img = e->GetComponent<Image>();
-        img && img->enabled && img->raycastTarget && img->color.a * alpha >= 0.5f && overlap(ui::RectOf(e, canvasW), area))
-        return true;
+    bool opaque = p.image && p.image->enabled && p.image->raycastTarget && p.image->color.a * alpha >= 0.5f;
+    if (!opaque && e->children.empty()) return false;
+    Placement place = !e->parent ? ui::PlacementOf(e, canvasW)
+                      : p.canvas ? ui::WorldCanvasPlacement(p.rt)
+                                 : ui::PlacementIn(parentPlace, p.rt, p.fit);
+    if (opaque && overlap(place.rect, area)) return true;
     for (const Entity* c : e->children)
-        if (hides(c, alpha, area, canvasW)) return true;
+        if (hides(c, alpha, place, area, canvasW)) return true;
     return false;
 }
 }  // namespace
@@ -114,7 +143,9 @@ bool MesManager::lineCovered(const Entity* line) {
     // the strip's edge hides none of them.
     Rect middle{r.x + r.w / 4, r.y + r.h / 4, r.w / 2, r.h / 2};
     for (const Entity* canvas : panelCanvases)
-        if (canvas && hides(canvas, 1, middle, canvasW)) return true;
+        if (canvas && hides(canvas, 1, canvas->parent ? ui::PlacementOf(canvas->parent, canvasW) : Placement{}, middle,
+                            canvasW))
+            return true;
     return false;
 }
 
