@@ -345,7 +345,9 @@ TEST(DrawListCells, AFrameTellsOnlyAFullyOpaqueMiddle) {
         EXPECT_EQ(solid.w > 0 && solid.h > 0, c.solid) << c.what;
         EXPECT_EQ(inside, 0) << c.what << ": the box hides what is under it";
         EXPECT_GT(outside, 0) << c.what << ": the corners let it show";
-        if (c.solid) EXPECT_GE(solid.w * solid.h, (W - 80) * (H - 80)) << c.what << ": the whole middle";
+        if (c.solid) {
+            EXPECT_GE(solid.w * solid.h, (W - 80) * (H - 80)) << c.what << ": the whole middle";
+        }
     }
     Resources::SetRoot(SLIME_SOURCE_DATA);
 }

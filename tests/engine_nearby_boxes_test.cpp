@@ -40,7 +40,8 @@ TEST(NearbyBoxes, SwitchesByDistanceAndFollowsWhatMoves) {
         float player, b;
         bool aOn, bOn;
     };
-    for (Move m : {Move{2, 3, true, true}, Move{5, 3, false, true}, Move{5, 9, false, false}}) {
+    // The player alone moving (the second and last rows) switches from the kept places.
+    for (Move m : {Move{2, 3, true, true}, Move{5, 3, false, true}, Move{5, 9, false, false}, Move{1, 9, true, false}}) {
         f.player->localPosition.x = m.player;
         f.list[1]->localPosition.x = m.b;
         f.refresh();

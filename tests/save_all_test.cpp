@@ -13,7 +13,9 @@
 
 #include "app/desktop/input.h"
 #include "combat/fight_manager.h"
+#include "combat/info_panels.h"
 #include "combat/monster_manager.h"
+#include "combat/monster_pools.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
 #include "core/game_manager.h"
@@ -30,11 +32,13 @@
 #include "map/object_pool.h"
 #include "map/tile.h"
 #include "map/tiles.h"
+#include "relics/relics_catalogue.h"
 #include "relics/relics_manager.h"
 #include "scenes/scenes.h"
 #include "skills/skill_base.h"
 #include "skills/skill_manager.h"
 #include "talents/talent_base.h"
+#include "talents/talent_catalogue.h"
 #include "talents/talent_manager.h"
 #include "test_support.h"
 #include "ui/cheat_manager.h"
@@ -125,6 +129,38 @@ std::vector<std::string> filesIn(const std::string& dir) {
     return names;
 }
 
+// What a monster's info panel shows once open for a second: every text and bar in it.
+std::vector<std::string> panelShown(Game& g, Entity* m) {
+    std::vector<std::string> out;
+    auto* info = m->GetComponent<ShowMonsterUI>();
+    if (!info || !info->怪物信息面板) return out;
+    info->怪物信息面板->SetActive(true);
+    g.Run(1);
+    std::function<void(const Entity*)> walk = [&](const Entity* e) {
+        std::string at = e->name + (e->activeSelf ? ": " : " (hidden): ");
+        if (auto* t = e->GetComponent<Text>()) out.push_back(at + t->text);
+        if (auto* i = e->GetComponent<Image>()) out.push_back(at + std::to_string(i->fillAmount) + " " + i->sprite);
+        for (const Entity* c : e->children)
+            if (!c->destroyed) walk(c);
+    };
+    walk(info->怪物信息面板);
+    info->close_panel();
+    g.Run(0.1f);
+    return out;
+}
+
+// The player's relics as the row at the top of the screen shows them.
+std::vector<std::string> topRow() {
+    std::vector<std::string> out;
+    for (const Entity* c : RelicsManager::instance->屏幕上方遗物显示网格->children)
+        if (auto* r = c->destroyed ? nullptr : c->GetComponent<RelicsBase>()) {
+            Vec3 at = c->position();
+            out.push_back(r->relicsName + " LV" + std::to_string(r->relicsLv) + " " + r->relicsInfo + " at " +
+                          std::to_string(at.x) + "," + std::to_string(at.y) + (c->activeSelf ? "" : " hidden"));
+        }
+    return out;
+}
+
 class SaveAll : public ::testing::Test {
 protected:
     GameFolders folders;
@@ -208,6 +244,119 @@ TEST_F(SaveAll, AQuitGameComesBackWholeAfterLoading) {
     EXPECT_EQ(p->mon_relics_list.size(), 2u);
     EXPECT_EQ(GameManager::instance->gemstone, 77);
     EXPECT_FALSE(UIManager::instance->难度选择界面->activeSelf);  // a loaded game opens no start panel
+}
+
+// Loading into a game that played on gives what loading the same files into a
+// new game gives, whatever the lists held before: the same monsters, skills,
+// talents and relics with the same values, labels and table numbers.
+TEST_F(SaveAll, LoadingIntoAPlayedGameGivesWhatANewGameLoads) {
+    // Twice in one frame as well: the second load keeps what the first made before it ever ran.
+    for (int loads : {1, 2}) {
+        SCOPED_TRACE(loads);
+        OrderedJson intoPlayed;
+        std::vector<std::vector<std::string>> panels;
+        std::vector<std::string> shownRelics;
+        {
+            auto g = played();
+            PlayerUnit* p = g->player();
+            auto* skills = SkillManager::instance;
+            auto* relics = RelicsManager::instance;
+            auto& live = MonsterManager::instance->live_mon_List;
+            ASSERT_GE(live.size(), 4u);
+            skills->AddSkill(p->entity, 3, 2, p->skillGird);
+            g->Run(0.1f);
+            p->mon_skill_list.back()->baseDamage = 55;  // saved, and still not what a loaded one has
+            skills->AddSkill(live[0], 5, 4, live[0]->GetComponent<FightUnit>()->skillGird);
+            relics->AddRelicsAndLv(12, live[0], 3);
+            g->Run(0.1f);
+            ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+            // Play on: every list changes, in its values, its length and its order.
+            SkillBase* devourer = p->mon_skill_list.at(p->mon_skill_list.size() - 2);
+            SkillBase* kept = p->mon_skill_list.back();
+            devourer->baseDamage = 7;
+            kept->baseDamage = 999;  // not the devourer's: the table's number comes back
+            kept->skillLV = 8;
+            kept->ShowLevel();
+            skills->AddSkill(p->entity, 6, 1, p->skillGird);
+            p->mon_talent_list.back()->talentLV = 2;
+            // A talent's own count goes back to what a new one holds.
+            auto* acid = dynamic_cast<蓝沼蛙_酸液*>(p->mon_talent_list.front());
+            ASSERT_NE(acid, nullptr);
+            acid->酸液层数 = 5;
+            TalentManager::instance->AddTalent(p->entity, 9, 2, p->talentGird);
+            relics->RaiseLevel(p, p->mon_relics_list.front()->GetComponent<RelicsBase>(), 2);
+            relics->AddRelics(3, p->entity);
+            auto* first = live[0]->GetComponent<FightUnit>();
+            first->Hp -= 10;
+            first->LV += 2;
+            first->mon_skill_list.back()->skillLV = 1;
+            first->mon_skill_list.back()->baseDamage = 1;
+            first->mon_relics_list.back()->GetComponent<RelicsBase>()->relicsLv = 9;
+            skills->AddSkill(live[1], 7, 2, live[1]->GetComponent<FightUnit>()->skillGird);
+            // One monster leaves the floor and another kind comes: the later ones no longer match.
+            Entity* gone = live[1];
+            MonsterPools::Live()->KillMonster(gone->GetComponent<FightUnit>()->ID, gone);
+            live.erase(live.begin() + 1);
+            g->Run(0.5f);
+            for (int k = 0; k < loads; ++k) ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
+            g->Run(1);
+            intoPlayed = g->Dump();
+            shownRelics = topRow();
+            for (size_t i : {size_t(0), size_t(2), live.size() - 1}) panels.push_back(panelShown(*g, live.at(i)));
+        }
+        Game fresh("读取游戏");
+        EXPECT_EQ(fresh.Count(SaveLoadManager::kLoadDone), 1);
+        fresh.Run(1);
+        std::vector<std::string> out;
+        diff(intoPlayed, fresh.Dump(), "", out);
+        auto& live = MonsterManager::instance->live_mon_List;
+        size_t k = 0;
+        for (size_t i : {size_t(0), size_t(2), live.size() - 1})
+            EXPECT_EQ(panels.at(k++), panelShown(fresh, live.at(i))) << i;
+        EXPECT_GT(panels[0].size(), 8u);
+        EXPECT_EQ(shownRelics, topRow());
+        EXPECT_EQ(shownRelics.size(), 2u);
+       
+        // How many of a kind wait in its pool depends on what was out before, not on the save.
+        std::erase_if(out, [](const std::string& d) {
+            return d.find("PoolItem/dead:") != std::string::npos || d.find("PoolItem/live:") != std::string::npos;
+        });
+        for (size_t i = 0; i < std::min<size_t>(out.size(), 40); ++i) ADD_FAILURE() << out[i];
+        EXPECT_TRUE(out.empty()) << out.size() << " differences";
+    }
+}
+
+// A relic's restore pending from before a load never acts on the loaded game:
+// the loaded relic is as a new one, with no snapshot and only its own restores.
+TEST_F(SaveAll, ARestorePendingBeforeALoadNeverActs) {
+    auto g = played();
+    PlayerUnit* p = g->player();
+    RelicsManager::instance->AddRelics(1, p->entity);
+    g->Run(0.1f);
+    ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+    float maxHp = p->MaxHp;
+    Entity* foe = MonsterManager::instance->live_mon_List.front();
+    auto crimson = [p] {
+        return dynamic_cast<R1_绯红之王*>(p->mon_relics_list.back()->GetComponent<RelicsBase>());
+    };
+    ASSERT_NE(crimson(), nullptr);
+    p->Hp = p->MaxHp = maxHp * 10;
+    crimson()->释放遗物_绯红之王(p->entity, foe);  // its restore comes in 8 s
+    ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
+    g->Run(0.5f);
+    ASSERT_NE(crimson(), nullptr);
+    EXPECT_EQ(crimson()->startMaxHp, 0);
+    EXPECT_EQ(crimson()->A_haveRelicsMonster, nullptr);
+    g->Run(1.5f);
+    // Released again 2 s after the load: its restore comes 8 s later, not before.
+    p->Hp = p->MaxHp;
+    crimson()->释放遗物_绯红之王(p->entity, foe);
+    p->Hp = maxHp / 2;
+    g->Run(6.5f);
+    EXPECT_EQ(p->MaxHp, maxHp);
+    EXPECT_LT(p->Hp, maxHp * 0.9f);
+    g->Run(2);
+    EXPECT_EQ(p->Hp, maxHp);
 }
 
 TEST_F(SaveAll, IsRefusedWhileAFloorIsBuilt) {

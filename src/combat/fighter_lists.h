@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "core/data_records.h"
 
 class Component;
@@ -24,8 +26,12 @@ public:
     virtual Component* AsComponent(Entry* e) const = 0;
     virtual int IdOf(const Entry& e) const = 0;
     virtual Record Save(const FightUnit& f) const = 0;
-    // Into the fighter's emptied list and grid.
-    virtual void Restore(Entity* mon, const Record& list) const = 0;
+    // Brings a held entry to exactly what Restore would make of the record's
+    // `i`-th element, or says it cannot (it holds state a new one would not).
+    // False changes nothing.
+    virtual bool Refit(FightUnit& f, Entry& e, const Record& list, size_t i) const = 0;
+    // The record's elements from `from` on, at the end of the fighter's list and grid.
+    virtual void Restore(Entity* mon, const Record& list, size_t from = 0) const = 0;
     // One more at a level, into `grid`; nothing without the manager.
     virtual void Give(Entity* mon, int id, int lv, Entity* grid) const = 0;
     // How many templates there are to give.
@@ -41,8 +47,12 @@ using SkillKind = EntryKind<SkillBase, SkillIdLvList>;
 class RelicKind {
 public:
     virtual RelicsDataList Save(const FightUnit& f) const = 0;
-    // The player's relics also show in the display grid at the top of the screen.
-    virtual void Restore(Entity* mon, const RelicsDataList& list, bool topGrid) const = 0;
+    // As for the talents and skills; `e` is the relic's entity. The player's
+    // relics also show in the display grid at the top of the screen (`topGrid`):
+    // the copy at the same place there is refitted with it.
+    virtual bool Refit(FightUnit& f, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const = 0;
+    // With `topGrid`, the display copies from `from` on are made again too.
+    virtual void Restore(Entity* mon, const RelicsDataList& list, bool topGrid, size_t from = 0) const = 0;
 
 protected:
     ~RelicKind() = default;

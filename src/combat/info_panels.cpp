@@ -295,11 +295,7 @@ void ShowMonsterUI::fillPanel() {
             if (bars[i] && img) bars[i]->fillAmount = img->fillAmount;
         }
     }
-    if (frame->children.size() > 1) monster_png = frame->children[1]->GetComponent<Image>();
-    if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
-        monster_png->color = pic->color;
-        monster_png->label = pic->label;
-    }
+    showPortrait(frame);
 }
 
 bool ShowMonsterUI::takeSpare(Entity* frame, Entity* layer, Entity*) {
@@ -333,12 +329,7 @@ void ShowMonsterUI::LendPanelContents() {
         holder = scene().CreateEntity("空闲面板内容", layer);
         holder->SetActive(false);
     }
-    kept_.known = true;
-    kept_.start = 开始战斗按钮 && 开始战斗按钮->activeSelf;
-    kept_.challenge = 挑战魔王按钮 && 挑战魔王按钮->activeSelf;
-    Image* bars[6] = {monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg,
-                      monster_mp_Img,      monster_exp_EffectImg, monster_exp_Img};
-    for (int i = 0; i < 6; ++i) kept_.fill[i] = bars[i] ? bars[i]->fillAmount : 0;
+    keepOwn();
     while (!frame->children.empty()) frame->children.front()->SetParent(holder);
     spares->filled.push_back(holder);
     monster_LvName_text = monster_hp_text = monster_mp_text = monster_exp_text = nullptr;
@@ -346,6 +337,42 @@ void ShowMonsterUI::LendPanelContents() {
     monster_png = monster_hpEffectImg = monster_hp_Img = monster_mp_EffectImg = monster_mp_Img = nullptr;
     monster_exp_EffectImg = monster_exp_Img = nullptr;
     挑战魔王按钮 = 开始战斗按钮 = nullptr;
+}
+
+void ShowMonsterUI::keepOwn() {
+    kept_.known = true;
+    kept_.start = 开始战斗按钮 && 开始战斗按钮->activeSelf;
+    kept_.challenge = 挑战魔王按钮 && 挑战魔王按钮->activeSelf;
+    Image* bars[6] = {monster_hpEffectImg, monster_hp_Img, monster_mp_EffectImg,
+                      monster_mp_Img,      monster_exp_EffectImg, monster_exp_Img};
+    for (int i = 0; i < 6; ++i) kept_.fill[i] = bars[i] ? bars[i]->fillAmount : 0;
+}
+
+void ShowMonsterUI::LendAndTakeBack() {
+    Entity* frame = 怪物信息面板;
+    bool lends = frame && !panelLife_.expired() && !frame->destroyed && !frame->children.empty() && frame->parent;
+    // Taken back from the layer the set was lent to, with the prototype there.
+    Entity* layer = lends ? scene().FindEntity(layoutNames::kLayerPath) : nullptr;
+    bool takes = layer && layer == frame->parent && layer->Find(layoutNames::kPrototype);
+    if (!takes || !started) {
+        LendPanelContents();
+        if (started) TakePanelContents();
+        return;
+    }
+    // Taking a set back puts back the buttons and bars as kept (they are as they
+    // are), finds the same parts again and shows the values as new.
+    wake();
+    keepOwn();
+    shown_ = {};
+    showPortrait(frame);
+}
+
+void ShowMonsterUI::showPortrait(Entity* frame) {
+    if (frame->children.size() > 1) monster_png = frame->children[1]->GetComponent<Image>();
+    if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
+        monster_png->color = pic->color;
+        monster_png->label = pic->label;
+    }
 }
 
 void ShowMonsterUI::Start() {

@@ -150,6 +150,9 @@ public:
     // comes out again: the sets never outnumber the monsters out at once.
     void LendPanelContents();
     void TakePanelContents() { fillPanel(); }
+    // Both at once for a monster that stays out: lent and taken straight back,
+    // its set comes back to its own panel, so only what taking one resets is done.
+    void LendAndTakeBack();
 
     // A closed panel whose bars have caught up rests out of the run list. Its
     // monster's step, just before its own, asks this every frame: the panel
@@ -178,6 +181,10 @@ private:
     void restIfIdle(FightUnit& unit);
     bool challengeToHide() const;
     void fillPanel();
+    // The panel's contents as this monster leaves them, for when it takes a set again.
+    void keepOwn();
+    // The portrait as the monster's own picture.
+    void showPortrait(Entity* frame);
     bool takeSpare(Entity* frame, Entity* layer, Entity* proto);
     // What of the contents is this monster's own: the buttons shown and the bars.
     struct Kept {

@@ -118,8 +118,21 @@ LiveMon MonsterManager::liveMonDate() {
 }
 
 void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
-    清理全部怪物();
     MonsterPools* pools = MonsterPools::Live();
+    // A live monster of the kind the record holds at its place stays on the floor
+    // and takes the record's values, as one taken out anew would; the others go
+    // back to their pools and the record's others come out of them.
+    size_t records = std::min(liveMon.live_mon.size(), kMaxLiveMonsters);
+    std::vector<Entity*> staying(records, nullptr);
+    std::vector<Entity*> before;
+    before.swap(live_mon_List);
+    for (size_t i = 0; i < before.size(); ++i) {
+        Entity* m = before[i];
+        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
+        if (!pools || !u) continue;
+        if (i < records && u->ID == liveMon.live_mon[i].monID && pools->KeepOut(u->ID, m)) staying[i] = m;
+        else pools->KillMonster(u->ID, m);
+    }
     if (!pools) return;
     size_t n = 0;
     for (const MonData& d : liveMon.live_mon) {
@@ -128,7 +141,7 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
             Log::Error("怪物存档超过 " + std::to_string(kMaxLiveMonsters) + " 个，多余的没有读取");
             break;
         }
-        Entity* m = pools->SpawnMonster(d.monID);
+        Entity* m = staying[n - 1] ? staying[n - 1] : pools->SpawnMonster(d.monID);
         auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
         if (!u) continue;  // the pool has logged why
         // The saved stats stand as they are; the table is not consulted.

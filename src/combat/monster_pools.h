@@ -8,6 +8,10 @@ class MonsterPools {
 public:
     virtual Entity* SpawnMonster(int monsterID) = 0;
     virtual void KillMonster(int monsterID, Entity* monster) = 0;
+    // Leaves a monster that is out on the floor as putting it back and taking it
+    // out again would, but for its talents, skills and relics (a load refits
+    // those); false, and nothing done, when it is not out of its pool.
+    virtual bool KeepOut(int monsterID, Entity* monster) = 0;
 
     // Null while there are no pools.
     static inline MonsterPools* (*live)() = nullptr;

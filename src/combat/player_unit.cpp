@@ -28,11 +28,31 @@ void message(const std::string& text) {
 bool isAnyOf(int lv, std::initializer_list<int> levels) {
     return std::find(levels.begin(), levels.end(), lv) != levels.end();
 }
-void destroyChildren(Entity* grid) {
-    if (!grid) return;
-    // Destruction waits for the end of the frame, so the walk sees every child.
-    for (Entity* c : grid->children)
-        if (!c->destroyed) c->scene->Destroy(c);
+// A load keeps the entries at the front of a fighter's list that the record
+// still holds at the same places, each refitted to what making it again would
+// give; the rest of the grid goes and the rest of the record is made. An entry
+// counts only while it is also the grid's next live child, so grid and list end
+// in the same order as when everything is made again. Returns how many stayed.
+template <class Entry, class EntityOf, class Refit>
+size_t keepFront(Entity* grid, std::vector<Entry>& list, size_t saved, EntityOf entityOf, Refit refit) {
+    size_t kept = 0;
+    if (grid) {
+        const auto& kids = grid->children;
+        size_t c = 0;
+        while (kept < list.size() && kept < saved) {
+            while (c < kids.size() && kids[c]->destroyed) ++c;
+            Entity* e = list[kept] ? entityOf(list[kept]) : nullptr;
+            if (c == kids.size() || kids[c] != e || !refit(list[kept], kept)) break;
+            ++kept;
+            ++c;
+        }
+        // Destruction waits for the end of the frame, so the walk sees every child.
+        size_t live = 0;
+        for (Entity* child : grid->children)
+            if (!child->destroyed && live++ >= kept) child->scene->Destroy(child);
+    }
+    list.resize(kept);
+    return kept;
 }
 FightUnit* fighterOf(Entity* e) { return e ? e->GetComponent<FightUnit>() : nullptr; }
 }  // namespace
@@ -233,25 +253,34 @@ RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity* mon) {
 void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
     auto* f = fighterOf(mon);
     if (!f) return;
-    destroyChildren(f->talentGird);
-    f->mon_talent_list.clear();
-    if (fighter_lists::talents) fighter_lists::talents->Restore(mon, list);
+    const auto* kind = fighter_lists::talents;
+    size_t kept = keepFront(
+        f->talentGird, f->mon_talent_list, list.talent_Id_Lv.size(),
+        [&](TalentBase* t) { return kind ? kind->AsComponent(t)->entity : nullptr; },
+        [&](TalentBase* t, size_t i) { return kind && kind->Refit(*f, *t, list, i); });
+    if (kind) kind->Restore(mon, list, kept);
 }
 
 void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list) {
     auto* f = fighterOf(mon);
     if (!f) return;
-    destroyChildren(f->skillGird);
-    f->mon_skill_list.clear();
-    if (fighter_lists::skills) fighter_lists::skills->Restore(mon, list);
+    const auto* kind = fighter_lists::skills;
+    size_t kept = keepFront(
+        f->skillGird, f->mon_skill_list, list.skill_Id_Lv.size(),
+        [&](SkillBase* s) { return kind ? kind->AsComponent(s)->entity : nullptr; },
+        [&](SkillBase* s, size_t i) { return kind && kind->Refit(*f, *s, list, i); });
+    if (kind) kind->Restore(mon, list, kept);
 }
 
 void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list, bool topGrid) {
     auto* f = fighterOf(mon);
     if (!f) return;
-    destroyChildren(f->relicsGird);
-    f->mon_relics_list.clear();
-    if (fighter_lists::relics) fighter_lists::relics->Restore(mon, list, topGrid);
+    const auto* kind = fighter_lists::relics;
+    // Counted as a change, as emptying it was.
+    size_t kept = keepFront(f->relicsGird, f->mon_relics_list.edit(), list.relics_list.size(),
+                            [](Entity* e) { return e; },
+                            [&](Entity* e, size_t i) { return kind && kind->Refit(*f, e, list, i, topGrid); });
+    if (kind) kind->Restore(mon, list, topGrid, kept);
 }
 
 std::string PlayerUnit::CreateSerialNumber() {

@@ -22,6 +22,11 @@ public:
     LifeToken& operator=(const LifeToken&) { return *this; }
     ~LifeToken() { *alive_ = false; }
     std::weak_ptr<bool> Watch() const { return alive_; }
+    // What watched the old life sees it end; the owner lives on under a new one.
+    void Renew() {
+        *alive_ = false;
+        alive_ = std::make_shared<bool>(true);
+    }
 
 private:
     std::shared_ptr<bool> alive_;
@@ -63,6 +68,8 @@ public:
     void StopCoroutine(int id);
 
     std::weak_ptr<bool> Watch() const { return life_.Watch(); }
+    // As for a component made anew: the calls and routines it started never run.
+    void ForgetDelayedCalls() { life_.Renew(); }
 
     // Set by the scene.
     bool awoken = false;

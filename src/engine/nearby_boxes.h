@@ -11,7 +11,7 @@
 
 // Switches the contact boxes of a list of entities on within a range of the
 // player and off beyond it. The work is done only when the player, the list or
-// a listed entity moved; the boxes are looked up once per entity, and a parent's
+// a listed entity moved (the player alone: the distances only); the boxes are looked up once per entity, and a parent's
 // move is looked for only when the scene placed something (Scene::moves).
 class NearbyBoxes {
 public:
@@ -26,7 +26,15 @@ public:
         uint64_t moves = player.scene ? player.scene->moves() : 0;
         bool still = player.scene && moves == moves_;
         moves_ = moves;
-        if (boxesValid && unchanged(p, list, still)) return;
+        if (boxesValid && unchanged(list, still)) {
+            if (same(p, player_)) return;
+            // Only the player moved (a fight puts it on the monster): the boxes stand where
+            // they were found, so only their distances are new.
+            player_ = p;
+            for (const Watch& w : watched_)
+                if (!w.destroyed) w.box->enabled = Distance(p, w.pos) <= range;
+            return;
+        }
         player_ = p;
         freed_ = freed;
         known_ = true;
@@ -42,7 +50,7 @@ public:
                 en.picked = e && !e->destroyed;
             }
             if (!e) continue;
-            Watch w{e, e->destroyed, e->parent, e->localPosition, {}};
+            Watch w{e, en.box, e->destroyed, e->parent, e->localPosition, {}};
             if (!e->destroyed) {
                 w.pos = e->position();
                 if (en.box) en.box->enabled = Distance(p, w.pos) <= range;
@@ -61,6 +69,7 @@ private:
     // Where an entity with a box stood at the last switch; side by side, for one walk.
     struct Watch {
         const Entity* e = nullptr;
+        Collider2D* box = nullptr;
         bool destroyed = false;
         Entity* parent = nullptr;
         Vec3 local, pos;
@@ -77,8 +86,8 @@ private:
     }
     // With nothing placed through the scene since the last pass (`still`), no parent
     // moved: a listed entity's own fields are enough, without walking up to the root.
-    bool unchanged(const Vec3& p, const std::vector<Entity*>& list, bool still) const {
-        if (!known_ || !same(p, player_) || list.size() != seen_.size()) return false;
+    bool unchanged(const std::vector<Entity*>& list, bool still) const {
+        if (!known_ || list.size() != seen_.size()) return false;
         if (!list.empty() && std::memcmp(list.data(), seen_.data(), list.size() * sizeof(Entity*)) != 0) return false;
         // Only an entity with a box to switch: where the others stand does not matter.
         // One test an entry; a removed entity's fields are compared too, which can

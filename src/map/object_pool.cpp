@@ -81,12 +81,17 @@ void MonsterPool::CreateAllMonsterPool(Scene& scene) {
 }
 
 MonsterPoolItem* MonsterPool::FindPoolByMonId(int monsterID) {
+    if (auto* item = poolOf(monsterID)) return item;
+    Log::Error("找不到ID名为 " + std::to_string(monsterID) + " 的怪物池！");
+    return nullptr;
+}
+
+MonsterPoolItem* MonsterPool::poolOf(int monsterID) {
     for (auto* item : monsterPoolItems) {
         auto* unit = item->prefabUnit.get(item->monsterPrefab);
         if (!unit && item->monsterPrefab) unit = item->monsterPrefab->GetComponent<FightUnit>();  // one on its way out
         if (unit && unit->ID == monsterID) return item;
     }
-    Log::Error("找不到ID名为 " + std::to_string(monsterID) + " 的怪物池！");
     return nullptr;
 }
 
@@ -125,7 +130,21 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
     pool->deadMonsters.push_back(monster);
 }
 
-void MonsterPool::初始化杀死的对象池(Entity* monster) {
+bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
+    auto* pool = poolOf(monsterID);  // without one, putting it back says so
+    // One switched off stays for the pool: taken out anew it would be on.
+    if (!pool || !monster || monster->destroyed || !monster->activeSelf) return false;
+    if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
+        return false;
+    if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
+    resetOut(monster);
+    if (auto* info = monster->GetComponent<ShowMonsterUI>()) info->LendAndTakeBack();
+    // A monster from the pool touches nothing yet: one the slime stands on is met again.
+    if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);
+    return true;
+}
+
+void MonsterPool::resetOut(Entity* monster) {
     auto* unit = monster->GetComponent<FightUnit>();
     if (!unit) return;
     unit->Hp = 3000;
@@ -135,6 +154,12 @@ void MonsterPool::初始化杀死的对象池(Entity* monster) {
     if (auto* info = monster->GetComponent<ShowMonsterUI>();
         info && info->怪物信息面板 && info->怪物信息面板->activeSelf)
         info->close_panel();
+}
+
+void MonsterPool::初始化杀死的对象池(Entity* monster) {
+    auto* unit = monster->GetComponent<FightUnit>();
+    if (!unit) return;
+    resetOut(monster);
     clearChildren(unit->talentGird);
     clearChildren(unit->skillGird);
     clearChildren(unit->relicsGird);

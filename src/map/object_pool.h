@@ -48,9 +48,15 @@ public:
     void CreateAllMonsterPool(Scene& scene);
     Entity* SpawnMonster(int monsterID) override;
     void KillMonster(int monsterID, Entity* monster) override;
+    bool KeepOut(int monsterID, Entity* monster) override;
     MonsterPoolItem* FindPoolByMonId(int monsterID);
     void 初始化杀死的对象池(Entity* monster);
     bool IsDead(int id, Entity* monster);
+
+private:
+    MonsterPoolItem* poolOf(int monsterID);  // FindPoolByMonId without the error
+    // What going back to the pool and coming out again resets, but the lists.
+    void resetOut(Entity* monster);
 };
 
 class TilePool {

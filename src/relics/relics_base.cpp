@@ -20,6 +20,19 @@ void RelicsBase::initRelics() {
     if (relicsLv == 0) relicsLv = 1;
 }
 
+bool RelicsBase::Refit(const RelicsBase& tmpl, const int* lv) {
+    if (!takeOwnState(tmpl)) return false;
+    relicsId = tmpl.relicsId;
+    relicsName = tmpl.relicsName;
+    relicsLv = lv ? *lv : tmpl.relicsLv;
+    relicsState = tmpl.relicsState;
+    relicsInfo = tmpl.relicsInfo;
+    relicsDes = tmpl.relicsDes;
+    // One not yet set up reads the table at its first frame, as a new one does.
+    if (setUp_) initRelics();
+    return true;
+}
+
 void RelicsBase::showRelics() {
     std::string icon;
     if (auto* img = GetComponent<Image>()) icon = img->sprite;

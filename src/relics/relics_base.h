@@ -23,7 +23,16 @@ public:
     void Start() override { setUp(); }
     void Reflect(FieldVisitor& v) override;
 
+    // A load keeps a held relic of the same kind instead of making it again: this
+    // brings it to what a new copy of `tmpl` (given `lv`, if any) would be after
+    // its first frame. False (nothing changed) if `tmpl` is of another kind.
+    bool Refit(const RelicsBase& tmpl, const int* lv);
+
 protected:
+    // A relic keeping anything beyond these fields (a battle's snapshot, a pending
+    // call) takes it here from the template, as a new copy has it; false if
+    // `tmpl` is of another kind.
+    virtual bool takeOwnState(const RelicsBase& /*tmpl*/) { return true; }
     // Reads the table and binds the icon's tap; once per instance. Release
     // methods call it too: a relic given this frame acts before its first frame.
     void setUp();

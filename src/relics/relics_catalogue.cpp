@@ -62,6 +62,18 @@ void R1_绯红之王::aaaa() {
     PlayEffect(1);
 }
 
+bool R1_绯红之王::takeOwnState(const RelicsBase& tmpl) {
+    auto* t = dynamic_cast<const R1_绯红之王*>(&tmpl);
+    if (!t) return false;
+    startHp = t->startHp;
+    startMaxHp = t->startMaxHp;
+    释放计时器 = t->释放计时器;
+    A_haveRelicsMonster = t->A_haveRelicsMonster;
+    A_damageMonster = t->A_damageMonster;
+    ForgetDelayedCalls();
+    return true;
+}
+
 void R1_绯红之王::Reflect(FieldVisitor& v) {
     RelicsBase::Reflect(v);
     FIELD(startHp);

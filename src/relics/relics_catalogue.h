@@ -34,6 +34,10 @@ public:
     // The delayed half: puts life back to the snapshot if the owner lost some.
     void aaaa();
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    // The snapshot and the owners as a new copy has them, and no restore pending.
+    bool takeOwnState(const RelicsBase& tmpl) override;
 };
 
 class R2_纯爱砍刀 : public RelicsBase {

@@ -1,6 +1,7 @@
 #include "relics/relics_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/fight_hooks.h"
 #include "combat/fighter_lists.h"
@@ -76,11 +77,28 @@ void RelicsManager::AddRelics(int id, Entity* mon) { give(id, mon, nullptr); }
 void RelicsManager::AddRelicsAndLv(int id, Entity* mon, int relcisLv) { give(id, mon, &relcisLv); }
 
 namespace {
-void destroyChildren(Entity* grid) {
+// All but the first `kept` live children.
+void destroyChildren(Entity* grid, size_t kept) {
     if (!grid) return;
     // Destruction waits for the end of the frame, so the walk sees every child.
+    size_t live = 0;
     for (Entity* c : grid->children)
-        if (!c->destroyed) c->scene->Destroy(c);
+        if (!c->destroyed && live++ >= kept) c->scene->Destroy(c);
+}
+Entity* liveChild(Entity* grid, size_t i) {
+    for (Entity* c : grid->children)
+        if (!c->destroyed && i-- == 0) return c;
+    return nullptr;
+}
+bool sameKind(const RelicsBase& a, const RelicsBase& b) {
+    return a.relicsId == b.relicsId && std::strcmp(a.TypeName(), b.TypeName()) == 0;
+}
+// Placed as a new copy of `tmpl` under `grid`.
+void place(Entity* e, Entity* grid, const Entity* tmpl) {
+    e->SetPosition(grid->position());
+    e->rotation = 0;
+    e->localScale = tmpl->localScale;
+    e->SetActive(tmpl->activeSelf);
 }
 
 // What combat needs of a fighter's relics (combat/fighter_lists.h).
@@ -98,11 +116,39 @@ public:
             }
         return list;
     }
-    void Restore(Entity* mon, const RelicsDataList& list, bool topGrid) const override {
+    bool Refit(FightUnit& f, Entity* e, const RelicsDataList& list, size_t i, bool topGrid) const override {
+        auto* relics = RelicsManager::instance;
+        const Relics& saved = list.relics_list[i];
+        // The top row goes with the player's relics, and only with them.
+        if (!relics || !f.relicsGird || e->parent != f.relicsGird || (f.entity->tag == "Player") != topGrid)
+            return false;
+        auto* held = relicOf(e);
+        if (!held || held->relicsId != saved.relicsId) return false;
+        Entity* tmpl = relics->findRelicsById(saved.relicsId);
+        auto* from = relicOf(tmpl);
+        // Only a copy of that very template, under the grid a new one would go to.
+        if (!from || !sameKind(*held, *from)) return false;
+        // The player's display copy at the same place in the top row, of the same kind.
+        Entity* top = topGrid ? relics->屏幕上方遗物显示网格 : nullptr;
+        Entity* shown = top ? liveChild(top, i) : nullptr;
+        if (top && (!shown || !relicOf(shown) || !sameKind(*relicOf(shown), *from))) return false;
+        int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
+        const int* given = lv == 1 ? nullptr : &lv;
+        if (!held->Refit(*from, given)) return false;
+        // Where give puts a new one, and its copy, which is a copy of the new one.
+        place(e, f.relicsGird, tmpl);
+        if (shown) {
+            relicOf(shown)->Refit(*from, given);  // of the same kind, so it refits too
+            place(shown, top, tmpl);
+        }
+        return true;
+    }
+    void Restore(Entity* mon, const RelicsDataList& list, bool topGrid, size_t from) const override {
         auto* relics = RelicsManager::instance;
         if (!relics) return;
-        if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格);
-        for (const Relics& saved : list.relics_list) {
+        if (topGrid) destroyChildren(relics->屏幕上方遗物显示网格, from);
+        for (size_t i = from; i < list.relics_list.size(); ++i) {
+            const Relics& saved = list.relics_list[i];
             // A level from a file stays within what play can reach.
             int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
             if (lv == 1) relics->AddRelics(saved.relicsId, mon);

@@ -17,6 +17,10 @@ public:
     virtual void showSkill();
     // A fighter's skill shows its level on a label: called after the level changes.
     virtual void ShowLevel() {}
+    // A load keeps a held skill of the same kind instead of making it again: this
+    // brings it to what a new copy of `tmpl` given `lv` and the saved base damage
+    // would be after its first frame. False (nothing changed) where it cannot.
+    virtual bool Refit(const SkillBase& /*tmpl*/, int /*lv*/, float /*baseDamage*/) { return false; }
 
     // Costs at the current level.
     float LifeCost() const;

@@ -1,6 +1,7 @@
 #include "skills/skill_catalogue.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/fight_unit.h"
 #include "engine/entity.h"
@@ -28,6 +29,23 @@ void SkillShape::ShowLevel() {
     shownLv_ = skillLV;
     shownName_ = skillName;
     Lv_name->text = Format("【LV.{0} {1}】", skillLV, skillName);
+}
+
+bool SkillShape::Refit(const SkillBase& tmpl, int lv, float savedBaseDamage) {
+    // Of this very type, so a shape as well (told without a cast: hundreds per load).
+    if (std::strcmp(TypeName(), tmpl.TypeName()) != 0) return false;
+    auto* shape = static_cast<const SkillShape*>(&tmpl);
+    // A new copy starts with the template's fields and reads the table at setUp:
+    // as it is made (its saved base damage then stands) or at its first frame
+    // (the table's base damage wins, but the devourer's).
+    static_cast<SkillFields&>(*this) = tmpl;
+    技能计时器 = shape->技能计时器;
+    if (setsUpWhenMade()) initSkill();
+    skillLV = lv;
+    baseDamage = savedBaseDamage;
+    if (setUp_ && !setsUpWhenMade()) initSkill();
+    ShowLevel();
+    return true;
 }
 
 void SkillShape::Reflect(FieldVisitor& v) {

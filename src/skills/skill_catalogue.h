@@ -18,11 +18,14 @@ public:
     }
     // The label, written when first activated and whenever the level changes.
     void ShowLevel() override;
+    bool Refit(const SkillBase& tmpl, int lv, float savedBaseDamage) override;
     void Reflect(FieldVisitor& v) override;
 
 protected:
     // Reads the table, finds the label and the button; once per instance.
     void setUp();
+    // Whether setUp runs as the copy is made rather than at its first frame.
+    virtual bool setsUpWhenMade() const { return false; }
 
 private:
     bool setUp_ = false;
@@ -52,6 +55,9 @@ public:
     // Ready as soon as it is made, not only when first activated.
     void Awake() override { setUp(); }
     void 技能_释放火球术(Entity* haveSkillMonster, Entity* DamageMonster);
+
+protected:
+    bool setsUpWhenMade() const override { return true; }
 };
 
 SKILL_CLASS(A7_圣光剑气, 技能_释放圣光剑气)

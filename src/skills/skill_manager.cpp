@@ -1,5 +1,7 @@
 #include "skills/skill_manager.h"
 
+#include <cstring>
+
 #include "combat/buff_manager.h"
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
@@ -130,12 +132,31 @@ public:
             }
         return list;
     }
-    void Restore(Entity* mon, const SkillIdLvList& list) const override {
+    bool Refit(FightUnit& f, SkillBase& s, const SkillIdLvList& list, size_t i) const override {
+        auto* skills = SkillManager::instance;
+        const SkillIdLv& saved = list.skill_Id_Lv[i];
+        if (!skills || s.skillID != saved.skillID || !f.skillGird || s.entity->parent != f.skillGird) return false;
+        const SkillBase* from = skills->findSkillTemplate(saved.skillID);
+        // Only a copy of that very template, under the grid a new one would go to.
+        if (!from || std::strcmp(s.TypeName(), from->TypeName()) != 0 ||
+            !s.Refit(*from, saved.skillLV, saved.baseDamage))
+            return false;
+        // Where AddSkill puts a new one.
+        Entity* tmpl = from->entity;
+        Entity* e = s.entity;
+        e->SetPosition(f.skillGird->position());
+        e->rotation = 0;
+        e->localScale = {1, 1, 1};
+        e->SetActive(tmpl->activeSelf);
+        return true;
+    }
+    void Restore(Entity* mon, const SkillIdLvList& list, size_t from) const override {
         auto* f = fighterOf(mon);
         auto* skills = SkillManager::instance;
         if (!f || !skills) return;
         // The saved base damage keeps the devourer's growth.
-        for (const SkillIdLv& saved : list.skill_Id_Lv) {
+        for (size_t i = from; i < list.skill_Id_Lv.size(); ++i) {
+            const SkillIdLv& saved = list.skill_Id_Lv[i];
             size_t before = f->mon_skill_list.size();
             skills->AddSkill(mon, saved.skillID, saved.skillLV, f->skillGird);
             if (f->mon_skill_list.size() > before) f->mon_skill_list.back()->baseDamage = saved.baseDamage;
@@ -153,13 +174,20 @@ const bool listsInstalled = (fighter_lists::skills = &fighterSkills, true);
 }  // namespace
 
 Entity* SkillManager::findSkill(int skillID) {
+    const SkillBase* s = findSkillTemplate(skillID);
+    return s ? s->entity : nullptr;
+}
+
+const SkillBase* SkillManager::findSkillTemplate(int skillID) {
     // The templates are made in id order, one per id: its own place is tried first
     // (loading gives hundreds of skills), the walk finds it in any other list.
-    if (skillID >= 0 && size_t(skillID) < skill_Prefab_List.size())
-        if (Entity* t = skill_Prefab_List[size_t(skillID)])
-            if (auto* s = t->GetComponent<SkillBase>(); s && s->skillID == skillID) return t;
+    if (skillID >= 0 && size_t(skillID) < skill_Prefab_List.size()) {
+        templateSkills_.resize(skill_Prefab_List.size());
+        auto* s = templateSkills_[size_t(skillID)].get(skill_Prefab_List[size_t(skillID)]);
+        if (s && s->skillID == skillID) return s;
+    }
     for (Entity* t : skill_Prefab_List)
-        if (auto* s = t ? t->GetComponent<SkillBase>() : nullptr; s && s->skillID == skillID) return t;
+        if (auto* s = t ? t->GetComponent<SkillBase>() : nullptr; s && s->skillID == skillID) return s;
     return nullptr;
 }
 

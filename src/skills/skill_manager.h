@@ -4,6 +4,7 @@
 
 #include "core/data_records.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
 
 class SkillBase;
 
@@ -76,6 +77,8 @@ public:
     // No duplicate check: callers that must avoid one ask first.
     void AddSkill(Entity* mon, int id, int lv, Entity* skillGrid);
     Entity* findSkill(int skillID);
+    // The template's skill itself.
+    const SkillBase* findSkillTemplate(int skillID);
     bool FindSkillBaseByName(const std::string& name, Entity* mon);
     Entity* FindSkillEntityByName(const std::string& name, Entity* mon);
     bool FindSkillBaseById(int id, Entity* mon);
@@ -156,6 +159,8 @@ private:
     // The table's cool times, by id: the table never changes after loading.
     float coolTimes_[kSkillCount] = {};
     bool coolTimesRead_ = false;
+    // Each template's skill, by its place in the list: a load asks for hundreds.
+    std::vector<ComponentLink<SkillBase>> templateSkills_;
     template <class T>
     void release(const char* name, bool playerCasts, void (T::*fn)(Entity*, Entity*));
 };

@@ -19,6 +19,10 @@ public:
     virtual void initTalent();
     // The info popup with level, name and description.
     virtual void showTalent();
+    // A load keeps a held talent of the same kind instead of making it again: this
+    // brings it to what a new copy of `tmpl` at `lv` for `owner` would be after its
+    // first frame. False (nothing changed) where it cannot.
+    virtual bool Refit(const TalentBase& /*tmpl*/, int /*lv*/, Entity* /*owner*/) { return false; }
 
     void Reflect(FieldVisitor& v) override;
 };

@@ -49,6 +49,23 @@ void TalentShape::ShowLevel() {
     if (Lv_name) Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
 }
 
+bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
+    auto* shape = dynamic_cast<const TalentShape*>(&tmpl);
+    if (!shape || !takeOwnState(*shape)) return false;
+    PointMonster = owner;
+    talentID = tmpl.talentID;
+    talentName = tmpl.talentName;
+    talentLV = lv;
+    talentDes = tmpl.talentDes;
+    talentPiece = tmpl.talentPiece;
+    // One not yet set up reads the table and writes its label at its first frame, as a new one does.
+    if (setUp_) {
+        initTalent();
+        ShowLevel();
+    }
+    return true;
+}
+
 void TalentShape::Reflect(FieldVisitor& v) {
     TalentBase::Reflect(v);
     FIELD(Lv_name);

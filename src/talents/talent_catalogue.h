@@ -14,8 +14,19 @@ public:
     void Reflect(FieldVisitor& v) override;
     // Writes the label; called again when the mimic space raises the level.
     void ShowLevel();
+    bool Refit(const TalentBase& tmpl, int lv, Entity* owner) override;
 
 protected:
+    // A talent counting anything of its own (layers, uses left) takes it here
+    // from the template, as a new copy has it; false if `tmpl` is of another kind.
+    virtual bool takeOwnState(const TalentShape& /*tmpl*/) { return true; }
+    template <class T, class... F>
+    static bool takeFrom(T& self, const TalentShape& tmpl, F T::*... fields) {
+        auto* t = dynamic_cast<const T*>(&tmpl);
+        if (!t) return false;
+        ((self.*fields = t->*fields), ...);
+        return true;
+    }
     // Reads the table, writes the label, binds the button; once per instance.
     void setUp();
 
@@ -38,6 +49,11 @@ public:
     void 分裂天赋方法();
     void 初始化分裂技能() { 可分裂次数 = 可分裂上限; }
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool takeOwnState(const TalentShape& tmpl) override {
+        return takeFrom(*this, tmpl, &水史莱姆_分裂::可分裂次数, &水史莱姆_分裂::可分裂上限);
+    }
 };
 
 class 迷城幽灵_虚无 : public TalentShape {
@@ -59,6 +75,11 @@ public:
     void 酸液天赋方法(Entity* damageMonster);
     void 初始化酸液天赋() { 酸液层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool takeOwnState(const TalentShape& tmpl) override {
+        return takeFrom(*this, tmpl, &蓝沼蛙_酸液::酸液层数);
+    }
 };
 
 class 木乃伊_生机 : public TalentShape {
@@ -86,6 +107,11 @@ public:
     void 猪皮天赋方法(Entity* go);
     void 初始化猪皮天赋() { 猪皮层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool takeOwnState(const TalentShape& tmpl) override {
+        return takeFrom(*this, tmpl, &金刚猪_猪皮::猪皮层数);
+    }
 };
 
 class 牛头人_纯爱 : public TalentShape {
@@ -125,6 +151,11 @@ public:
     void 捕食天赋方法(Entity* haveTalentMonster, Entity* damageMonster);
     void 初始化捕食天赋() { 捕食层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool takeOwnState(const TalentShape& tmpl) override {
+        return takeFrom(*this, tmpl, &洞穴蜘蛛_捕食::捕食层数);
+    }
 };
 
 class 红尾蜂_蜂刺 : public TalentShape {
@@ -140,6 +171,11 @@ public:
     void 石肤天赋方法(Entity* haveTalentMonster, Entity* damageMonster);
     void 初始化石肤天赋() { 石肤层数 = 0; }
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool takeOwnState(const TalentShape& tmpl) override {
+        return takeFrom(*this, tmpl, &石巨人_石肤::石肤层数);
+    }
 };
 
 class 石像鬼_免疫 : public TalentShape {
@@ -180,6 +216,11 @@ public:
     void 重生天赋方法();
     void 初始化重生天赋() { 可重生次数 = 可重生上限; }
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    bool takeOwnState(const TalentShape& tmpl) override {
+        return takeFrom(*this, tmpl, &T_102_重生::可重生次数, &T_102_重生::可重生上限);
+    }
 };
 
 class T_103_魔眼 : public TalentShape {

@@ -1,6 +1,7 @@
 #include "talents/talent_manager.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/fight_unit.h"
 #include "combat/fighter_lists.h"
@@ -66,14 +67,34 @@ public:
             }
         return list;
     }
-    void Restore(Entity* mon, const TalentIdLvList& list) const override {
+    bool Refit(FightUnit& f, TalentBase& t, const TalentIdLvList& list, size_t i) const override {
+        auto* talents = TalentManager::instance;
+        const TalentIdLv& saved = list.talent_Id_Lv[i];
+        if (!talents || t.talentID != saved.talentID || !f.talentGird || t.entity->parent != f.talentGird)
+            return false;
+        Entity* tmpl = talents->findTalent(saved.talentID);
+        auto* from = talentOf(tmpl);
+        // Only a copy of that very template, under the grid a new one would go to.
+        if (!from || std::strcmp(t.TypeName(), from->TypeName()) != 0 ||
+            !t.Refit(*from, std::min(levelOf(saved), kMaxTalentLv), f.entity))
+            return false;
+        // Where AddTalent puts a new one.
+        Entity* e = t.entity;
+        e->SetPosition(f.talentGird->position());
+        e->rotation = 0;
+        e->localScale = {1, 1, 1};
+        e->SetActive(tmpl->activeSelf);
+        return true;
+    }
+    void Restore(Entity* mon, const TalentIdLvList& list, size_t from) const override {
         auto* f = fighterOf(mon);
         auto* talents = TalentManager::instance;
         if (!f || !talents) return;
-        // A saved level comes from a file: the manager caps it at 100; below 0 is no level play gives.
-        for (const TalentIdLv& saved : list.talent_Id_Lv)
-            talents->AddTalent(mon, saved.talentID, std::max(saved.talentLV, 0), f->talentGird);
+        for (size_t i = from; i < list.talent_Id_Lv.size(); ++i)
+            talents->AddTalent(mon, list.talent_Id_Lv[i].talentID, levelOf(list.talent_Id_Lv[i]), f->talentGird);
     }
+    // A saved level comes from a file: the manager caps it at 100; below 0 is no level play gives.
+    static int levelOf(const TalentIdLv& saved) { return std::max(saved.talentLV, 0); }
     void Give(Entity* mon, int id, int lv, Entity* grid) const override {
         if (auto* talents = TalentManager::instance) talents->AddTalent(mon, id, lv, grid);
     }
