@@ -137,6 +137,20 @@ bool writeAll(int fd, const std::string& text, std::string& why) {
 
 // The text in a fresh temporary file beside `name`, flushed to disk. Never
 // follows a link and never reuses a file that is already there.
+// Writes the text, flushes it where the folder keeps it, and closes the file.
+bool writeFlushClose(int fd, const std::string& text, std::string& why) {
+    bool ok = writeAll(fd, text, why);
+    if (ok && held.flushes && ::fsync(fd) != 0) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    return ok;
+}
+
 bool writeTemp(const std::string& name, const std::string& text, std::string& temp, std::string& why) {
     int fd = -1;
     for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
@@ -149,15 +163,7 @@ bool writeTemp(const std::string& name, const std::string& text, std::string& te
         temp.clear();
         return false;
     }
-    bool ok = writeAll(fd, text, why);
-    if (ok && held.flushes && ::fsync(fd) != 0) {
-        ok = false;
-        why = errnoText(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errnoText(errno);
-    }
+    bool ok = writeFlushClose(fd, text, why);
     if (!ok) {
         ::unlinkat(held.dirFd, temp.c_str(), 0);
         temp.clear();
@@ -531,15 +537,7 @@ bool writeRecord(const std::string& text, std::string& why) {
         ::unlinkat(held.dirFd, temp.c_str(), 0);
         return false;
     }
-    bool ok = writeAll(fd, text, why);
-    if (ok && held.flushes && ::fsync(fd) != 0) {
-        ok = false;
-        why = errnoText(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errnoText(errno);
-    }
+    bool ok = writeFlushClose(fd, text, why);
     if (!ok) ::unlinkat(held.dirFd, PersistentFiles::kBatchRecordName, 0);
     return ok;
 }
