@@ -241,8 +241,8 @@ void BM_TwoHourRun(benchmark::State& state) {
 BENCHMARK(BM_TwoHourRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The frame in the scene two hours of idle hunting grew: the same run, then the
-// player stops hunting, lets a battle still going end, closes what is open and
-// stands still. `played_s` short of 7,200 or `ended` 1 means the run did not last.
+// player stops hunting, lets a battle still going end, closes what is open, goes
+// down to a whole floor and stands still. `played_s` short of 7,200 or `ended` 1 means the run did not last.
 void BM_FrameAfterTwoHours(benchmark::State& state) {
     Game g(6);
     g.StrongPlayer();
@@ -254,6 +254,9 @@ void BM_FrameAfterTwoHours(benchmark::State& state) {
     for (const char* close : {"关闭技能选择", "关闭解析技能介绍", "关闭事件页面", "关闭新王加冕界面", "关闭遗物商店"})
         g.Press(close);
     if (auto* mes = MesManager::instance) mes->关闭所有弹窗();  // the reward panels' own close buttons
+    // Where the run stopped the floor may be nearly hunted out: the next one is whole,
+    // with the deep floors' monsters and their skills, in the scene the run grew.
+    g.Press("GoToNextLayers");
     g.Run(1);
     state.counters["ended"] = g.RunEnded() ? 1 : 0;
     state.counters["fighting"] = FightManager::instance->fightType == FightType::fighting ? 1 : 0;

@@ -244,11 +244,15 @@ void BM_SaveAllVsRaw(benchmark::State& state) {
     RawFolder raw;
     auto* player = FightManager::instance->Player->GetComponent<PlayerUnit>();
     auto* monster = MonsterManager::instance->live_mon_List.front()->GetComponent<MonsterUnit>();
+    // Changed back and forth, so thousands of saves leave the game as it was for the
+    // benchmarks after this one (a monster at -3000 life would die on their first frame).
+    float step = 1;
     turnAbout(
         state, "save_us", files,
         [&] {
-            player->Exp += 1;
-            monster->Hp -= 1;
+            step = -step;
+            player->Exp += step;
+            monster->Hp += step;
             g.SaveAll();
         },
         [&] { rawWrite(raw.dir, files); });

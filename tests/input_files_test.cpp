@@ -164,6 +164,44 @@ TEST_F(InputFiles, ReadFailuresSayWhy) {
     EXPECT_TRUE(log.HasError(SettingsStore::kFileName));
 }
 
+// Load-all reads each save in one step with its presence: the same text, reason
+// and log as asking Present() first and then ReadAllText(), whatever stands there.
+TEST_F(InputFiles, ReadIfPresentIsPresentThenRead) {
+    fs::path dir = PersistentFiles::Folder();
+    fs::create_directories(dir / "folder.dat");
+    ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", dir / "device.dat");
+    fs::create_symlink(dir / "nowhere.dat", dir / "dangling.dat");
+    PersistentFiles::WriteAllText("plain.dat", "{\"a\":1}");
+    PersistentFiles::WriteAllText("empty.dat", "");
+    PersistentFiles::BeginBatch();
+    PersistentFiles::WriteAllText("staged.dat", "{}");
+    PersistentFiles::Delete("plain.dat");
+    for (const char* name : {"missing.dat", "folder.dat", "fifo.dat", "device.dat", "dangling.dat", "plain.dat",
+                             "empty.dat", "staged.dat", "../escape.dat", ""}) {
+        SCOPED_TRACE(name);
+        log.errors.clear();
+        std::string whyBefore = "unset";
+        bool absentBefore = !PersistentFiles::Present(name);
+        auto before = absentBefore ? std::nullopt : PersistentFiles::ReadAllText(name, &whyBefore);
+        std::vector<std::string> logBefore = log.errors;
+        log.errors.clear();
+        std::string why = "unset";
+        bool missing = true;
+        auto now = PersistentFiles::ReadIfPresent(name, missing, &why);
+        EXPECT_EQ(missing, absentBefore);
+        EXPECT_EQ(now, before);
+        EXPECT_EQ(why, whyBefore);
+        EXPECT_EQ(log.errors, logBefore);
+    }
+    PersistentFiles::CommitBatch();
+    bool missing = true;
+    EXPECT_EQ(PersistentFiles::ReadIfPresent("plain.dat", missing).has_value(), false);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(PersistentFiles::ReadIfPresent("empty.dat", missing).value_or("x"), "");
+    EXPECT_FALSE(missing);
+}
+
 // A damaged settings file gives the defaults; the first save keeps the old file aside.
 TEST_F(InputFiles, DamagedSettingsAreKeptAsideAtTheFirstSave) {
     fs::path dir = PersistentFiles::Folder();

@@ -4,6 +4,8 @@
 // damaged copies of the fuzzers' seeds, in both reading modes.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -195,6 +197,75 @@ TEST(JsonReader, DamagedSavesAndTablesReadAsThroughTheTree) {
         }
     }
     EXPECT_GT(texts, 3000);
+}
+
+// The library's answer for one value, in JsonValueForCheck's words.
+std::string libraryValue(const std::string& text) {
+    auto j = ParseJsonText(text);
+    if (!j) return "refused";
+    if (j->is_number_unsigned()) return "u:" + std::to_string(j->get<uint64_t>());
+    if (j->is_number_integer()) return "i:" + std::to_string(j->get<int64_t>());
+    if (!j->is_number_float()) return "other";
+    double d = j->get<double>();
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    char hex[24];
+    *std::to_chars(hex, hex + 23, bits, 16).ptr = '\0';
+    return std::string("d:") + hex;
+}
+// The long way for a decimal: from_chars, when it takes the whole text.
+std::string longWay(const std::string& text) {
+    double d = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return "";
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    char hex[24];
+    *std::to_chars(hex, hex + 23, bits, 16).ptr = '\0';
+    return std::string("d:") + hex;
+}
+
+// Numbers are converted while they are checked, short decimals by one exact
+// multiplication or division: the same kind and the same bits as the library,
+// at the edges of every route and on numbers drawn at random.
+TEST(JsonReader, NumbersReadAsTheLibraryReadsThem) {
+    std::vector<std::string> numbers = {
+        "0", "-0", "0.0", "-0.0", "00", "0.", ".0", "-", "+1", "1", "-1", "7", "57.239998", "100.0", "2.5", "-3.75",
+        "0.1", "0.2", "0.3", "1e22", "1e23", "9e22", "1e-22", "1.5e-22", "1e-23", "123456789012345",
+        "123456789012345.0", "1234567890123456.0", "12345678901234567.0", "0.123456789012345", "0.1234567890123456",
+        "0.000000000000000000001", "0.0000000000000000000001", "123456789012345e7", "123456789012345e8",
+        "123456789012345e-22", "123456789012345e-23", "999999999999999", "999999999999999.0", "9999999999999999.0",
+        "9007199254740993", "9007199254740993.0", "4.9e-324", "2.2250738585072014e-308", "1.7976931348623157e308",
+        "1.7976931348623159e308", "1e400", "-1e400", "1e-400", "0e1000000", "0.0e-99999", "1e0001", "1E+2", "1e-0",
+        "1e+22", "1e+23", "10e21", "100e-2", "0.1e1", "3.4028235e38", "-3.4028236e38", "1.17549435e-38",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "9223372036854775807", "9223372036854775808", "10000000000000000000", "99999999999999999999",
+        "-18446744073709551615", "1e", "1e+", "1.e1", "1.5e", "-.5", "0x10", "1" + std::string(400, '0'),
+        "1" + std::string(400, '0') + "e-400", "0." + std::string(400, '0') + "1", "0." + std::string(30, '0') + "5e30",
+        "1e" + std::string(30, '0') + "1", "5e-1001", "5e1001", "0.30000000000000004441", "1.0000637000000001",
+    };
+    std::mt19937_64 rng(2027);
+    for (int k = 0; k < 100000; ++k) {
+        int digits = 1 + int(rng() % 18);
+        std::string m;
+        for (int d = 0; d < digits; ++d) m += char('0' + rng() % 10);
+        while (m.size() > 1 && m[0] == '0') m.erase(0, 1);
+        std::string t = rng() % 4 == 0 ? "-" : "";
+        size_t dot = rng() % (m.size() + 2);
+        if (dot == 0) t += "0." + std::string(rng() % 4, '0') + m;
+        else if (dot <= m.size()) t += m.substr(0, dot) + (dot < m.size() ? "." + m.substr(dot) : ".0");
+        else t += m;
+        if (rng() % 3 == 0) t += (rng() % 2 ? "e" : "E") + std::string(rng() % 2 ? "-" : "") + std::to_string(rng() % 30);
+        numbers.push_back(t);
+    }
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.substr(0, 80));
+        std::string ours = JsonValueForCheck(n);
+        ASSERT_EQ(ours, libraryValue(n));
+        if (ours.rfind("d:", 0) == 0 && !longWay(n).empty()) {
+            ASSERT_EQ(ours, longWay(n));
+        }
+    }
 }
 
 // The shipped tables read the same both ways, row for row.

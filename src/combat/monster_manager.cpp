@@ -119,18 +119,38 @@ LiveMon MonsterManager::liveMonDate() {
 
 void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
     MonsterPools* pools = MonsterPools::Live();
-    // A live monster of the kind the record holds at its place stays on the floor
-    // and takes the record's values, as one taken out anew would; the others go
-    // back to their pools and the record's others come out of them.
+    // A live monster of a kind the record holds stays on the floor and takes the
+    // record's values, as one taken out anew would; the others go back to their
+    // pools and the record's others come out of them. A record is looked for at the
+    // monster's own cell first (most likely the same monster, with the same skills),
+    // then anywhere: one that fell or came since the save costs only itself.
     size_t records = std::min(liveMon.live_mon.size(), kMaxLiveMonsters);
     std::vector<Entity*> staying(records, nullptr);
     std::vector<Entity*> before;
     before.swap(live_mon_List);
+    std::vector<size_t> match(before.size(), records);
+    std::vector<char> taken(records, 0);
+    for (bool ownCell : {true, false})
+        for (size_t i = 0; i < before.size(); ++i) {
+            auto* u = before[i] ? before[i]->GetComponent<FightUnit>() : nullptr;
+            if (!u || match[i] < records) continue;
+            Vec3 at = before[i]->position();
+            auto fits = [&](size_t j) {
+                const MonData& d = liveMon.live_mon[j];
+                return !taken[j] && d.monID == u->ID &&
+                       (!ownCell || (d.monPostion.x == at.x && d.monPostion.y == at.y));
+            };
+            size_t j = i < records && fits(i) ? i : 0;  // the same order first: nothing played since
+            while (j < records && !fits(j)) ++j;
+            if (j == records) continue;
+            match[i] = j;
+            taken[j] = 1;
+        }
     for (size_t i = 0; i < before.size(); ++i) {
         Entity* m = before[i];
         auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
         if (!pools || !u) continue;
-        if (i < records && u->ID == liveMon.live_mon[i].monID && pools->KeepOut(u->ID, m)) staying[i] = m;
+        if (match[i] < records && pools->KeepOut(u->ID, m)) staying[match[i]] = m;
         else pools->KillMonster(u->ID, m);
     }
     if (!pools) return;

@@ -66,6 +66,11 @@ inline size_t Utf8SequenceLength(const unsigned char* s, size_t n, size_t at) {
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error = nullptr,
                  JsonReadMode mode = JsonReadMode::Lenient);
 
+// What the reader makes of a text holding one value, to be checked against the
+// library: "u:" or "i:" and the integer, "d:" and a double's bits in hex,
+// "other" for any other value, or "refused".
+std::string JsonValueForCheck(const std::string& text);
+
 template <class T>
 std::optional<T> ParseRecordAs(const std::string& text, std::string* error = nullptr,
                                JsonReadMode mode = JsonReadMode::Lenient) {

@@ -3,6 +3,7 @@
 // search) cost most of it. This reader accepts and refuses exactly the texts
 // the library does, and fills a record as RecordFromJson does from its tree:
 // the same values, the same faults, the same messages.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,33 @@
 #include "engine/json_record.h"
 
 namespace {
+// Keys and field names are short: compared a word at a time, in place.
+inline bool SameBytes(const char* a, const char* b, size_t len) {
+    uint64_t x, y;
+    if (len >= 8) {
+        for (size_t i = 0; i + 8 < len; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        std::memcpy(&x, a + len - 8, 8);
+        std::memcpy(&y, b + len - 8, 8);
+        return x == y;
+    }
+    if (len >= 4) {
+        uint32_t u, w;
+        std::memcpy(&u, a, 4);
+        std::memcpy(&w, b, 4);
+        if (u != w) return false;
+        std::memcpy(&u, a + len - 4, 4);
+        std::memcpy(&w, b + len - 4, 4);
+        return u == w;
+    }
+    for (size_t i = 0; i < len; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 enum class Kind : uint8_t { Null, False, True, Int, Uint, Float, Str, Obj, Arr };
 
 // A string lives in the text itself or, when it had escapes, in the pool.
@@ -88,8 +116,10 @@ private:
     };
     std::vector<Slot> slots_;
 
+    // Saves are written without spaces: one compare in the common case.
     void skipSpace() {
-        while (p_ < n_ && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
+        if (s_[p_] > ' ') return;
+        while ((s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
     }
     bool literal(const char* word, size_t len) {
         if (n_ - p_ < len || std::memcmp(s_ + p_, word, len) != 0) return false;
@@ -97,10 +127,12 @@ private:
         return true;
     }
 
+    // The text is a std::string: the byte at its end is a NUL, which matches no
+    // token, so a look at s_[p_] needs no bound check where a NUL is refused anyway.
+    //
     // One value at p_ (whitespace before it skipped); depth counts the containers it opens.
     bool value(int depth) {
         skipSpace();
-        if (p_ >= n_) return false;
         uint32_t at = uint32_t(values.size());
         values.emplace_back();
         switch (s_[p_]) {
@@ -131,22 +163,21 @@ private:
         ++p_;
         size_t base = memberStack_.size();
         skipSpace();
-        if (p_ < n_ && s_[p_] == '}') {
+        if (s_[p_] == '}') {
             ++p_;
         } else {
             for (;;) {
                 skipSpace();
-                if (p_ >= n_ || s_[p_] != '"') return false;
+                if (s_[p_] != '"') return false;
                 Member m{};
                 if (!string(m.keyAt, m.keyLen)) return false;
                 skipSpace();
-                if (p_ >= n_ || s_[p_] != ':') return false;
+                if (s_[p_] != ':') return false;
                 ++p_;
                 m.value = uint32_t(values.size());
                 if (!value(depth + 1)) return false;
                 memberStack_.push_back(m);
                 skipSpace();
-                if (p_ >= n_) return false;
                 if (s_[p_] == ',') {
                     ++p_;
                     continue;
@@ -170,7 +201,7 @@ private:
         ++p_;
         size_t base = elementStack_.size();
         skipSpace();
-        if (p_ < n_ && s_[p_] == ']') {
+        if (s_[p_] == ']') {
             ++p_;
         } else {
             for (;;) {
@@ -178,7 +209,6 @@ private:
                 if (!value(depth + 1)) return false;
                 elementStack_.push_back(v);
                 skipSpace();
-                if (p_ >= n_) return false;
                 if (s_[p_] == ',') {
                     ++p_;
                     continue;
@@ -214,6 +244,15 @@ private:
     }
     // The library keeps one member per key, holding the last value given.
     void markDuplicates(uint32_t first, uint32_t count) {
+        // A few members (a position, a tile, a skill) are compared pair by pair.
+        if (count <= 8) {
+            for (uint32_t k = first + 1; k < first + count; ++k)
+                for (uint32_t j = first; j < k; ++j)
+                    if (members[j].keyLen == members[k].keyLen && !members[j].dead &&
+                        SameBytes(Key(members[j]).data(), Key(members[k]).data(), members[k].keyLen))
+                        members[j].dead = true;
+            return;
+        }
         size_t size = 16;
         while (size < size_t(count) * 2) size *= 2;
         slots_.assign(size, Slot{});
@@ -254,12 +293,44 @@ private:
         return v;
     }
     size_t utf8(size_t at) const { return Utf8SequenceLength(s_, n_, at); }
+    // From `at`, the first byte of a string that is not plain ASCII text: a
+    // quote, a backslash, a control byte or the start of a UTF-8 sequence (or
+    // the last few bytes of the text). Eight bytes are looked at together; the
+    // lowest byte flagged is exact, as a borrow only runs upwards from a byte
+    // that really is flagged.
+    size_t plainRun(size_t at) const {
+        constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        while (n_ - at >= 8) {
+            uint64_t w;
+            std::memcpy(&w, s_ + at, 8);
+            uint64_t q = w ^ (ones * '"'), b = w ^ (ones * '\\');
+            uint64_t hit = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w) | w;
+            hit &= highs;
+            if (hit) return at + size_t(std::countr_zero(hit) >> 3);
+            at += 8;
+        }
+        return at;
+    }
 
     // A string at p_ (its opening quote): where its decoded bytes are.
     bool string(uint32_t& off, uint32_t& len) {
         size_t start = ++p_;
-        // Most strings have no escapes: they stay where they are in the text.
-        while (p_ < n_) {
+        // Most strings (every key of ours) are plain ASCII: they stay where they are in the text.
+        size_t end = plainRun(start);
+        if (s_[end] == '"') {
+            off = uint32_t(start);
+            len = uint32_t(end - start);
+            p_ = end + 1;
+            return true;
+        }
+        p_ = end;
+        return stringRest(start, off, len);
+    }
+    // The rest of a string from p_, which began at `start`: UTF-8 and escapes.
+    [[gnu::noinline]] bool stringRest(size_t start, uint32_t& off, uint32_t& len) {
+        // Without escapes it still stays where it is in the text.
+        for (;;) {
+            p_ = plainRun(p_);
             unsigned c = s_[p_];
             if (c == '"') {
                 off = uint32_t(start);
@@ -277,7 +348,6 @@ private:
                 p_ += k;
             }
         }
-        if (p_ >= n_) return false;
         size_t poolStart = pool.size();
         pool.append(reinterpret_cast<const char*>(s_) + start, p_ - start);
         while (p_ < n_) {
@@ -348,85 +418,73 @@ private:
     }
 
     static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+    // A number at p_: integers as the library's signed or unsigned 64 bits when
+    // they fit, anything else as a double (refused when not finite). The digits
+    // are gathered while the number is checked, in one pass.
+    //
     // Most saved numbers ("2.5", "100.0") have few digits: with a whole mantissa
-    // below 2^53 and a power of ten up to 22, one multiplication or division is
-    // correctly rounded, as from_chars and strtod are. Others go the long way.
-    static bool exactDecimal(const char* c, const char* end, double& out) {
+    // below 2^53 (15 significant digits) and a power of ten up to 22, one
+    // multiplication or division is correctly rounded, as from_chars and strtod
+    // are. Others go the long way.
+    bool number(uint32_t at) {
         static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        bool negative = *c == '-';
-        c += negative;
-        uint64_t mantissa = 0;
-        int digits = 0, fracDigits = 0;
-        bool frac = false;
-        for (; c < end && *c != 'e' && *c != 'E'; ++c) {
-            if (*c == '.') {
-                frac = true;
-                continue;
-            }
-            fracDigits += frac;
-            if (mantissa == 0 && *c == '0') continue;  // leading zeros add nothing
-            if (++digits > 15) return false;
-            mantissa = mantissa * 10 + uint64_t(*c - '0');
-        }
-        int exp10 = -fracDigits;
-        if (c < end) {
-            ++c;
-            bool minus = *c == '-';
-            if (*c == '-' || *c == '+') ++c;
-            int e = 0;
-            for (; c < end; ++c) {
-                if (e > 1000) return false;
-                e = e * 10 + (*c - '0');
-            }
-            exp10 += minus ? -e : e;
-        }
-        double m = double(mantissa);
-        if (mantissa == 0) exp10 = 0;
-        if (exp10 < -22 || exp10 > 22) return false;
-        double d = exp10 < 0 ? m / kTens[-exp10] : m * kTens[exp10];
-        out = negative ? -d : d;
-        return true;
-    }
-    // A number at p_: integers as the library's signed or unsigned 64 bits when
-    // they fit, anything else as a double (refused when not finite).
-    bool number(uint32_t at) {
         size_t start = p_;
         bool negative = s_[p_] == '-';
         if (negative) ++p_;
-        if (p_ >= n_ || !digit(s_[p_])) return false;
+        if (!digit(s_[p_])) return false;
+        uint64_t mantissa = 0;  // the first 19 significant digits
+        int significant = 0;    // digits from the first one that is not 0
+        int fracDigits = 0;
         if (s_[p_] == '0') {
             ++p_;
         } else {
-            while (p_ < n_ && digit(s_[p_])) ++p_;
+            for (; digit(s_[p_]); ++p_)
+                if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
         }
         bool whole = true;
-        if (p_ < n_ && s_[p_] == '.') {
+        if (s_[p_] == '.') {
             whole = false;
             ++p_;
-            if (p_ >= n_ || !digit(s_[p_])) return false;
-            while (p_ < n_ && digit(s_[p_])) ++p_;
+            if (!digit(s_[p_])) return false;
+            for (; digit(s_[p_]); ++p_) {
+                ++fracDigits;
+                if (significant == 0 && s_[p_] == '0') continue;  // leading zeros add nothing
+                if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
+            }
         }
-        if (p_ < n_ && (s_[p_] == 'e' || s_[p_] == 'E')) {
+        int exp10 = 0;
+        bool longExponent = false;
+        if (s_[p_] == 'e' || s_[p_] == 'E') {
             whole = false;
             ++p_;
-            if (p_ < n_ && (s_[p_] == '+' || s_[p_] == '-')) ++p_;
-            if (p_ >= n_ || !digit(s_[p_])) return false;
-            while (p_ < n_ && digit(s_[p_])) ++p_;
+            bool minus = s_[p_] == '-';
+            if (s_[p_] == '+' || s_[p_] == '-') ++p_;
+            if (!digit(s_[p_])) return false;
+            int e = 0;
+            for (; digit(s_[p_]); ++p_) {
+                if (e > 1000) longExponent = true;
+                else e = e * 10 + (s_[p_] - '0');
+            }
+            exp10 = minus ? -e : e;
         }
         const char* first = reinterpret_cast<const char*>(s_) + start;
         const char* last = reinterpret_cast<const char*>(s_) + p_;
         Value& v = values[at];
         if (whole) {
-            uint64_t mag = 0;
+            // Up to 19 digits always fit 64 bits; 20 may.
+            uint64_t mag = mantissa;
             bool fits = true;
-            for (const char* c = first + negative; c < last; ++c) {
-                uint64_t d = uint64_t(*c - '0');
-                if (mag > (std::numeric_limits<uint64_t>::max() - d) / 10) {
-                    fits = false;
-                    break;
+            if (significant > 19) {
+                mag = 0;
+                for (const char* c = first + negative; c < last; ++c) {
+                    uint64_t d = uint64_t(*c - '0');
+                    if (mag > (std::numeric_limits<uint64_t>::max() - d) / 10) {
+                        fits = false;
+                        break;
+                    }
+                    mag = mag * 10 + d;
                 }
-                mag = mag * 10 + d;
             }
             if (fits && !negative) {
                 v.kind = Kind::Uint;
@@ -440,10 +498,15 @@ private:
             }
         }
         double d = 0;
-        if (exactDecimal(first, last, d)) {
-            v.kind = Kind::Float;
-            v.d = d;
-            return true;
+        if (!longExponent && significant <= 15) {
+            exp10 = mantissa == 0 ? 0 : exp10 - fracDigits;
+            if (exp10 >= -22 && exp10 <= 22) {
+                double m = double(mantissa);
+                d = exp10 < 0 ? m / kTens[-exp10] : m * kTens[exp10];
+                v.kind = Kind::Float;
+                v.d = negative ? -d : d;
+                return true;
+            }
         }
         auto r = std::from_chars(first, last, d);
         if (r.ec != std::errc() || r.ptr != last) {
@@ -565,18 +628,12 @@ private:
         size_t len = std::strlen(n);
         for (uint32_t k = 0, i = cursor_; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
             const Member& m = doc_.members[in_.r.a + i];
-            if (m.keyLen == len && !m.dead && sameKey(doc_.Key(m).data(), n, len)) {
+            if (m.keyLen == len && !m.dead && SameBytes(doc_.Key(m).data(), n, len)) {
                 cursor_ = i + 1 == count ? 0 : i + 1;
                 return &doc_.values[m.value];
             }
         }
         return nullptr;
-    }
-    // Field names are short: compared in place, not by a call.
-    static bool sameKey(const char* a, const char* b, size_t len) {
-        for (size_t i = 0; i < len; ++i)
-            if (a[i] != b[i]) return false;
-        return true;
     }
     // The path of this reader's fields, "a.b.", built only for a message.
     std::string prefix() const {
@@ -625,4 +682,22 @@ bool ParseRecord(const std::string& text, Reflectable& record, std::string* erro
     if (state.error.empty()) return true;
     if (error) *error = state.error;
     return false;
+}
+
+std::string JsonValueForCheck(const std::string& text) {
+    Doc doc;
+    if (text.size() >= kInPool || !doc.Parse(text)) return "refused";
+    const Value& v = doc.values.front();
+    switch (v.kind) {
+        case Kind::Uint: return "u:" + std::to_string(v.u);
+        case Kind::Int: return "i:" + std::to_string(v.i);
+        case Kind::Float: {
+            char hex[24];
+            uint64_t bits;
+            std::memcpy(&bits, &v.d, 8);
+            *std::to_chars(hex, hex + 23, bits, 16).ptr = '\0';
+            return std::string("d:") + hex;
+        }
+        default: return "other";
+    }
 }

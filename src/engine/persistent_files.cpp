@@ -137,6 +137,20 @@ bool writeAll(int fd, const std::string& text, std::string& why) {
 
 // The text in a fresh temporary file beside `name`, flushed to disk. Never
 // follows a link and never reuses a file that is already there.
+// Writes the text, flushes it where the folder keeps it, and closes the file.
+bool writeFlushClose(int fd, const std::string& text, std::string& why) {
+    bool ok = writeAll(fd, text, why);
+    if (ok && held.flushes && ::fsync(fd) != 0) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errnoText(errno);
+    }
+    return ok;
+}
+
 bool writeTemp(const std::string& name, const std::string& text, std::string& temp, std::string& why) {
     int fd = -1;
     for (int attempt = 0; attempt < 32 && fd < 0; ++attempt) {
@@ -149,15 +163,7 @@ bool writeTemp(const std::string& name, const std::string& text, std::string& te
         temp.clear();
         return false;
     }
-    bool ok = writeAll(fd, text, why);
-    if (ok && held.flushes && ::fsync(fd) != 0) {
-        ok = false;
-        why = errnoText(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errnoText(errno);
-    }
+    bool ok = writeFlushClose(fd, text, why);
     if (!ok) {
         ::unlinkat(held.dirFd, temp.c_str(), 0);
         temp.clear();
@@ -531,15 +537,7 @@ bool writeRecord(const std::string& text, std::string& why) {
         ::unlinkat(held.dirFd, temp.c_str(), 0);
         return false;
     }
-    bool ok = writeAll(fd, text, why);
-    if (ok && held.flushes && ::fsync(fd) != 0) {
-        ok = false;
-        why = errnoText(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = errnoText(errno);
-    }
+    bool ok = writeFlushClose(fd, text, why);
     if (!ok) ::unlinkat(held.dirFd, PersistentFiles::kBatchRecordName, 0);
     return ok;
 }
@@ -678,22 +676,35 @@ bool PersistentFiles::Exists(const std::string& name) {
     return fs::is_regular_file(PathOf(name), ec);
 }
 
-std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name, std::string* why) {
-    std::string path = PathOf(name);
+// With `missing`, what Present() would call absent is no failure: it is said
+// there, without a word in the log. It is looked for only when the open fails.
+namespace {
+std::optional<std::string> readText(const std::string& name, std::string* why, bool* missing) {
+    using PF = PersistentFiles;
+    std::string path = PF::PathOf(name);
     auto fail = [&](const std::string& reason) -> std::optional<std::string> {
         Log::Error("无法读取文件: " + path + "（" + reason + "）");
         if (why) *why = reason;
         return std::nullopt;
     };
-    if (!validName(name)) return fail("非法文件名");
+    auto absent = [&]() -> std::optional<std::string> {
+        *missing = true;
+        return std::nullopt;
+    };
+    if (!validName(name)) return missing ? absent() : fail("非法文件名");
     if (const Step* s = staged(name)) {
         if (s->text) return s->text;
-        return fail("文件不存在");
+        return missing ? absent() : fail("文件不存在");
     }
     ensureOpen(false);
     // Non-blocking open, so a FIFO put in place of a save cannot hang the game.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(errno == ENOENT ? "文件不存在" : std::strerror(errno));
+    if (fd < 0) {
+        int err = errno;
+        std::error_code ec;
+        if (missing && !fs::exists(fs::symlink_status(path, ec))) return absent();
+        return fail(err == ENOENT ? "文件不存在" : std::strerror(err));
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int err = errno;
@@ -704,7 +715,7 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
         ::close(fd);
         return fail(S_ISDIR(st.st_mode) ? "是一个文件夹，不是普通文件" : "不是普通文件");
     }
-    if (st.st_size > off_t(kMaxFileBytes)) {
+    if (st.st_size > off_t(PF::kMaxFileBytes)) {
         ::close(fd);
         return fail("文件过大");
     }
@@ -721,13 +732,23 @@ std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name,
         }
         if (n == 0) break;
         text.append(buf, size_t(n));
-        if (text.size() > kMaxFileBytes) {
+        if (text.size() > PF::kMaxFileBytes) {
             ::close(fd);
             return fail("文件过大");
         }
     }
     ::close(fd);
     return text;
+}
+}  // namespace
+
+std::optional<std::string> PersistentFiles::ReadAllText(const std::string& name, std::string* why) {
+    return readText(name, why, nullptr);
+}
+
+std::optional<std::string> PersistentFiles::ReadIfPresent(const std::string& name, bool& missing, std::string* why) {
+    missing = false;
+    return readText(name, why, &missing);
 }
 
 bool PersistentFiles::WriteAllText(const std::string& name, const std::string& text, std::string* why) {

@@ -40,6 +40,10 @@ public:
     // Failures say why in `why` (the system's reason: "文件不存在", "不是普通文件",
     // permission denied, disk full...). Reading never blocks on a FIFO or device.
     static std::optional<std::string> ReadAllText(const std::string& name, std::string* why = nullptr);
+    // Present() and then ReadAllText() in one step: nothing there sets `missing`
+    // and is no failure (not logged); it is looked for only when the open fails.
+    static std::optional<std::string> ReadIfPresent(const std::string& name, bool& missing,
+                                                    std::string* why = nullptr);
     static bool WriteAllText(const std::string& name, const std::string& text, std::string* why = nullptr);
     // The same, keeping the text without a copy when a batch holds it.
     static bool WriteAllText(const std::string& name, std::string&& text, std::string* why = nullptr);
