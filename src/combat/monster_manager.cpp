@@ -168,9 +168,7 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
         PlayerUnit::ApplyRecord(*u, d);
         u->DropExp = std::max(d.monDropExp, 0);
         u->isLock = d.isLock == "yes" ? "yes" : "no";
-        可存储数据转化为怪物天赋预制体(m, d.talentList);
-        可存储数据转化为怪物技能预制体(m, d.skillList);
-        可存储数据转化为怪物遗物预制体(m, d.relicsList);
+        PlayerUnit::ApplyLists(*u, d, false);
         live_mon_List.push_back(m);
     }
 }

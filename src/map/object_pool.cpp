@@ -137,29 +137,29 @@ bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
     if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
         return false;
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
-    resetOut(monster);
-    if (auto* info = monster->GetComponent<ShowMonsterUI>()) info->LendAndTakeBack();
+    auto* info = monster->GetComponent<ShowMonsterUI>();
+    if (auto* unit = monster->GetComponent<FightUnit>()) resetOut(*unit, info);
+    if (info) info->LendAndTakeBack();
     // A monster from the pool touches nothing yet: one the slime stands on is met again.
     if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);
     return true;
 }
 
-void MonsterPool::resetOut(Entity* monster) {
-    auto* unit = monster->GetComponent<FightUnit>();
-    if (!unit) return;
-    unit->Hp = 3000;
-    unit->isLock = "no";
-    if (auto* mu = monster->GetComponent<MonsterUnit>()) mu->is_target = false;
+void MonsterPool::resetOut(FightUnit& unit, ShowMonsterUI* info) {
+    unit.Hp = 3000;
+    unit.isLock = "no";
+    // The unit is most often the monster unit itself: one cast instead of a walk.
+    auto* mu = dynamic_cast<MonsterUnit*>(&unit);
+    if (!mu) mu = unit.entity->GetComponent<MonsterUnit>();
+    if (mu) mu->is_target = false;
     // An info panel left open would start a battle against a pooled monster.
-    if (auto* info = monster->GetComponent<ShowMonsterUI>();
-        info && info->怪物信息面板 && info->怪物信息面板->activeSelf)
-        info->close_panel();
+    if (info && info->怪物信息面板 && info->怪物信息面板->activeSelf) info->close_panel();
 }
 
 void MonsterPool::初始化杀死的对象池(Entity* monster) {
     auto* unit = monster->GetComponent<FightUnit>();
     if (!unit) return;
-    resetOut(monster);
+    resetOut(*unit, monster->GetComponent<ShowMonsterUI>());
     clearChildren(unit->talentGird);
     clearChildren(unit->skillGird);
     clearChildren(unit->relicsGird);

@@ -7,6 +7,7 @@
 #include "engine/component_link.h"
 
 class FightUnit;
+class ShowMonsterUI;
 class Tile;
 
 // Tiles and monsters are never created during play: every kind has a pool of
@@ -56,7 +57,7 @@ public:
 private:
     MonsterPoolItem* poolOf(int monsterID);  // FindPoolByMonId without the error
     // What going back to the pool and coming out again resets, but the lists.
-    void resetOut(Entity* monster);
+    void resetOut(FightUnit& unit, ShowMonsterUI* info);
 };
 
 class TilePool {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <string_view>
 #include <typeinfo>
@@ -50,12 +51,18 @@ void TalentShape::setUp() {
 }
 
 void TalentShape::ShowLevel() {
-    if (Lv_name) Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
+    // Formatted only when the level or the name changed, as the skills' labels.
+    if (!Lv_name || (shownLv_ == talentLV && shownName_ == talentName)) return;
+    shownLv_ = talentLV;
+    shownName_ = talentName;
+    Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
 }
 
 bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
-    auto* shape = dynamic_cast<const TalentShape*>(&tmpl);
-    if (!shape || !takeOwnState(*shape)) return false;
+    // Of this very type, so a shape as well (told without a cast: hundreds per load).
+    if (std::strcmp(TypeName(), tmpl.TypeName()) != 0) return false;
+    auto* shape = static_cast<const TalentShape*>(&tmpl);
+    if (!takeOwnState(*shape)) return false;
     PointMonster = owner;
     talentID = tmpl.talentID;
     talentName = tmpl.talentName;
