@@ -130,15 +130,16 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
     pool->deadMonsters.push_back(monster);
 }
 
-bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
-    auto* pool = poolOf(monsterID);  // without one, putting it back says so
+bool MonsterPool::KeepOut(FightUnit& unit) {
+    Entity* monster = unit.entity;
+    auto* pool = poolOf(unit.ID);  // without one, putting it back says so
     // One switched off stays for the pool: taken out anew it would be on.
     if (!pool || !monster || monster->destroyed || !monster->activeSelf) return false;
     if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
         return false;
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
     auto* info = monster->GetComponent<ShowMonsterUI>();
-    if (auto* unit = monster->GetComponent<FightUnit>()) resetOut(*unit, info);
+    resetOut(unit, info);
     if (info) info->LendAndTakeBack();
     // A monster from the pool touches nothing yet: one the slime stands on is met again.
     if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);

@@ -49,7 +49,7 @@ public:
     void CreateAllMonsterPool(Scene& scene);
     Entity* SpawnMonster(int monsterID) override;
     void KillMonster(int monsterID, Entity* monster) override;
-    bool KeepOut(int monsterID, Entity* monster) override;
+    bool KeepOut(FightUnit& unit) override;
     MonsterPoolItem* FindPoolByMonId(int monsterID);
     void 初始化杀死的对象池(Entity* monster);
     bool IsDead(int id, Entity* monster);
