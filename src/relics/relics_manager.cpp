@@ -1,7 +1,6 @@
 #include "relics/relics_manager.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "combat/fight_hooks.h"
 #include "combat/fighter_lists.h"
@@ -98,7 +97,7 @@ Entity* liveChild(Entity* grid, size_t i) {
     return nullptr;
 }
 bool sameKind(const RelicsBase& a, const RelicsBase& b) {
-    return a.relicsId == b.relicsId && std::strcmp(a.TypeName(), b.TypeName()) == 0;
+    return a.relicsId == b.relicsId && fighter_lists::SameTypeName(a.TypeName(), b.TypeName());
 }
 // Placed as a new copy of `tmpl` under `grid`.
 void place(Entity* e, Entity* grid, const Entity* tmpl) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
 #include <string_view>
 #include <typeinfo>
@@ -11,6 +10,7 @@
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/fighter_lists.h"
 #include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -60,7 +60,7 @@ void TalentShape::ShowLevel() {
 
 bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
     // Of this very type, so a shape as well (told without a cast: hundreds per load).
-    if (std::strcmp(TypeName(), tmpl.TypeName()) != 0) return false;
+    if (!fighter_lists::SameTypeName(TypeName(), tmpl.TypeName())) return false;
     auto* shape = static_cast<const TalentShape*>(&tmpl);
     if (!takeOwnState(*shape)) return false;
     PointMonster = owner;
