@@ -17,6 +17,11 @@ void clearChildren(Entity* grid) {
     for (Entity* c : grid->children)
         if (!c->destroyed) c->scene->Destroy(c);
 }
+// The unit is most often the monster unit itself: one cast instead of a walk.
+MonsterUnit* monsterUnitOf(FightUnit& unit) {
+    if (auto* mu = dynamic_cast<MonsterUnit*>(&unit)) return mu;
+    return unit.entity->GetComponent<MonsterUnit>();
+}
 int tileIdOf(const Entity* e) {
     auto* t = e ? e->GetComponent<Tile>() : nullptr;
     return t ? t->tileID : 0;
@@ -138,20 +143,19 @@ bool MonsterPool::KeepOut(FightUnit& unit) {
     if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
         return false;
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
-    auto* info = monster->GetComponent<ShowMonsterUI>();
-    resetOut(unit, info);
+    auto* mu = monsterUnitOf(unit);
+    auto* info = mu ? mu->ownPanel.get(monster) : monster->GetComponent<ShowMonsterUI>();
+    resetOut(unit, mu, info);
     if (info) info->LendAndTakeBack();
     // A monster from the pool touches nothing yet: one the slime stands on is met again.
-    if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);
+    if (auto* box = mu ? mu->ownBox.get(monster) : monster->GetComponent<Collider2D>())
+        monster->scene->physics.Retouch(box);
     return true;
 }
 
-void MonsterPool::resetOut(FightUnit& unit, ShowMonsterUI* info) {
+void MonsterPool::resetOut(FightUnit& unit, MonsterUnit* mu, ShowMonsterUI* info) {
     unit.Hp = 3000;
     unit.isLock = "no";
-    // The unit is most often the monster unit itself: one cast instead of a walk.
-    auto* mu = dynamic_cast<MonsterUnit*>(&unit);
-    if (!mu) mu = unit.entity->GetComponent<MonsterUnit>();
     if (mu) mu->is_target = false;
     // An info panel left open would start a battle against a pooled monster.
     if (info && info->怪物信息面板 && info->怪物信息面板->activeSelf) info->close_panel();
@@ -160,7 +164,7 @@ void MonsterPool::resetOut(FightUnit& unit, ShowMonsterUI* info) {
 void MonsterPool::初始化杀死的对象池(Entity* monster) {
     auto* unit = monster->GetComponent<FightUnit>();
     if (!unit) return;
-    resetOut(*unit, monster->GetComponent<ShowMonsterUI>());
+    resetOut(*unit, monsterUnitOf(*unit), monster->GetComponent<ShowMonsterUI>());
     clearChildren(unit->talentGird);
     clearChildren(unit->skillGird);
     clearChildren(unit->relicsGird);

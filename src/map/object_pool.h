@@ -7,6 +7,7 @@
 #include "engine/component_link.h"
 
 class FightUnit;
+class MonsterUnit;
 class ShowMonsterUI;
 class Tile;
 
@@ -57,7 +58,7 @@ public:
 private:
     MonsterPoolItem* poolOf(int monsterID);  // FindPoolByMonId without the error
     // What going back to the pool and coming out again resets, but the lists.
-    void resetOut(FightUnit& unit, ShowMonsterUI* info);
+    void resetOut(FightUnit& unit, MonsterUnit* mu, ShowMonsterUI* info);
 };
 
 class TilePool {
