@@ -54,7 +54,7 @@ void TalentShape::ShowLevel() {
 }
 
 bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
-    auto* shape = dynamic_cast<const TalentShape*>(&tmpl);
+    auto* shape = ComponentCast<const TalentShape>(&tmpl);
     if (!shape || !takeOwnState(*shape)) return false;
     PointMonster = owner;
     talentID = tmpl.talentID;
@@ -392,8 +392,7 @@ struct Row {
 // As TalentManager::FindTalent: the first talent of a name counts, if it is of the kind.
 template <class T>
 TalentBase* heldAs(TalentBase* first) {
-    if (first && typeid(*first) == typeid(T)) return static_cast<T*>(first);
-    return dynamic_cast<T*>(first);
+    return ComponentCast<T>(first);
 }
 template <class T>
 T& as(TalentBase& t) {

@@ -22,7 +22,7 @@ protected:
     virtual bool takeOwnState(const TalentShape& /*tmpl*/) { return true; }
     template <class T, class... F>
     static bool takeFrom(T& self, const TalentShape& tmpl, F T::*... fields) {
-        auto* t = dynamic_cast<const T*>(&tmpl);
+        auto* t = ComponentCast<const T>(&tmpl);
         if (!t) return false;
         ((self.*fields = t->*fields), ...);
         return true;
