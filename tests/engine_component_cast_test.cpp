@@ -148,15 +148,17 @@ template <int N>
 class Numbered : public Component {
     COMPONENT(Numbered)
 };
-template <int... N>
-std::vector<std::unique_ptr<Component>> numbered(std::integer_sequence<int, N...>) {
-    std::vector<std::unique_ptr<Component>> out;
-    (out.push_back(std::make_unique<Numbered<N>>()), ...);
-    return out;
+template <int From, int... N>
+void addNumbered(std::vector<std::unique_ptr<Component>>& out, std::integer_sequence<int, N...>) {
+    (out.push_back(std::make_unique<Numbered<From + N>>()), ...);
 }
 
 TEST(ComponentCast, MoreKindsThanSlotsStillAnswerRight) {
-    auto all = numbered(std::make_integer_sequence<int, 300>());
+    std::vector<std::unique_ptr<Component>> all;
+    addNumbered<0>(all, std::make_integer_sequence<int, 100>());
+    addNumbered<100>(all, std::make_integer_sequence<int, 100>());
+    addNumbered<200>(all, std::make_integer_sequence<int, 100>());
+    ASSERT_EQ(all.size(), 300u);
     for (int round = 0; round < 2; ++round)
         for (size_t i = 0; i < all.size(); ++i) {
             EXPECT_EQ(ComponentCast<Numbered<0>>(all[i].get()), i == 0 ? all[i].get() : nullptr) << i;

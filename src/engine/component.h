@@ -133,6 +133,7 @@ public:                                                                   \
 namespace cast_memo {
 inline constexpr std::ptrdiff_t kNo = PTRDIFF_MIN;
 inline constexpr unsigned kSlotBits = 8;
+inline constexpr size_t kMaxProbe = 32;
 struct Slot {
     const void* vtable;
     std::ptrdiff_t shift;
@@ -146,8 +147,8 @@ inline Table table{};
 inline size_t Home(const void* vtable) {
     return size_t((uint64_t(reinterpret_cast<uintptr_t>(vtable)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
 }
-// After the home slot held another key: the slot that holds this one, else the
-// free slot it takes (vtable still null), else null when the table is full.
+// After the home slot held another key: the slot near home that holds this
+// one, else the free one it takes (vtable still null), else null (not kept).
 Slot* Probe(Table& t, const void* vtable);
 
 template <class T, class From>
