@@ -1,4 +1,5 @@
-// The floor in "map_Tile.dat" and three stored settings; load-all rebuilds it from the tile pool.
+// The floor in "map_Tile.dat" and three stored settings; load-all keeps the tiles the file holds
+// and takes the rest from the tile pool.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
