@@ -19,7 +19,7 @@ void clearChildren(Entity* grid) {
 }
 // The unit is most often the monster unit itself: one cast instead of a walk.
 MonsterUnit* monsterUnitOf(FightUnit& unit) {
-    if (auto* mu = dynamic_cast<MonsterUnit*>(&unit)) return mu;
+    if (auto* mu = ComponentCast<MonsterUnit>(&unit)) return mu;
     return unit.entity->GetComponent<MonsterUnit>();
 }
 int tileIdOf(const Entity* e) {
@@ -43,6 +43,7 @@ void MonsterPoolItem::Reflect(FieldVisitor& v) {
 
 void TilePoolItem::Awake() {
     tilePrefab = entity;
+    boxed = entity->GetComponent<Collider2D>() != nullptr;
     int id = tileIdOf(entity);
     if (id <= 5) poolSize = 81;
     else if (id > 6) poolSize = 30;
@@ -188,11 +189,16 @@ void TilePool::CreateAllTilePool(Scene& scene) {
 }
 
 TilePoolItem* TilePool::FindPoolByTileId(int tileID) {
+    if (auto* item = poolOf(tileID)) return item;
+    Log::Error("找不到地砖ID名为 " + std::to_string(tileID) + " 地砖怪物池！");
+    return nullptr;
+}
+
+TilePoolItem* TilePool::poolOf(int tileID) {
     for (auto* item : tilePoolItems)
         if (auto* tile = item->prefabTile.get(item->tilePrefab);
             tile ? tile->tileID == tileID : item->tilePrefab && tileIdOf(item->tilePrefab) == tileID)
             return item;
-    Log::Error("找不到地砖ID名为 " + std::to_string(tileID) + " 地砖怪物池！");
     return nullptr;
 }
 
@@ -223,11 +229,29 @@ void TilePool::KillTile(int tileID, Entity* tile) {
     pool->deadTiles.push_back(tile);
 }
 
+bool TilePool::KeepOut(Tile& tile) {
+    Entity* e = tile.entity;
+    auto* pool = poolOf(tile.tileID);
+    // One switched off stays for the pool: taken out anew it would be on.
+    if (!pool || !e || e->destroyed || !e->activeSelf) return false;
+    if (std::find(pool->liveTiles.begin(), pool->liveTiles.end(), e) == pool->liveTiles.end()) return false;
+    resetMines(tile);
+    ReleaseTilePanel(&tile);
+    // Its box stays as the map switched it; the slime standing on it meets it again,
+    // as it would a tile just out of the pool.
+    if (auto* box = pool->boxed ? e->GetComponent<Collider2D>() : nullptr) e->scene->physics.Retouch(box);
+    return true;
+}
+
+void TilePool::resetMines(Tile& t) {
+    if (t.tileID == 10) t.mineTimes = 2;
+    if (t.tileID == 11) t.mineTimes = 3;
+    if (t.tileID == 12) t.mineTimes = 4;
+}
+
 void TilePool::初始化杀死的对象池(Entity* tile) {
     if (auto* t = tile->GetComponent<Tile>()) {
-        if (t->tileID == 10) t->mineTimes = 2;
-        if (t->tileID == 11) t->mineTimes = 3;
-        if (t->tileID == 12) t->mineTimes = 4;
+        resetMines(*t);
         ReleaseTilePanel(t);
     }
     if (auto* box = tile->GetComponent<Collider2D>()) box->enabled = false;

@@ -32,6 +32,7 @@ public:
     Entity* tilePrefab = nullptr;
     int poolSize = 0;
     ComponentLink<Tile> prefabTile;  // as for the monsters
+    bool boxed = false;              // its kind has a contact box
     std::vector<Entity*> liveTiles;
     std::deque<Entity*> deadTiles;
     void Awake() override;
@@ -68,8 +69,15 @@ public:
     Entity* SpawnTile(int tileID);
     void KillTile(int tileID, Entity* tile);
     TilePoolItem* FindPoolByTileId(int tileID);
+    // A tile out of its pool that the floor keeps: what going back and coming out again
+    // would do to it, without the lists. False for one its pool does not have out.
+    bool KeepOut(Tile& tile);
     void 初始化杀死的对象池(Entity* tile);
     bool IsDead(int id, Entity* tile);
+
+private:
+    TilePoolItem* poolOf(int tileID);  // FindPoolByTileId without the error
+    void resetMines(Tile& tile);
 };
 
 class ObjectPoolManager : public Manager<ObjectPoolManager> {

@@ -41,7 +41,7 @@ public:
         if (f)
             for (Entity* e : f->mon_relics_list)
                 if (auto* r = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr; r && r->relicsName == name)
-                    return dynamic_cast<T*>(r);
+                    return ComponentCast<T>(r);
         return nullptr;
     }
     // Whether the fighter holds a relic of that name; false without a relic manager.

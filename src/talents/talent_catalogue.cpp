@@ -399,8 +399,7 @@ struct Row {
 // As TalentManager::FindTalent: the first talent of a name counts, if it is of the kind.
 template <class T>
 TalentBase* heldAs(TalentBase* first) {
-    if (first && typeid(*first) == typeid(T)) return static_cast<T*>(first);
-    return dynamic_cast<T*>(first);
+    return ComponentCast<T>(first);
 }
 template <class T>
 T& as(TalentBase& t) {

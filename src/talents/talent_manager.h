@@ -35,7 +35,7 @@ public:
     static T* FindTalent(const std::string& name, const FightUnit* f) {
         if (f)
             for (TalentBase* t : f->mon_talent_list)
-                if (t && t->talentName == name) return dynamic_cast<T*>(t);
+                if (t && t->talentName == name) return ComponentCast<T>(t);
         return nullptr;
     }
     template <class T>
