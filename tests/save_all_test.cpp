@@ -546,15 +546,10 @@ TEST_F(MapPersistence, TheFileIsTheTextOfTheTilesAsTheyAreAfterEveryChange) {
 // shared panels and the contact boxes. A floor loaded as it was saved keeps its tiles out.
 TEST_F(MapPersistence, LoadingIntoAPlayedFloorGivesWhatANewGameLoads) {
     auto map = [] { return MapManager::instance; };
-    // Onto a tile, from the monster it stands on (gone, so its panel leaves the way free).
+    // Onto a tile, from the monster it stands on (its panel closed, as the player would).
     auto standOn = [](Game& g, int id) {
-        auto& live = MonsterManager::instance->live_mon_List;
-        for (size_t i = 0; i < live.size(); ++i)
-            if (auto* info = live[i]->GetComponent<ShowMonsterUI>(); info->怪物信息面板->activeSelf) {
-                MonsterPools::Live()->KillMonster(live[i]->GetComponent<FightUnit>()->ID, live[i]);
-                live.erase(live.begin() + std::ptrdiff_t(i));
-                break;
-            }
+        for (Entity* m : MonsterManager::instance->live_mon_List)
+            if (auto* info = m->GetComponent<ShowMonsterUI>(); info->怪物信息面板->activeSelf) info->close_panel();
         ASSERT_FALSE(UIManager::instance->is_open);
         Entity* t = firstTile(id);
         ASSERT_NE(t, nullptr) << id;

@@ -490,6 +490,8 @@ void ShowMonsterUI::OnDestroy() {
 
 void ShowMonsterUI::close_panel() {
     show(怪物信息面板, false);
+    // Closed, it looks as it was made: the start button shows again when the monster is touched.
+    show(开始战斗按钮, false);
     if (UIManager::instance) UIManager::instance->is_open = false;
 }
 

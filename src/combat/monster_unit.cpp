@@ -188,7 +188,8 @@ void MonsterUnit::StartFihgt() {
     if (fm->fightType == FightType::gameVictory) return;
     if (fm->战斗面板) fm->战斗面板->SetActive(true);
     fm->Monster = entity;
-    if (怪物信息面板) 怪物信息面板->SetActive(false);
+    if (auto* info = ownPanel.get(entity)) info->close_panel();
+    else if (怪物信息面板) 怪物信息面板->SetActive(false);
     if (auto* mes = MesManager::instance) mes->关闭所有弹窗();
     fm->InitAllTalent();
     if (fm->fightMes) fm->fightMes->text.clear();
