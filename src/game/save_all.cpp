@@ -130,7 +130,6 @@ bool LoadAll(SaveLoadManager& slm) {
     if (ReincarnationManager::instance) ReincarnationManager::instance->LoadReincarnation();
     if (FloorRewardsManager::instance) FloorRewardsManager::instance->LoadFloorRewards();
     if (DreamManager::instance) DreamManager::instance->load_Dream_Data();
-    if (ReincarnationManager::instance) ReincarnationManager::instance->LoadReincarnation();
     // Loaded back to life after a defeat: battles (and idle hunting) may start again.
     auto* fm = FightManager::instance;
     if (fm && player && fm->fightType == FightType::gameOver && player->Hp > 0) fm->fightType = FightType::fightEnd;

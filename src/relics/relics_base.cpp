@@ -6,34 +6,42 @@
 #include "engine/ui.h"
 #include "ui/mes_manager.h"
 
+namespace {
+// The shipped table is loaded once and never changes, so the cached copy
+// reads the same as the resource. The last row of the id counts: looked for from the end.
+const Relics* rowOf(int id) {
+    auto* slm = SaveLoadManager::instance;
+    if (!slm) return nullptr;
+    const auto& rows = slm->relicsDataList.relics_list;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (row->relicsId == id) return &*row;
+    return nullptr;
+}
+// A table row or a template.
+template <class From>
+void copyTexts(RelicsBase& r, const From& from) {
+    r.relicsName = from.relicsName;
+    r.relicsState = from.relicsState;
+    r.relicsInfo = from.relicsInfo;
+    r.relicsDes = from.relicsDes;
+}
+}  // namespace
+
 void RelicsBase::initRelics() {
-    // The shipped table is loaded once and never changes, so the cached copy
-    // reads the same as the resource.
-    // The last row of the id counts: looked for from the end.
-    if (auto* slm = SaveLoadManager::instance) {
-        const auto& rows = slm->relicsDataList.relics_list;
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-            if (row->relicsId != relicsId) continue;
-            relicsName = row->relicsName;
-            relicsState = row->relicsState;
-            relicsInfo = row->relicsInfo;
-            relicsDes = row->relicsDes;
-            break;
-        }
-    }
+    if (const Relics* row = rowOf(relicsId)) copyTexts(*this, *row);
     if (relicsLv == 0) relicsLv = 1;
 }
 
 bool RelicsBase::Refit(const RelicsBase& tmpl, const int* lv) {
     if (!takeOwnState(tmpl)) return false;
     relicsId = tmpl.relicsId;
-    relicsName = tmpl.relicsName;
     relicsLv = lv ? *lv : tmpl.relicsLv;
-    relicsState = tmpl.relicsState;
-    relicsInfo = tmpl.relicsInfo;
-    relicsDes = tmpl.relicsDes;
-    // One not yet set up reads the table at its first frame, as a new one does.
-    if (setUp_) initRelics();
+    // One not yet set up reads the table at its first frame, as a new one does;
+    // where the table is read, the template's texts would only be copied over.
+    const Relics* row = setUp_ ? rowOf(relicsId) : nullptr;
+    if (row) copyTexts(*this, *row);
+    else copyTexts(*this, tmpl);
+    if (setUp_ && relicsLv == 0) relicsLv = 1;
     return true;
 }
 

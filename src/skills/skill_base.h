@@ -22,9 +22,17 @@ public:
     // would be after its first frame. False (nothing changed) where it cannot.
     virtual bool Refit(const SkillBase& /*tmpl*/, int /*lv*/, float /*baseDamage*/) { return false; }
 
+    // The table's row of a skill id, or nullptr.
+    static const Skill* TableRow(int id);
+
     // Costs at the current level.
     float LifeCost() const;
     float ManaCost() const;
 
     void Reflect(FieldVisitor& v) override;
+
+protected:
+    // What initSkill copies from a row, and the fields a row does not give.
+    void takeRow(const Skill& row);
+    void takeUnlisted(const SkillFields& from);
 };

@@ -38,12 +38,15 @@ bool SkillShape::Refit(const SkillBase& tmpl, int lv, float savedBaseDamage) {
     // A new copy starts with the template's fields and reads the table at setUp:
     // as it is made (its saved base damage then stands) or at its first frame
     // (the table's base damage wins, but the devourer's).
-    static_cast<SkillFields&>(*this) = tmpl;
+    // Where the table is read, the template's texts would only be copied over.
+    const Skill* row = setUp_ || setsUpWhenMade() ? TableRow(tmpl.skillID) : nullptr;
+    if (row) takeUnlisted(tmpl);
+    else static_cast<SkillFields&>(*this) = tmpl;
     技能计时器 = shape->技能计时器;
-    if (setsUpWhenMade()) initSkill();
+    if (setsUpWhenMade() && row) takeRow(*row);
     skillLV = lv;
     baseDamage = savedBaseDamage;
-    if (setUp_ && !setsUpWhenMade()) initSkill();
+    if (setUp_ && !setsUpWhenMade() && row) takeRow(*row);
     ShowLevel();
     return true;
 }
