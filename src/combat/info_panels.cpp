@@ -380,8 +380,10 @@ void ShowMonsterUI::LendAndTakeBack() {
         return;
     }
     // Taking a set back puts back the buttons and bars as kept (they are as they
-    // are), finds the same parts again and shows the values as new.
-    wake();
+    // are), finds the same parts again and shows the values as new. A resting panel
+    // stays at rest: its bars already stand where the round trip leaves them, and
+    // its monster's step wakes it when what it shows changes.
+    if (!resting) wake();
     keepOwn();
     shown_ = {};
     showPortrait(frame);

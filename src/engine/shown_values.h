@@ -5,6 +5,12 @@
 #include <tuple>
 #include <type_traits>
 
+// A text copied only when it differs: a refit copies the same texts into
+// hundreds of entries, and comparing equal texts is cheaper than copying them.
+inline void CopyIfChanged(std::string& to, const std::string& from) {
+    if (to.size() != from.size() || to != from) to = from;
+}
+
 // The values a text last showed. A text is formatted only when Changed()
 // says one of its values differs: most frames show the same numbers, and
 // formatting (floats in particular) is the dearest thing a frame does.

@@ -3,6 +3,7 @@
 #include "combat/fight_manager.h"
 #include "core/save_load_manager.h"
 #include "engine/entity.h"
+#include "engine/shown_values.h"
 #include "engine/ui.h"
 #include "ui/mes_manager.h"
 
@@ -20,10 +21,10 @@ const Relics* rowOf(int id) {
 // A table row or a template.
 template <class From>
 void copyTexts(RelicsBase& r, const From& from) {
-    r.relicsName = from.relicsName;
-    r.relicsState = from.relicsState;
-    r.relicsInfo = from.relicsInfo;
-    r.relicsDes = from.relicsDes;
+    CopyIfChanged(r.relicsName, from.relicsName);
+    CopyIfChanged(r.relicsState, from.relicsState);
+    CopyIfChanged(r.relicsInfo, from.relicsInfo);
+    CopyIfChanged(r.relicsDes, from.relicsDes);
 }
 }  // namespace
 

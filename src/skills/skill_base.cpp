@@ -1,6 +1,7 @@
 #include "skills/skill_base.h"
 
 #include "core/save_load_manager.h"
+#include "engine/shown_values.h"
 #include "ui/mes_manager.h"
 
 namespace {
@@ -22,8 +23,8 @@ const Skill* SkillBase::TableRow(int id) {
 }
 
 void SkillBase::takeRow(const Skill& row) {
-    skillName = row.skillName;
-    skillType = row.skillType;
+    CopyIfChanged(skillName, row.skillName);
+    CopyIfChanged(skillType, row.skillType);
     remainTime = row.remainTime;
     coolTime = row.coolTime;
     if (skillID != kDevourerId) baseDamage = row.baseDamage;
@@ -33,7 +34,7 @@ void SkillBase::takeRow(const Skill& row) {
     growNeedMp = row.growNeedMp;
     physicalPer = row.physicalPer;
     magicPer = row.magicPer;
-    skillDes = row.skillDes;
+    CopyIfChanged(skillDes, row.skillDes);
 }
 
 void SkillBase::takeUnlisted(const SkillFields& from) {
