@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -39,6 +41,13 @@ public:
     void Reflect(FieldVisitor& v) override;
 };
 
+// The place in a list of pools where an id was last found, tried first: a load asks
+// for the same few kinds hundreds of times. A hint only, checked at every use.
+struct PoolHint {
+    std::array<uint32_t, 128> at{};  // place + 1, by id; 0: not known
+    uint32_t& of(int id) { return at[uint32_t(id) % at.size()]; }
+};
+
 // Declared and not used.
 struct PoolBase {
     int MonId = 0;
@@ -58,6 +67,7 @@ public:
 
 private:
     MonsterPoolItem* poolOf(int monsterID);  // FindPoolByMonId without the error
+    PoolHint hint_;
     // What going back to the pool and coming out again resets, but the lists.
     void resetOut(FightUnit& unit, MonsterUnit* mu, ShowMonsterUI* info);
 };
@@ -77,6 +87,7 @@ public:
 
 private:
     TilePoolItem* poolOf(int tileID);  // FindPoolByTileId without the error
+    PoolHint hint_;
     void resetMines(Tile& tile);
 };
 
