@@ -4,16 +4,17 @@
 #include "ui/mes_manager.h"
 
 void TalentBase::initTalent() {
+    if (const Talent* row = TableRow(talentID)) takeTexts(*row);
+}
+
+const Talent* TalentBase::TableRow(int id) {
     // The shipped table is loaded once and never changes, so the cached copy
     // reads the same as the resource.
     auto* slm = SaveLoadManager::instance;
-    if (!slm) return;
-    for (const Talent& row : slm->talentDataList.talent_list) {
-        if (row.talentID != talentID) continue;
-        talentName = row.talentName;
-        talentDes = row.talentDes;
-        return;
-    }
+    if (!slm) return nullptr;
+    for (const Talent& row : slm->talentDataList.talent_list)
+        if (row.talentID == id) return &row;
+    return nullptr;
 }
 
 void TalentBase::showTalent() {

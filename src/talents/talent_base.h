@@ -2,6 +2,9 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/shown_values.h"
+
+struct Talent;
 
 // One talent of one fighter, or an entry of the mimic space. Its name and
 // description come from the talent table; level and pieces are its own.
@@ -25,4 +28,15 @@ public:
     virtual bool Refit(const TalentBase& /*tmpl*/, int /*lv*/, Entity* /*owner*/) { return false; }
 
     void Reflect(FieldVisitor& v) override;
+
+    // The table's row of a talent id, or nullptr.
+    static const Talent* TableRow(int id);
+
+protected:
+    // Name and description, from a table row or a template.
+    template <class From>
+    void takeTexts(const From& from) {
+        CopyIfChanged(talentName, from.talentName);
+        CopyIfChanged(talentDes, from.talentDes);
+    }
 };

@@ -11,6 +11,7 @@
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/fighter_lists.h"
+#include "core/data_records.h"
 #include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -65,15 +66,14 @@ bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
     if (!takeOwnState(*shape)) return false;
     PointMonster = owner;
     talentID = tmpl.talentID;
-    talentName = tmpl.talentName;
     talentLV = lv;
-    talentDes = tmpl.talentDes;
     talentPiece = tmpl.talentPiece;
-    // One not yet set up reads the table and writes its label at its first frame, as a new one does.
-    if (setUp_) {
-        initTalent();
-        ShowLevel();
-    }
+    // One not yet set up reads the table and writes its label at its first frame, as a new
+    // one does; where the table is read, the template's texts would only be copied over.
+    const Talent* row = setUp_ ? TableRow(talentID) : nullptr;
+    if (row) takeTexts(*row);
+    else takeTexts(tmpl);
+    if (setUp_) ShowLevel();
     return true;
 }
 
