@@ -80,6 +80,14 @@ std::string difference(const std::string& text, JsonReadMode mode) {
     if (directError != treeError) return "message \"" + directError + "\", the tree's \"" + treeError + "\"";
     std::string x = RecordToText(direct), y = RecordToText(tree);
     if (x != y) return "fields " + x.substr(0, 300) + ", the tree's " + y.substr(0, 300);
+    // A new record is filled while the text is parsed, until the text surprises the reader.
+    T fresh{};
+    std::string freshError;
+    bool c = ParseNewRecord(text, fresh, &RemakeRecord<T>, &freshError, mode);
+    if (c != b) return std::string("read ") + (c ? "" : "not ") + "as a new record, " + (b ? "" : "not ") + "through the tree";
+    if (freshError != treeError) return "as a new record message \"" + freshError + "\", the tree's \"" + treeError + "\"";
+    std::string z = RecordToText(fresh);
+    if (z != y) return "as a new record fields " + z.substr(0, 300) + ", the tree's " + y.substr(0, 300);
     return "";
 }
 
@@ -131,6 +139,82 @@ TEST(JsonReader, HandMadeTextsReadAsThroughTheTree) {
             SCOPED_TRACE(t.substr(0, 120));
             EXPECT_EQ(difference<Every>(t, mode), "");
         }
+}
+
+// Our writer's text, then the same with a surprise at every place: cut off,
+// a space, a key again, an unknown key, a byte gone or changed. A new record
+// is filled as the text is parsed, so a surprise comes after fields were set.
+TEST(JsonReader, WrittenTextsSurprisedAnywhereReadAsThroughTheTree) {
+    Every e;
+    e.i = 7;
+    e.f = 2.5f;
+    e.b = true;
+    e.s = "史莱姆\n";
+    auto inner = [](int a, const char* s) {
+        Inner in;
+        in.a = a;
+        in.s = s;
+        return in;
+    };
+    e.in = inner(3, "x");
+    e.list = {inner(1, "a"), inner(2, "")};
+    e.ints = {1, -2, 3};
+    e.floats = {0.5f, -0.0f, 131.0f, 1e-7f};
+    e.texts = {"a", "\"q\""};
+    e.at = {1, 2.25f, -3};
+    const std::string text = RecordToText(e);
+    Every back{};
+    ASSERT_TRUE(ParseNewRecord(text, back, &RemakeRecord<Every>, nullptr, JsonReadMode::Strict));
+    EXPECT_EQ(RecordToText(back), text);
+    const std::vector<std::pair<std::string, std::string>> inserts = {
+        {" ", ""}, {"\"i\":9,", ""}, {",\"i\":9", ""}, {"\"zz\":[1],", ""}, {"\"", ""}, {"{", ""}, {"1e400", ""}};
+    int checked = 0;
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+        for (size_t k = 0; k <= text.size(); ++k) {
+            std::vector<std::string> variants = {text.substr(0, k)};
+            for (const auto& [piece, unused] : inserts) variants.push_back(std::string(text).insert(k, piece));
+            if (k < text.size()) {
+                variants.push_back(std::string(text).erase(k, 1));
+                variants.push_back(std::string(text).replace(k, 1, "\"x\""));
+            }
+            for (const auto& v : variants) {
+                SCOPED_TRACE(v);
+                EXPECT_EQ(difference<Every>(v, mode), "");
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 2000);
+}
+
+// A record that names a field twice or with a quote: the text our writer makes
+// of it is read as the tree reads it.
+struct OddNames : Reflectable {
+    int a = 0, b = 0, c = 0;
+    void Reflect(FieldVisitor& v) override {
+        v.Int("a", a);
+        v.Int("a", b);
+        v.Int("q\"x", c);
+    }
+};
+struct QuotedName : Reflectable {
+    int c = 0;
+    void Reflect(FieldVisitor& v) override { v.Int("q\"", c); }
+};
+TEST(JsonReader, OddFieldNamesReadAsThroughTheTree) {
+    OddNames odd;
+    odd.a = 1, odd.b = 2, odd.c = 3;
+    QuotedName quoted;
+    quoted.c = 4;
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict}) {
+        SCOPED_TRACE(RecordToText(odd));
+        EXPECT_EQ(difference<OddNames>(RecordToText(odd), mode), "");
+        EXPECT_EQ(difference<QuotedName>(RecordToText(quoted), mode), "");
+        EXPECT_EQ(difference<QuotedName>("{\"q\"\":4}", mode), "");
+    }
+    auto back = ParseRecordAs<OddNames>(RecordToText(odd));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->a, 2);  // the last "a" wins for both
+    EXPECT_EQ(back->b, 2);
 }
 
 std::string fileText(const fs::path& p) {

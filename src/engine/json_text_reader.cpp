@@ -68,54 +68,23 @@ struct Member {
     bool dead;  // a later member has the same key, and wins (as in the library)
 };
 
-class Doc {
+// The lexer both readers share: whitespace, strings, numbers and literals,
+// checked as the library checks them.
+class Scanner {
 public:
-    std::vector<Value> values;
-    std::vector<Member> members;
-    std::vector<uint32_t> elements;
+    const unsigned char* s_ = nullptr;
+    size_t n_ = 0, p_ = 0;
     std::string pool;
 
-    bool Parse(const std::string& text) {
-        values.clear();
-        members.clear();
-        elements.clear();
-        pool.clear();
-        memberStack_.clear();
-        elementStack_.clear();
+    void Start(const std::string& text) {
         s_ = reinterpret_cast<const unsigned char*>(text.data());
         n_ = text.size();
         p_ = 0;
-        // A byte-order mark is skipped; a broken one is refused.
-        if (n_ > 0 && s_[0] == 0xEF) {
-            if (n_ < 3 || s_[1] != 0xBB || s_[2] != 0xBF) return false;
-            p_ = 3;
-        }
-        if (!value(1)) return false;
-        skipSpace();
-        if (p_ == n_) return true;
-        // The library stops at a NUL byte as at the end; its depth check saw the rest too.
-        return s_[p_] == 0 && JsonNestingDepth(text) <= kMaxJsonDepth;
     }
-
-    std::string_view Text(const Value& v) const {
-        if (v.r.a & kInPool) return {pool.data() + (v.r.a & ~kInPool), v.r.b};
-        return {reinterpret_cast<const char*>(s_) + v.r.a, v.r.b};
+    std::string_view Text(uint32_t at, uint32_t len) const {
+        if (at & kInPool) return {pool.data() + (at & ~kInPool), len};
+        return {reinterpret_cast<const char*>(s_) + at, len};
     }
-    std::string_view Key(const Member& m) const {
-        if (m.keyAt & kInPool) return {pool.data() + (m.keyAt & ~kInPool), m.keyLen};
-        return {reinterpret_cast<const char*>(s_) + m.keyAt, m.keyLen};
-    }
-
-private:
-    const unsigned char* s_ = nullptr;
-    size_t n_ = 0, p_ = 0;
-    std::vector<Member> memberStack_;
-    std::vector<uint32_t> elementStack_;
-    struct Slot {
-        uint32_t hash = 0, member = 0;  // member + 1; 0 for a free slot
-    };
-    std::vector<Slot> slots_;
-
     // Saves are written without spaces: one compare in the common case.
     void skipSpace() {
         if (s_[p_] > ' ') return;
@@ -127,152 +96,6 @@ private:
         return true;
     }
 
-    // The text is a std::string: the byte at its end is a NUL, which matches no
-    // token, so a look at s_[p_] needs no bound check where a NUL is refused anyway.
-    //
-    // One value at p_ (whitespace before it skipped); depth counts the containers it opens.
-    bool value(int depth) {
-        skipSpace();
-        uint32_t at = uint32_t(values.size());
-        values.emplace_back();
-        switch (s_[p_]) {
-            case '{': return object(at, depth);
-            case '[': return array(at, depth);
-            case '"': {
-                uint32_t off, len;
-                if (!string(off, len)) return false;
-                values[at].kind = Kind::Str;
-                values[at].r = {off, len};
-                return true;
-            }
-            case 't':
-                values[at].kind = Kind::True;
-                return literal("true", 4);
-            case 'f':
-                values[at].kind = Kind::False;
-                return literal("false", 5);
-            case 'n':
-                values[at].kind = Kind::Null;
-                return literal("null", 4);
-            default: return number(at);
-        }
-    }
-
-    bool object(uint32_t at, int depth) {
-        if (depth > kMaxJsonDepth) return false;
-        ++p_;
-        size_t base = memberStack_.size();
-        skipSpace();
-        if (s_[p_] == '}') {
-            ++p_;
-        } else {
-            for (;;) {
-                skipSpace();
-                if (s_[p_] != '"') return false;
-                Member m{};
-                if (!string(m.keyAt, m.keyLen)) return false;
-                skipSpace();
-                if (s_[p_] != ':') return false;
-                ++p_;
-                m.value = uint32_t(values.size());
-                if (!value(depth + 1)) return false;
-                memberStack_.push_back(m);
-                skipSpace();
-                if (s_[p_] == ',') {
-                    ++p_;
-                    continue;
-                }
-                if (s_[p_] != '}') return false;
-                ++p_;
-                break;
-            }
-        }
-        uint32_t first = uint32_t(members.size()), count = uint32_t(memberStack_.size() - base);
-        members.insert(members.end(), memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end());
-        memberStack_.resize(base);
-        values[at].kind = Kind::Obj;
-        values[at].r = {first, count};
-        if (count > 1) markDuplicates(first, count);
-        return true;
-    }
-
-    bool array(uint32_t at, int depth) {
-        if (depth > kMaxJsonDepth) return false;
-        ++p_;
-        size_t base = elementStack_.size();
-        skipSpace();
-        if (s_[p_] == ']') {
-            ++p_;
-        } else {
-            for (;;) {
-                uint32_t v = uint32_t(values.size());
-                if (!value(depth + 1)) return false;
-                elementStack_.push_back(v);
-                skipSpace();
-                if (s_[p_] == ',') {
-                    ++p_;
-                    continue;
-                }
-                if (s_[p_] != ']') return false;
-                ++p_;
-                break;
-            }
-        }
-        uint32_t first = uint32_t(elements.size()), count = uint32_t(elementStack_.size() - base);
-        elements.insert(elements.end(), elementStack_.begin() + std::ptrdiff_t(base), elementStack_.end());
-        elementStack_.resize(base);
-        values[at].kind = Kind::Arr;
-        values[at].r = {first, count};
-        return true;
-    }
-
-    // A cheap hash of a key: its length and its first and last four bytes.
-    static uint32_t keyHash(std::string_view k) {
-        uint32_t h = uint32_t(k.size()) * 0x9E3779B1u;
-        if (k.size() >= 4) {
-            uint32_t a, b;
-            std::memcpy(&a, k.data(), 4);
-            std::memcpy(&b, k.data() + k.size() - 4, 4);
-            h ^= a * 0x85EBCA6Bu;
-            h = (h << 13 | h >> 19) ^ b * 0xC2B2AE35u;
-        } else {
-            for (char c : k) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        }
-        h ^= h >> 15;
-        h *= 0x2C1B3C6Du;
-        return h ^ (h >> 12);
-    }
-    // The library keeps one member per key, holding the last value given.
-    void markDuplicates(uint32_t first, uint32_t count) {
-        // A few members (a position, a tile, a skill) are compared pair by pair.
-        if (count <= 8) {
-            for (uint32_t k = first + 1; k < first + count; ++k)
-                for (uint32_t j = first; j < k; ++j)
-                    if (members[j].keyLen == members[k].keyLen && !members[j].dead &&
-                        SameBytes(Key(members[j]).data(), Key(members[k]).data(), members[k].keyLen))
-                        members[j].dead = true;
-            return;
-        }
-        size_t size = 16;
-        while (size < size_t(count) * 2) size *= 2;
-        slots_.assign(size, Slot{});
-        for (uint32_t k = first; k < first + count; ++k) {
-            std::string_view key = Key(members[k]);
-            uint32_t h = keyHash(key);
-            for (size_t i = h & (size - 1);; i = (i + 1) & (size - 1)) {
-                Slot& slot = slots_[i];
-                if (slot.member == 0) {
-                    slot = {h, k + 1};
-                    break;
-                }
-                if (slot.hash == h && Key(members[slot.member - 1]) == key) {
-                    members[slot.member - 1].dead = true;
-                    slot.member = k + 1;
-                    break;
-                }
-            }
-        }
-    }
 
     static int hex(unsigned char c) {
         if (c >= '0' && c <= '9') return c - '0';
@@ -418,6 +241,46 @@ private:
     }
 
     static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+    // The numbers a save is made of ("57.239998", "100.0", "-3", at most 15
+    // digits, no exponent): the same value number() gives, in a quicker pass.
+    // Anything else goes to number().
+    bool quickNumber(Value& v) {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const unsigned char* q = s_ + p_;
+        bool negative = *q == '-';
+        q += negative;
+        const unsigned char* first = q;
+        uint64_t m = 0;
+        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+        size_t whole = size_t(q - first), frac = 0;
+        if (whole == 0 || (whole > 1 && *first == '0')) return number(v);
+        bool dotted = *q == '.';
+        uint64_t units = m;
+        if (dotted) {
+            const unsigned char* f = ++q;
+            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+            frac = size_t(q - f);
+            if (frac == 0) return number(v);
+        }
+        if (whole + frac > 15 || *q == 'e' || *q == 'E') return number(v);
+        p_ = size_t(q - s_);
+        if (!dotted) {
+            if (negative) {
+                v.kind = Kind::Int;
+                v.i = -int64_t(m);
+            } else {
+                v.kind = Kind::Uint;
+                v.u = m;
+            }
+            return true;
+        }
+        // "131.0": the division would be exact; a whole number is its own double.
+        double d = m == units * uint64_t(kTens[frac]) ? double(units) : double(m) / kTens[frac];
+        v.kind = Kind::Float;
+        v.d = negative ? -d : d;
+        return true;
+    }
     // A number at p_: integers as the library's signed or unsigned 64 bits when
     // they fit, anything else as a double (refused when not finite). The digits
     // are gathered while the number is checked, in one pass.
@@ -426,7 +289,7 @@ private:
     // below 2^53 (15 significant digits) and a power of ten up to 22, one
     // multiplication or division is correctly rounded, as from_chars and strtod
     // are. Others go the long way.
-    bool number(uint32_t at) {
+    bool number(Value& v) {
         static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         size_t start = p_;
@@ -470,7 +333,6 @@ private:
         }
         const char* first = reinterpret_cast<const char*>(s_) + start;
         const char* last = reinterpret_cast<const char*>(s_) + p_;
-        Value& v = values[at];
         if (whole) {
             // Up to 19 digits always fit 64 bits; 20 may.
             uint64_t mag = mantissa;
@@ -525,6 +387,232 @@ private:
     }
 };
 
+class Doc : public Scanner {
+public:
+    std::vector<Value> values;
+    std::vector<Member> members;
+    std::vector<uint32_t> elements;
+
+    bool Parse(const std::string& text) {
+        values.clear();
+        members.clear();
+        elements.clear();
+        pool.clear();
+        memberStack_.clear();
+        elementStack_.clear();
+        Start(text);
+        // A byte-order mark is skipped; a broken one is refused.
+        if (n_ > 0 && s_[0] == 0xEF) {
+            if (n_ < 3 || s_[1] != 0xBB || s_[2] != 0xBF) return false;
+            p_ = 3;
+        }
+        if (!value(1)) return false;
+        skipSpace();
+        if (p_ == n_) return true;
+        // The library stops at a NUL byte as at the end; its depth check saw the rest too.
+        return s_[p_] == 0 && JsonNestingDepth(text) <= kMaxJsonDepth;
+    }
+
+    std::string_view Text(const Value& v) const { return Scanner::Text(v.r.a, v.r.b); }
+    std::string_view Key(const Member& m) const { return Scanner::Text(m.keyAt, m.keyLen); }
+
+private:
+    std::vector<Member> memberStack_;
+    std::vector<uint32_t> elementStack_;
+    struct Slot {
+        uint32_t hash = 0, member = 0;  // member + 1; 0 for a free slot
+    };
+    std::vector<Slot> slots_;
+
+    // The text is a std::string: the byte at its end is a NUL, which matches no
+    // token, so a look at s_[p_] needs no bound check where a NUL is refused anyway.
+    //
+    // One value at p_ (whitespace before it skipped); depth counts the containers it opens.
+    bool value(int depth) {
+        skipSpace();
+        uint32_t at = uint32_t(values.size());
+        values.emplace_back();
+        switch (s_[p_]) {
+            case '{': return object(at, depth);
+            case '[': return array(at, depth);
+            case '"': {
+                uint32_t off, len;
+                if (!string(off, len)) return false;
+                values[at].kind = Kind::Str;
+                values[at].r = {off, len};
+                return true;
+            }
+            case 't':
+                values[at].kind = Kind::True;
+                return literal("true", 4);
+            case 'f':
+                values[at].kind = Kind::False;
+                return literal("false", 5);
+            case 'n':
+                values[at].kind = Kind::Null;
+                return literal("null", 4);
+            default: return quickNumber(values[at]);
+        }
+    }
+
+    bool object(uint32_t at, int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        size_t base = memberStack_.size();
+        skipSpace();
+        if (s_[p_] == '}') {
+            ++p_;
+        } else {
+            for (;;) {
+                skipSpace();
+                if (s_[p_] != '"') return false;
+                Member m{};
+                if (!string(m.keyAt, m.keyLen)) return false;
+                skipSpace();
+                if (s_[p_] != ':') return false;
+                ++p_;
+                m.value = uint32_t(values.size());
+                if (!value(depth + 1)) return false;
+                memberStack_.push_back(m);
+                skipSpace();
+                if (s_[p_] == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (s_[p_] != '}') return false;
+                ++p_;
+                break;
+            }
+        }
+        uint32_t first = uint32_t(members.size()), count = uint32_t(memberStack_.size() - base);
+        members.insert(members.end(), memberStack_.begin() + std::ptrdiff_t(base), memberStack_.end());
+        memberStack_.resize(base);
+        values[at].kind = Kind::Obj;
+        values[at].r = {first, count};
+        if (count > 1) markDuplicates(first, count);
+        return true;
+    }
+
+    bool array(uint32_t at, int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++p_;
+        size_t base = elementStack_.size();
+        skipSpace();
+        if (s_[p_] == ']') {
+            ++p_;
+        } else {
+            for (;;) {
+                uint32_t v = uint32_t(values.size());
+                if (!value(depth + 1)) return false;
+                elementStack_.push_back(v);
+                skipSpace();
+                if (s_[p_] == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (s_[p_] != ']') return false;
+                ++p_;
+                break;
+            }
+        }
+        uint32_t first = uint32_t(elements.size()), count = uint32_t(elementStack_.size() - base);
+        elements.insert(elements.end(), elementStack_.begin() + std::ptrdiff_t(base), elementStack_.end());
+        elementStack_.resize(base);
+        values[at].kind = Kind::Arr;
+        values[at].r = {first, count};
+        return true;
+    }
+
+    // A cheap hash of a key: its length and its first and last four bytes.
+    static uint32_t keyHash(std::string_view k) {
+        uint32_t h = uint32_t(k.size()) * 0x9E3779B1u;
+        if (k.size() >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, k.data(), 4);
+            std::memcpy(&b, k.data() + k.size() - 4, 4);
+            h ^= a * 0x85EBCA6Bu;
+            h = (h << 13 | h >> 19) ^ b * 0xC2B2AE35u;
+        } else {
+            for (char c : k) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        h ^= h >> 15;
+        h *= 0x2C1B3C6Du;
+        return h ^ (h >> 12);
+    }
+    // The library keeps one member per key, holding the last value given.
+    void markDuplicates(uint32_t first, uint32_t count) {
+        // A few members (a position, a tile, a skill) are compared pair by pair.
+        if (count <= 8) {
+            for (uint32_t k = first + 1; k < first + count; ++k)
+                for (uint32_t j = first; j < k; ++j)
+                    if (members[j].keyLen == members[k].keyLen && !members[j].dead &&
+                        SameBytes(Key(members[j]).data(), Key(members[k]).data(), members[k].keyLen))
+                        members[j].dead = true;
+            return;
+        }
+        size_t size = 16;
+        while (size < size_t(count) * 2) size *= 2;
+        slots_.assign(size, Slot{});
+        for (uint32_t k = first; k < first + count; ++k) {
+            std::string_view key = Key(members[k]);
+            uint32_t h = keyHash(key);
+            for (size_t i = h & (size - 1);; i = (i + 1) & (size - 1)) {
+                Slot& slot = slots_[i];
+                if (slot.member == 0) {
+                    slot = {h, k + 1};
+                    break;
+                }
+                if (slot.hash == h && Key(members[slot.member - 1]) == key) {
+                    members[slot.member - 1].dead = true;
+                    slot.member = k + 1;
+                    break;
+                }
+            }
+        }
+    }
+
+};
+
+// A number field's value as RecordFromJson converts it; false for a value of
+// another kind.
+inline bool IntOf(const Value& j, int& x, bool strict) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    switch (j.kind) {
+        case Kind::Float:
+            if (std::isfinite(j.d) && j.d > lo && j.d < hi) x = static_cast<int>(j.d);
+            else if (strict) x = j.d > 0 ? hi : lo;
+            return true;
+        case Kind::Uint:
+            if (j.u <= unsigned(hi)) x = int(j.u);
+            else if (strict) x = hi;
+            return true;
+        case Kind::Int:
+            if (j.i >= lo && j.i <= hi) x = int(j.i);
+            else if (strict) x = j.i > 0 ? hi : lo;
+            return true;
+        default: return false;
+    }
+}
+inline bool FloatOf(const Value& j, float& x, bool strict) {
+    double d;
+    switch (j.kind) {
+        case Kind::Float: d = j.d; break;
+        case Kind::Uint: d = static_cast<double>(j.u); break;
+        case Kind::Int: d = static_cast<double>(j.i); break;
+        default: return false;
+    }
+    // Beyond float range the cast is undefined: lenient keeps the value, strict saturates.
+    constexpr double fmax = std::numeric_limits<float>::max();
+    if (std::isfinite(d) && std::fabs(d) <= fmax) x = static_cast<float>(d);
+    else if (strict) x = d > 0 ? float(fmax) : -float(fmax);
+    return true;
+}
+// Text fields are cut to kMaxTextBytes.
+void AssignText(std::string& x, std::string_view t) {
+    if (t.size() <= kMaxTextBytes) x.assign(t.data(), t.size());
+    else x = CutText(std::string(t));
+}
+
 struct ReadState {
     JsonReadMode mode;
     std::string error;
@@ -539,38 +627,11 @@ public:
 
     void Int(const char* n, int& x) override {
         const Value* j = find(n);
-        if (!j) return;
-        constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-        switch (j->kind) {
-            case Kind::Float:
-                if (std::isfinite(j->d) && j->d > lo && j->d < hi) x = static_cast<int>(j->d);
-                else if (state_.strict()) x = j->d > 0 ? hi : lo;
-                break;
-            case Kind::Uint:
-                if (j->u <= unsigned(hi)) x = int(j->u);
-                else if (state_.strict()) x = hi;
-                break;
-            case Kind::Int:
-                if (j->i >= lo && j->i <= hi) x = int(j->i);
-                else if (state_.strict()) x = j->i > 0 ? hi : lo;
-                break;
-            default: bad(n, "整数");
-        }
+        if (j && !IntOf(*j, x, state_.strict())) bad(n, "整数");
     }
     void Float(const char* n, float& x) override {
         const Value* j = find(n);
-        if (!j) return;
-        double d;
-        switch (j->kind) {
-            case Kind::Float: d = j->d; break;
-            case Kind::Uint: d = static_cast<double>(j->u); break;
-            case Kind::Int: d = static_cast<double>(j->i); break;
-            default: return bad(n, "数字");
-        }
-        // Beyond float range the cast is undefined: lenient keeps the value, strict saturates.
-        constexpr double fmax = std::numeric_limits<float>::max();
-        if (std::isfinite(d) && std::fabs(d) <= fmax) x = static_cast<float>(d);
-        else if (state_.strict()) x = d > 0 ? float(fmax) : -float(fmax);
+        if (j && !FloatOf(*j, x, state_.strict())) bad(n, "数字");
     }
     void Bool(const char* n, bool& x) override {
         const Value* j = find(n);
@@ -582,9 +643,7 @@ public:
         const Value* j = find(n);
         if (!j) return;
         if (j->kind != Kind::Str) return bad(n, "字符串");
-        std::string_view t = doc_.Text(*j);
-        if (t.size() <= kMaxTextBytes) x.assign(t.data(), t.size());
-        else x = CutText(std::string(t));
+        AssignText(x, doc_.Text(*j));
     }
     void Object(const char* n, Reflectable& r) override {
         const Value* j = find(n);
@@ -646,7 +705,275 @@ private:
         if (state_.strict() && state_.error.empty()) state_.error = "字段 " + prefix() + n + " 应为" + want;
     }
 };
+
+// The quick way, for a text as our writer makes it: the record is filled
+// while the text is parsed, each key expected to be the next field's name.
+// Anything else (a key out of order, missing, unknown or repeated, a value of
+// another kind, a list over the limit, text that is not JSON) gives up, and
+// the text is read again the long way into a remade record.
+struct StreamState {
+    Scanner sc;
+    bool strict = false;
+    bool failed = false;
+};
+
+// Field lists already checked: names that are plain JSON strings, none twice.
+// Kept as the names' addresses (literals), so one check serves every record
+// of the same kind.
+struct CheckedNames {
+    std::vector<const char*> names;
+};
+constexpr size_t kCheckedSlots = 512;
+
+bool PlainName(const char* n) {
+    auto* b = reinterpret_cast<const unsigned char*>(n);
+    size_t len = std::strlen(n);
+    for (size_t i = 0; i < len;) {
+        unsigned c = b[i];
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++i;
+        } else if (size_t k = Utf8SequenceLength(b, len, i)) {
+            i += k;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+[[gnu::noinline]] bool CheckNewNames(const char* const* names, size_t count, CheckedNames& slot) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!PlainName(names[i])) return false;
+        for (size_t k = 0; k < i; ++k)
+            if (std::strcmp(names[k], names[i]) == 0) return false;
+    }
+    slot.names.assign(names, names + count);
+    return true;
+}
+
+// Whether an object's keys, matched one by one against these names, were
+// what the library would find: the names are plain strings and none repeats.
+bool NamesFit(const char* const* names, size_t count) {
+    if (count == 0) return true;
+    thread_local CheckedNames checked[kCheckedSlots];
+    // The slot by the first and last names and the count; all of them are compared.
+    uint64_t h = (reinterpret_cast<uintptr_t>(names[0]) ^ (reinterpret_cast<uintptr_t>(names[count - 1]) << 7) ^ count) *
+                 0x9E3779B97F4A7C15u;
+    CheckedNames& slot = checked[h >> 55];
+    if (slot.names.size() != count) return CheckNewNames(names, count, slot);
+    const char* const* kept = slot.names.data();
+    for (size_t i = 0; i < count; ++i)
+        if (kept[i] != names[i]) return CheckNewNames(names, count, slot);
+    return true;
+}
+
+// A field name's length, kept by its address: names are literals, read again
+// for every record of their kind.
+size_t NameLength(const char* n) {
+    struct Entry {
+        const char* name = nullptr;
+        size_t len = 0;
+    };
+    thread_local Entry lengths[1024];
+    Entry& e = lengths[(reinterpret_cast<uintptr_t>(n) >> 2) % 1024];
+    if (e.name != n) [[unlikely]] {
+        e.name = n;
+        e.len = std::strlen(n);
+    }
+    return e.len;
+}
+
+// How many elements a list had when it was last read, by its name: room for
+// them is made at once.
+size_t& ListHint(const char* n) {
+    struct Entry {
+        const char* name = nullptr;
+        size_t count = 0;
+    };
+    thread_local Entry hints[256];
+    Entry& e = hints[(reinterpret_cast<uintptr_t>(n) >> 2) % 256];
+    if (e.name != n) e = {n, 0};
+    return e.count;
+}
+
+class Stream final : public FieldVisitor {
+public:
+    // depth: that of the object (or list) whose values this reads.
+    Stream(StreamState& st, int depth, bool element) : st_(st), sc_(st.sc), depth_(depth), element_(element) {}
+
+    void Int(const char* n, int& x) override {
+        if (!at(n)) return;
+        Value v;
+        if (!sc_.quickNumber(v) || !IntOf(v, x, st_.strict)) fail();
+    }
+    void Float(const char* n, float& x) override {
+        if (!at(n)) return;
+        Value v;
+        if (!sc_.quickNumber(v) || !FloatOf(v, x, st_.strict)) fail();
+    }
+    void Bool(const char* n, bool& x) override {
+        if (!at(n)) return;
+        unsigned char c = sc_.s_[sc_.p_];
+        if (c == 't' && sc_.literal("true", 4)) x = true;
+        else if (c == 'f' && sc_.literal("false", 5)) x = false;
+        else fail();
+    }
+    void String(const char* n, std::string& x) override {
+        if (!at(n)) return;
+        uint32_t off, len;
+        sc_.pool.clear();
+        if (sc_.s_[sc_.p_] != '"' || !sc_.string(off, len)) return fail();
+        AssignText(x, sc_.Text(off, len));
+    }
+    void Object(const char* n, Reflectable& r) override {
+        if (!at(n)) return;
+        if (sc_.s_[sc_.p_] != '{' || depth_ + 1 > kMaxJsonDepth) return fail();
+        ++sc_.p_;
+        Stream sub(st_, depth_ + 1, false);
+        r.Reflect(sub);
+        sub.Close();
+    }
+    void List(const char* n, ListRef& l) override {
+        if (!at(n)) return;
+        if (sc_.s_[sc_.p_] != '[' || depth_ + 1 > kMaxJsonDepth) return fail();
+        ++sc_.p_;
+        sc_.skipSpace();
+        size_t count = 0;
+        if (sc_.s_[sc_.p_] == ']') {
+            ++sc_.p_;
+        } else {
+            size_t& hint = ListHint(n);
+            if (hint > l.Size()) l.Reserve(hint);
+            // The list grows as its elements come; those it held are read into, as after Resize.
+            for (;;) {
+                if (count == kMaxListItems) return fail();
+                if (count >= l.Size()) l.Resize(count + 1);
+                Stream element(st_, depth_ + 1, true);
+                l.Element(count, element);
+                if (st_.failed) return;
+                if (!element.used_) return fail();
+                ++count;
+                sc_.skipSpace();
+                if (sc_.s_[sc_.p_] == ',') {
+                    ++sc_.p_;
+                    continue;
+                }
+                if (sc_.s_[sc_.p_] != ']') return fail();
+                ++sc_.p_;
+                break;
+            }
+            hint = count;
+        }
+        l.Resize(count);
+    }
+
+    // The end of this reader's object, once its record has visited its fields.
+    void Close() {
+        if (st_.failed) return;
+        sc_.skipSpace();
+        if (sc_.s_[sc_.p_] != '}') return fail();
+        ++sc_.p_;
+        if (!NamesFit(count_ <= kLocalNames ? local_ : spill_.data(), count_)) return fail();
+    }
+
+private:
+    static constexpr size_t kLocalNames = 64;
+    StreamState& st_;
+    Scanner& sc_;
+    int depth_;
+    bool element_;
+    bool used_ = false;  // an element's one value was read
+    size_t count_ = 0;   // fields read
+    const char* local_[kLocalNames];
+    std::vector<const char*> spill_;  // a record of more fields
+
+    void fail() { st_.failed = true; }
+    [[gnu::always_inline]] void remember(const char* n) {
+        if (count_ < kLocalNames) [[likely]] {
+            local_[count_++] = n;
+            return;
+        }
+        if (count_ == kLocalNames) spill_.assign(local_, local_ + kLocalNames);
+        spill_.push_back(n);
+        ++count_;
+    }
+    // The next value is this field's: its key must come next. An element is its value.
+    [[gnu::always_inline]] bool at(const char* n) {
+        if (st_.failed) return false;
+        if (element_) return element();
+        // As our writer puts it: a comma (after the first), the quoted name and a colon.
+        Scanner& sc = sc_;
+        const unsigned char* t = sc.s_ + sc.p_;
+        if (count_ != 0) {
+            if (*t != ',') return key(n);
+            ++t;
+        }
+        size_t len = NameLength(n);
+        // t[len + 2] is at most the text's end, which is a NUL.
+        if (*t != '"' || size_t(sc.s_ + sc.n_ - t) < len + 2 || t[len + 1] != '"' || t[len + 2] != ':' ||
+            !SameBytes(reinterpret_cast<const char*>(t) + 1, n, len))
+            return key(n);
+        sc.p_ = size_t(t - sc.s_) + len + 3;
+        sc.skipSpace();
+        remember(n);
+        return true;
+    }
+    bool element() {
+        if (used_) return fail(), false;
+        used_ = true;
+        sc_.skipSpace();
+        return true;
+    }
+    // The same with whitespace between the tokens.
+    [[gnu::noinline]] bool key(const char* n) {
+        Scanner& sc = sc_;
+        sc.skipSpace();
+        if (count_ != 0) {
+            if (sc.s_[sc.p_] != ',') return fail(), false;
+            ++sc.p_;
+            sc.skipSpace();
+        }
+        if (sc.s_[sc.p_] != '"') return fail(), false;
+        size_t len = NameLength(n), from = sc.p_ + 1;
+        // The closing quote at from + len is at most the text's end, which is a NUL.
+        if (sc.n_ - from < len || sc.s_[from + len] != '"' ||
+            !SameBytes(reinterpret_cast<const char*>(sc.s_) + from, n, len))
+            return fail(), false;
+        sc.p_ = from + len + 1;
+        sc.skipSpace();
+        if (sc.s_[sc.p_] != ':') return fail(), false;
+        ++sc.p_;
+        sc.skipSpace();
+        remember(n);
+        return true;
+    }
+};
+
+bool StreamRecord(const std::string& text, Reflectable& record, JsonReadMode mode) {
+    if (text.size() >= kInPool) return false;
+    StreamState st;
+    st.strict = mode == JsonReadMode::Strict;
+    Scanner& sc = st.sc;
+    sc.Start(text);
+    sc.skipSpace();
+    if (sc.s_[sc.p_] != '{') return false;  // a byte-order mark or another value: the long way
+    ++sc.p_;
+    Stream top(st, 1, false);
+    record.Reflect(top);
+    top.Close();
+    if (st.failed) return false;
+    sc.skipSpace();
+    return sc.p_ == sc.n_;
+}
 }  // namespace
+
+bool ParseNewRecord(const std::string& text, Reflectable& record, void (*remake)(Reflectable&), std::string* error,
+                    JsonReadMode mode) {
+    if (StreamRecord(text, record, mode)) return true;
+    remake(record);
+    return ParseRecord(text, record, error, mode);
+}
 
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {
     // The parsed text's room is kept for the next file; a text read while one
