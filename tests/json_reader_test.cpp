@@ -184,6 +184,14 @@ TEST(JsonReader, WrittenTextsSurprisedAnywhereReadAsThroughTheTree) {
             }
         }
     EXPECT_GT(checked, 2000);
+    // A list at the limit, and one over it after the fields before it were read.
+    for (size_t n : {kMaxListItems, kMaxListItems + 1}) {
+        Every big;
+        big.i = 1;
+        big.ints.assign(n, 1);
+        for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+            EXPECT_EQ(difference<Every>(RecordToText(big), mode), "") << n;
+    }
 }
 
 // A record that names a field twice or with a quote: the text our writer makes
