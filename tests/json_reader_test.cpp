@@ -111,6 +111,8 @@ TEST(JsonReader, HandMadeTextsReadAsThroughTheTree) {
         "{\"s\":\"\\ud83d\\u0041\"}", "{\"s\":\"\\u12\"}", "{\"s\":\"\\u12G4\"}", "{\"s\":\"\\x\"}", "{\"s\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"}",
         "{\"s\":\"tab\there\"}", "{\"s\":\"\xC3\xA9\"}", "{\"s\":\"\xC3\"}", "{\"s\":\"\xC0\xAF\"}", "{\"s\":\"\xED\xA0\x80\"}",
         "{\"s\":\"\xF0\x9F\x98\x80\"}", "{\"s\":\"\xF4\x90\x80\x80\"}", "{\"s\":\"\xE5\x8F\"}", "{\"s\":\"\x7F\"}",
+        "{\"s\":\"\xE1\x80\"}", "{\"s\":\"\xEF\xBF\xBF\xED\x9F\xBF\"}", "{\"s\":\"\xE0\xA0\x80\xE0\x9F\xBF\"}",
+        "{\"s\":\"\xE4\xB8\xAD\xE4\xB8\"}", "{\"s\":\"\xE4\xB8\xAD\xE4\xB8\xAD", "{\"s\":\"\xE4\xB8\xAD\xC3\xA9" "a\xE4\xB8\xAD\"}",
         "{\"s\":\"unterminated", "{\"\\u0069\":5}", "{\"i\\u0000\":5}", "{\"s\":\"" + std::string(2000, 'y') + "\"}",
         "{\"s\":\"" + std::string(1023, 'y') + "\xE4\xB8\xAD\"}",
         // literals and kinds
@@ -289,6 +291,60 @@ TEST(JsonReader, DamagedSavesAndTablesReadAsThroughTheTree) {
         }
     }
     EXPECT_GT(texts, 3000);
+}
+
+// Two trees alike to the bit: kinds (unsigned or not), key order, float bits.
+bool sameTree(const OrderedJson& a, const OrderedJson& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_number_float()) {
+        double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameTree(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k)
+            if (i.key() != k.key() || !sameTree(*i, *k)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// Settings are read by this reader into the library's tree: the same answer,
+// message and tree as the library's own parse.
+TEST(JsonReader, TreesReadAsTheLibraryReadsThem) {
+    std::vector<std::string> texts = {
+        "{}", "[]", "", " ", "null", "1", "-0", "-0.0", "18446744073709551615", "-9223372036854775808", "1e400",
+        "\"\\u00e9\\ud83d\\ude00\"", "\xEF\xBB\xBF{\"a\":1}", std::string("{\"a\":1}\0x", 9), "{\"a\":1,}",
+        "{\"a\":1,\"b\":2,\"a\":{\"x\":[1,2.5,\"s\"]}}", "{\"a\":{\"k\":1,\"k\":[true,false,null]},\"b\":[{},[]]}",
+        "{\"" + std::string(300, 'k') + "\":\"" + std::string(2000, 'v') + "\"}",
+        std::string(300, '[') + std::string(300, ']'), std::string(256, '[') + std::string(256, ']'),
+        "{\"中\":\"\xE4\xB8\xAD\xE6\x96\x87\",\"bad\":\"\xE4\xB8\"}", "{\"e\":\"\xED\x9F\xBF\xEF\xBF\xBF\xE0\xA0\x80\"}",
+        "{\"e\":\"\xE0\x9F\xBF\"}", "{\"e\":\"\xE1\x80\"}", "{\"e\":\"\xE1\x80\xC0\"}",
+    };
+    fs::path seeds = fs::path(SLIME_SOURCE_DATA).parent_path() / "fuzz" / "seeds" / "settings.json";
+    std::mt19937 rng(77);
+    for (const auto& e : fs::directory_iterator(seeds)) {
+        std::string seed = fileText(e.path());
+        texts.push_back(seed);
+        for (int k = 0; k < 300; ++k) texts.push_back(damaged(seed, rng));
+    }
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.substr(0, 200));
+        std::string mine, library;
+        auto a = ReadJsonText(t, &mine);
+        auto b = ParseJsonText(t, &library);
+        ASSERT_EQ(a.has_value(), b.has_value());
+        EXPECT_EQ(mine, library);
+        if (a) {
+            EXPECT_TRUE(sameTree(*a, *b)) << a->dump() << "\n" << b->dump();
+        }
+    }
 }
 
 // The library's answer for one value, in JsonValueForCheck's words.

@@ -38,6 +38,8 @@ constexpr size_t kMaxListItems = 65536;
 
 // Parses JSON text with the depth limit; on failure returns nothing and says why.
 std::optional<OrderedJson> ParseJsonText(const std::string& text, std::string* error = nullptr);
+// The same answer, tree and message, from the quicker reader below.
+std::optional<OrderedJson> ReadJsonText(const std::string& text, std::string* error = nullptr);
 // Deepest nesting of arrays and objects in the text (strings skipped).
 int JsonNestingDepth(const std::string& text);
 // Cuts a string to at most `max` bytes without splitting a UTF-8 character.

@@ -165,11 +165,19 @@ public:
             if (c < 0x20) return false;
             if (c < 0x80) {
                 ++p_;
-            } else {
-                size_t k = utf8(p_);
-                if (!k) return false;
-                p_ += k;
+                continue;
             }
+            // Runs of three-byte characters (our names and descriptions): a lead byte
+            // E1..EC or EE..EF takes any two continuation bytes.
+            while (c >= 0xE1 && c != 0xED && c <= 0xEF && n_ - p_ >= 3 && (s_[p_ + 1] & 0xC0) == 0x80 &&
+                   (s_[p_ + 2] & 0xC0) == 0x80) {
+                p_ += 3;
+                c = s_[p_];
+            }
+            if (c < 0x80) continue;
+            size_t k = utf8(p_);
+            if (!k) return false;
+            p_ += k;
         }
         size_t poolStart = pool.size();
         pool.append(reinterpret_cast<const char*>(s_) + start, p_ - start);
@@ -244,7 +252,7 @@ public:
     // The numbers a save is made of ("57.239998", "100.0", "-3", at most 15
     // digits, no exponent): the same value number() gives, in a quicker pass.
     // Anything else goes to number().
-    bool quickNumber(Value& v) {
+    [[gnu::always_inline]] bool quickNumber(Value& v) {
         static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const unsigned char* q = s_ + p_;
@@ -1009,6 +1017,47 @@ bool ParseRecord(const std::string& text, Reflectable& record, std::string* erro
     if (state.error.empty()) return true;
     if (error) *error = state.error;
     return false;
+}
+
+namespace {
+// The library's value for one of the parsed text's values. A key given twice
+// keeps its first place and takes the last value, as the library's parser does.
+OrderedJson TreeOf(const Doc& doc, const Value& v) {
+    switch (v.kind) {
+        case Kind::Null: return nullptr;
+        case Kind::False: return false;
+        case Kind::True: return true;
+        case Kind::Int: return OrderedJson(static_cast<OrderedJson::number_integer_t>(v.i));
+        case Kind::Uint: return OrderedJson(static_cast<OrderedJson::number_unsigned_t>(v.u));
+        case Kind::Float: return OrderedJson(static_cast<OrderedJson::number_float_t>(v.d));
+        case Kind::Str: return OrderedJson(std::string(doc.Text(v)));
+        case Kind::Arr: {
+            OrderedJson a = OrderedJson::array();
+            auto& items = a.get_ref<OrderedJson::array_t&>();
+            items.reserve(v.r.b);
+            for (uint32_t i = 0; i < v.r.b; ++i) items.push_back(TreeOf(doc, doc.values[doc.elements[v.r.a + i]]));
+            return a;
+        }
+        case Kind::Obj: {
+            OrderedJson o = OrderedJson::object();
+            for (uint32_t i = 0; i < v.r.b; ++i) {
+                const Member& m = doc.members[v.r.a + i];
+                o[std::string(doc.Key(m))] = TreeOf(doc, doc.values[m.value]);
+            }
+            return o;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::optional<OrderedJson> ReadJsonText(const std::string& text, std::string* error) {
+    Doc doc;
+    if (text.size() >= kInPool || !doc.Parse(text)) {
+        if (error) *error = "不是有效的 JSON";
+        return std::nullopt;
+    }
+    return TreeOf(doc, doc.values.front());
 }
 
 std::string JsonValueForCheck(const std::string& text) {
