@@ -373,6 +373,15 @@ std::string longWay(const std::string& text) {
     return std::string("d:") + hex;
 }
 
+struct TwoNumbers : Reflectable {
+    int i = 0;
+    float f = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(i);
+        FIELD(f);
+    }
+};
+
 // Numbers are converted while they are checked, short decimals by one exact
 // multiplication or division: the same kind and the same bits as the library,
 // at the edges of every route and on numbers drawn at random.
@@ -413,6 +422,12 @@ TEST(JsonReader, NumbersReadAsTheLibraryReadsThem) {
         if (ours.rfind("d:", 0) == 0 && !longWay(n).empty()) {
             ASSERT_EQ(ours, longWay(n));
         }
+    }
+    // The same numbers in int and float fields, read as the record is parsed.
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.substr(0, 80));
+        for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+            ASSERT_EQ(difference<TwoNumbers>("{\"i\":" + n + ",\"f\":" + n + "}", mode), "");
     }
 }
 

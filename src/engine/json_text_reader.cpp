@@ -289,6 +289,52 @@ public:
         v.d = negative ? -d : d;
         return true;
     }
+    // The same for a float field: the double the field is made from, or false
+    // for a number of another form (left to number()).
+    [[gnu::always_inline]] bool quickDouble(double& d) {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const unsigned char* q = s_ + p_;
+        bool negative = *q == '-';
+        q += negative;
+        const unsigned char* first = q;
+        uint64_t m = 0;
+        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+        size_t whole = size_t(q - first), frac = 0;
+        if (whole == 0 || (whole > 1 && *first == '0')) return false;
+        uint64_t units = m;
+        if (*q == '.') {
+            const unsigned char* f = ++q;
+            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+            frac = size_t(q - f);
+            if (frac == 0) return false;
+        }
+        if (whole + frac > 15 || *q == 'e' || *q == 'E') return false;
+        p_ = size_t(q - s_);
+        if (frac == 0) {
+            // An integer: its sign is the integer's, so "-0" is 0.
+            d = negative ? double(-int64_t(m)) : double(m);
+            return true;
+        }
+        double a = m == units * uint64_t(kTens[frac]) ? double(units) : double(m) / kTens[frac];
+        d = negative ? -a : a;
+        return true;
+    }
+    // The same for an int field: an integer of at most 15 digits.
+    [[gnu::always_inline]] bool quickInteger(int64_t& i) {
+        const unsigned char* q = s_ + p_;
+        bool negative = *q == '-';
+        q += negative;
+        const unsigned char* first = q;
+        uint64_t m = 0;
+        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+        size_t whole = size_t(q - first);
+        if (whole == 0 || whole > 15 || (whole > 1 && *first == '0') || *q == '.' || *q == 'e' || *q == 'E')
+            return false;
+        p_ = size_t(q - s_);
+        i = negative ? -int64_t(m) : int64_t(m);
+        return true;
+    }
     // A number at p_: integers as the library's signed or unsigned 64 bits when
     // they fit, anything else as a double (refused when not finite). The digits
     // are gathered while the number is checked, in one pass.
@@ -812,13 +858,26 @@ public:
 
     void Int(const char* n, int& x) override {
         if (!at(n)) return;
+        constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        int64_t i;
+        if (sc_.quickInteger(i)) {
+            // As IntOf converts an integer of the library's.
+            if (i >= lo && i <= hi) x = int(i);
+            else if (st_.strict) x = i > 0 ? hi : lo;
+            return;
+        }
         Value v;
-        if (!sc_.quickNumber(v) || !IntOf(v, x, st_.strict)) fail();
+        if (!sc_.number(v) || !IntOf(v, x, st_.strict)) fail();
     }
     void Float(const char* n, float& x) override {
         if (!at(n)) return;
+        double d;
+        if (sc_.quickDouble(d)) {
+            x = static_cast<float>(d);  // below 10^15: always in a float's range
+            return;
+        }
         Value v;
-        if (!sc_.quickNumber(v) || !FloatOf(v, x, st_.strict)) fail();
+        if (!sc_.number(v) || !FloatOf(v, x, st_.strict)) fail();
     }
     void Bool(const char* n, bool& x) override {
         if (!at(n)) return;
