@@ -3,6 +3,7 @@
 // search) cost most of it. This reader accepts and refuses exactly the texts
 // the library does, and fills a record as RecordFromJson does from its tree:
 // the same values, the same faults, the same messages.
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -838,8 +839,8 @@ size_t NameLength(const char* n) {
     return e.len;
 }
 
-// How many elements a list had when it was last read, by its name: room for
-// them is made at once.
+// How many elements a list had when it was last read, by its name: they are
+// made at once.
 size_t& ListHint(const char* n) {
     struct Entry {
         const char* name = nullptr;
@@ -910,12 +911,12 @@ public:
         if (sc_.s_[sc_.p_] == ']') {
             ++sc_.p_;
         } else {
-            size_t& hint = ListHint(n);
-            if (hint > l.Size()) l.Reserve(hint);
-            // The list grows as its elements come; those it held are read into, as after Resize.
+            size_t guess = std::min<size_t>(ListHint(n), 4096);
+            // The list grows as its elements come, at first to the length it had when last
+            // read; those it held are read into, as after Resize, and what is left over goes.
             for (;;) {
                 if (count == kMaxListItems) return fail();
-                if (count >= l.Size()) l.Resize(count + 1);
+                if (count >= l.Size()) l.Resize(std::max(count + 1, guess));
                 Stream element(st_, depth_ + 1, true);
                 l.Element(count, element);
                 if (st_.failed) return;
@@ -930,7 +931,7 @@ public:
                 ++sc_.p_;
                 break;
             }
-            hint = count;
+            ListHint(n) = count;
         }
         l.Resize(count);
     }

@@ -47,8 +47,6 @@ public:
     virtual ~ListRef() = default;
     virtual size_t Size() const = 0;
     virtual void Resize(size_t n) = 0;
-    // Room for n elements, for a reader that grows the list one element at a time.
-    virtual void Reserve(size_t) {}
     virtual void Element(size_t i, FieldVisitor& v) = 0;
 };
 
@@ -93,7 +91,6 @@ public:
     explicit VectorRef(std::vector<T>& vec) : vec_(vec) {}
     size_t Size() const override { return vec_.size(); }
     void Resize(size_t n) override { vec_.resize(n); }
-    void Reserve(size_t n) override { vec_.reserve(n); }
     void Element(size_t i, FieldVisitor& v) override {
         std::string spare;
         ReflectField(v, IndexName(i, spare), vec_[i]);
