@@ -304,6 +304,12 @@ public:
         size_t whole = size_t(q - first), frac = 0;
         if (whole == 0 || (whole > 1 && *first == '0')) return false;
         uint64_t units = m;
+        if (q[0] == '.' && q[1] == '0' && !digit(q[2]) && q[2] != 'e' && q[2] != 'E' && whole <= 14) {
+            // "131.0", the most common of all: the whole number itself.
+            p_ = size_t(q + 2 - s_);
+            d = negative ? -double(units) : double(units);
+            return true;
+        }
         if (*q == '.') {
             const unsigned char* f = ++q;
             while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
