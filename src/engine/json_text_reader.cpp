@@ -1106,9 +1106,15 @@ OrderedJson TreeOf(const Doc& doc, const Value& v) {
         }
         case Kind::Obj: {
             OrderedJson o = OrderedJson::object();
+            auto& fields = o.get_ref<OrderedJson::object_t&>();
+            bool repeated = false;
+            for (uint32_t i = 0; i < v.r.b; ++i) repeated = repeated || doc.members[v.r.a + i].dead;
+            if (!repeated) fields.reserve(v.r.b);
             for (uint32_t i = 0; i < v.r.b; ++i) {
                 const Member& m = doc.members[v.r.a + i];
-                o[std::string(doc.Key(m))] = TreeOf(doc, doc.values[m.value]);
+                // Keys that do not repeat need no search.
+                if (repeated) o[std::string(doc.Key(m))] = TreeOf(doc, doc.values[m.value]);
+                else fields.emplace_back(std::string(doc.Key(m)), TreeOf(doc, doc.values[m.value]));
             }
             return o;
         }
