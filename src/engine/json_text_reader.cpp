@@ -815,7 +815,7 @@ bool PlainName(const char* n) {
 
 // Whether an object's keys, matched one by one against these names, were
 // what the library would find: the names are plain strings and none repeats.
-bool NamesFit(const char* const* names, size_t count) {
+inline bool NamesFit(const char* const* names, size_t count) {
     if (count == 0) return true;
     thread_local CheckedNames checked[kCheckedSlots];
     // The slot by the first and last names and the count; all of them are compared.
