@@ -541,6 +541,126 @@ TEST_F(MapPersistence, TheFileIsTheTextOfTheTilesAsTheyAreAfterEveryChange) {
     }
 }
 
+// Loading into a floor that played on gives the floor a new game loads from the same
+// files: every tile of its kind, place and mines, the fog, the events' progress, the
+// shared panels and the contact boxes. A floor loaded as it was saved keeps its tiles out.
+TEST_F(MapPersistence, LoadingIntoAPlayedFloorGivesWhatANewGameLoads) {
+    auto map = [] { return MapManager::instance; };
+    // Onto a tile, from the monster it stands on (gone, so its panel leaves the way free).
+    auto standOn = [](Game& g, int id) {
+        auto& live = MonsterManager::instance->live_mon_List;
+        for (size_t i = 0; i < live.size(); ++i)
+            if (auto* info = live[i]->GetComponent<ShowMonsterUI>(); info->怪物信息面板->activeSelf) {
+                MonsterPools::Live()->KillMonster(live[i]->GetComponent<FightUnit>()->ID, live[i]);
+                live.erase(live.begin() + std::ptrdiff_t(i));
+                break;
+            }
+        ASSERT_FALSE(UIManager::instance->is_open);
+        Entity* t = firstTile(id);
+        ASSERT_NE(t, nullptr) << id;
+        g.player()->entity->SetPosition(t->position());
+        g.Run(0.2f);
+    };
+    auto panelOf = [](int id) { return firstTile(id)->GetComponent<矿石>()->矿石面板; };
+    struct Case {
+        const char* what;
+        std::function<void(Game&)> beforeSave, playOn;
+        bool kept;  // every tile of the save stays out
+    };
+    const Case cases[] = {
+        {"as saved", {}, {}, true},
+        {"an ore used up",
+         {},
+         [](Game&) {
+             auto* ore = firstTile(11)->GetComponent<矿石>();
+             while (firstTile(11) == ore->entity) ore->开采矿石();
+         },
+         false},
+        {"mined, opened, drunk",
+         {},
+         [](Game&) {
+             firstTile(12)->GetComponent<矿石>()->开采矿石();
+             firstTile(9)->GetComponent<宝箱>()->自动开启宝箱();
+             firstTile(13)->GetComponent<祝福之泉>()->饮用祝福之泉();
+         },
+         false},
+        {"another kind at a place",
+         {},
+         [&](Game&) {
+             auto& list = map()->tile_List;
+             auto* pools = ObjectPoolManager::instance;
+             size_t at = 0;
+             while (list[at]->GetComponent<Tile>()->tileID != 3) ++at;
+             Entity* old = list[at];
+             Entity* other = pools->tilePool.SpawnTile(4);
+             other->SetPosition(old->position());
+             pools->tilePool.KillTile(3, old);
+             list[at] = other;
+         },
+         false},
+        {"fog made again", {}, [&](Game&) { map()->创造迷雾区域(); }, false},
+        {"the next floor",
+         {},
+         [&](Game&) {
+             map()->清理所有地砖();
+             MonsterManager::instance->清理全部怪物();
+             map()->CreateMapMonster(9, 9);
+         },
+         false},
+        {"events",
+         {},
+         [](Game&) {
+             firstTile(14)->GetComponent<事件问号14>()->addUpHp = 7;
+             firstTile(20)->GetComponent<事件问号20>()->robot_Lv = 3;
+             GameManager::instance->gemstone = 99999;
+             firstTile(17)->GetComponent<事件问号17>()->购买黄金矿镐();
+             ASSERT_EQ(firstTile(17), nullptr);
+         },
+         false},
+        {"saved standing on an ore, its panel open",
+         [&](Game& g) {
+             standOn(g, 12);
+             ASSERT_TRUE(panelOf(12)->activeSelf);
+         },
+         {},
+         true},
+        {"walked onto an ore after the save", {}, [&](Game& g) { standOn(g, 10); }, true},
+        {"an ore's panel left open", {}, [](Game&) { firstTile(11)->GetComponent<矿石>()->显示矿石面板(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderedJson intoPlayed;
+        bool panelShown = false;
+        {
+            auto g = played();
+            if (c.beforeSave) c.beforeSave(*g);
+            ASSERT_TRUE(SaveLoadManager::instance->保存所有数据());
+            std::vector<Entity*> saved = map()->tile_List;
+            if (c.playOn) c.playOn(*g);
+            g->Run(0.5f);
+            ASSERT_TRUE(SaveLoadManager::instance->读取所有数据());
+            if (c.kept) {
+                EXPECT_EQ(map()->tile_List, saved);
+            }
+            g->Run(1);
+            intoPlayed = g->Dump();
+            panelShown = panelOf(12)->activeSelf;
+        }
+        Game fresh("读取游戏");
+        EXPECT_EQ(fresh.Count(SaveLoadManager::kLoadDone), 1);
+        fresh.Run(1);
+        EXPECT_EQ(panelShown, panelOf(12)->activeSelf);
+        std::vector<std::string> out;
+        diff(intoPlayed, fresh.Dump(), "", out);
+        // How many of a kind wait in its pool depends on what was out before, not on the save.
+        std::erase_if(out, [](const std::string& d) {
+            return d.find("PoolItem/dead:") != std::string::npos || d.find("PoolItem/live:") != std::string::npos;
+        });
+        for (size_t i = 0; i < std::min<size_t>(out.size(), 20); ++i) ADD_FAILURE() << out[i];
+        EXPECT_TRUE(out.empty()) << out.size() << " differences";
+    }
+}
+
 // What a file may hold, and what the floor takes from it.
 TEST_F(MapPersistence, ValuesFromTheFileAreBroughtIntoRange) {
     Random::Seed(7);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 
 #include "core/data_records.h"
 
@@ -57,6 +58,11 @@ public:
 protected:
     ~RelicKind() = default;
 };
+
+// Whether two entries are of the same type, told by their types' names: a load
+// asks it for hundreds of entries. A type's name is one string, so equal
+// pointers answer at once.
+inline bool SameTypeName(const char* a, const char* b) { return a == b || std::strcmp(a, b) == 0; }
 
 inline const TalentKind* talents = nullptr;
 inline const SkillKind* skills = nullptr;

@@ -348,12 +348,32 @@ void ShowMonsterUI::keepOwn() {
     for (int i = 0; i < 6; ++i) kept_.fill[i] = bars[i] ? bars[i]->fillAmount : 0;
 }
 
+ShowMonsterUI::LayerOnce::~LayerOnce() {
+    if (--depth_ == 0) {
+        found_ = false;
+        foundIn_ = nullptr;
+        foundLayer_ = nullptr;
+    }
+}
+
+Entity* ShowMonsterUI::layerWithPrototype() {
+    if (depth_ > 0 && found_ && foundIn_ == &scene()) return foundLayer_;
+    Entity* layer = scene().FindEntity(layoutNames::kLayerPath);
+    if (layer && !layer->Find(layoutNames::kPrototype)) layer = nullptr;
+    if (depth_ > 0) {
+        found_ = true;
+        foundIn_ = &scene();
+        foundLayer_ = layer;
+    }
+    return layer;
+}
+
 void ShowMonsterUI::LendAndTakeBack() {
     Entity* frame = 怪物信息面板;
     bool lends = frame && !panelLife_.expired() && !frame->destroyed && !frame->children.empty() && frame->parent;
     // Taken back from the layer the set was lent to, with the prototype there.
-    Entity* layer = lends ? scene().FindEntity(layoutNames::kLayerPath) : nullptr;
-    bool takes = layer && layer == frame->parent && layer->Find(layoutNames::kPrototype);
+    Entity* layer = lends ? layerWithPrototype() : nullptr;
+    bool takes = layer && layer == frame->parent;
     if (!takes || !started) {
         LendPanelContents();
         if (started) TakePanelContents();
@@ -368,8 +388,13 @@ void ShowMonsterUI::LendAndTakeBack() {
 }
 
 void ShowMonsterUI::showPortrait(Entity* frame) {
-    if (frame->children.size() > 1) monster_png = frame->children[1]->GetComponent<Image>();
-    if (auto* pic = GetComponent<SpriteRenderer>(); pic && monster_png) {
+    // Kept links: a load shows the portraits of dozens of monsters that stay.
+    if (frame->children.size() > 1) {
+        Entity* part = frame->children[1];
+        monster_png = part->destroyed ? part->GetComponent<Image>() : portrait_.get(part);
+    }
+    auto* pic = entity->destroyed ? GetComponent<SpriteRenderer>() : ownPicture_.get(entity);
+    if (pic && monster_png) {
         monster_png->color = pic->color;
         monster_png->label = pic->label;
     }

@@ -6,6 +6,7 @@
 
 #include "combat/fight_unit.h"
 #include "engine/component.h"
+#include "engine/component_link.h"
 #include "engine/entity.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
@@ -153,6 +154,15 @@ public:
     // Both at once for a monster that stays out: lent and taken straight back,
     // its set comes back to its own panel, so only what taking one resets is done.
     void LendAndTakeBack();
+    // While one lives, LendAndTakeBack looks up the panels' layer and its prototype
+    // once for all monsters: a load's pass over the monsters that stay moves neither.
+    class LayerOnce {
+    public:
+        LayerOnce() { ++depth_; }
+        ~LayerOnce();
+        LayerOnce(const LayerOnce&) = delete;
+        LayerOnce& operator=(const LayerOnce&) = delete;
+    };
 
     // A closed panel whose bars have caught up rests out of the run list. Its
     // monster's step, just before its own, asks this every frame: the panel
@@ -186,6 +196,14 @@ private:
     // The portrait as the monster's own picture.
     void showPortrait(Entity* frame);
     bool takeSpare(Entity* frame, Entity* layer, Entity* proto);
+    // The layer at its path if it holds the prototype, else null; once per LayerOnce.
+    Entity* layerWithPrototype();
+    static inline int depth_ = 0;
+    static inline bool found_ = false;
+    static inline Scene* foundIn_ = nullptr;
+    static inline Entity* foundLayer_ = nullptr;
+    ComponentLink<Image> portrait_;
+    ComponentLink<SpriteRenderer> ownPicture_;
     // What of the contents is this monster's own: the buttons shown and the bars.
     struct Kept {
         bool known = false;

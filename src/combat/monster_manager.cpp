@@ -5,6 +5,7 @@
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
 #include "combat/fighter_lists.h"
+#include "combat/info_panels.h"
 #include "combat/monster_pools.h"
 #include "combat/monster_unit.h"
 #include "combat/player_unit.h"
@@ -125,14 +126,16 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
     // monster's own cell first (most likely the same monster, with the same skills),
     // then anywhere: one that fell or came since the save costs only itself.
     size_t records = std::min(liveMon.live_mon.size(), kMaxLiveMonsters);
-    std::vector<Entity*> staying(records, nullptr);
+    std::vector<FightUnit*> staying(records, nullptr);
     std::vector<Entity*> before;
     before.swap(live_mon_List);
+    std::vector<FightUnit*> units(before.size(), nullptr);
+    for (size_t i = 0; i < before.size(); ++i) units[i] = before[i] ? before[i]->GetComponent<FightUnit>() : nullptr;
     std::vector<size_t> match(before.size(), records);
     std::vector<char> taken(records, 0);
     for (bool ownCell : {true, false})
         for (size_t i = 0; i < before.size(); ++i) {
-            auto* u = before[i] ? before[i]->GetComponent<FightUnit>() : nullptr;
+            FightUnit* u = units[i];
             if (!u || match[i] < records) continue;
             Vec3 at = before[i]->position();
             auto fits = [&](size_t j) {
@@ -146,12 +149,14 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
             match[i] = j;
             taken[j] = 1;
         }
-    for (size_t i = 0; i < before.size(); ++i) {
-        Entity* m = before[i];
-        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
-        if (!pools || !u) continue;
-        if (match[i] < records && pools->KeepOut(u->ID, m)) staying[match[i]] = m;
-        else pools->KillMonster(u->ID, m);
+    {
+        ShowMonsterUI::LayerOnce panels;  // the info panels' layer, looked up once for them all
+        for (size_t i = 0; i < before.size(); ++i) {
+            FightUnit* u = units[i];
+            if (!pools || !u) continue;
+            if (match[i] < records && pools->KeepOut(*u)) staying[match[i]] = u;
+            else pools->KillMonster(u->ID, before[i]);
+        }
     }
     if (!pools) return;
     size_t n = 0;
@@ -161,17 +166,16 @@ void MonsterManager::DataToLiveMonster(const LiveMon& liveMon) {
             Log::Error("怪物存档超过 " + std::to_string(kMaxLiveMonsters) + " 个，多余的没有读取");
             break;
         }
-        Entity* m = staying[n - 1] ? staying[n - 1] : pools->SpawnMonster(d.monID);
-        auto* u = m ? m->GetComponent<FightUnit>() : nullptr;
+        FightUnit* u = staying[n - 1];
+        if (!u)
+            if (Entity* m = pools->SpawnMonster(d.monID)) u = m->GetComponent<FightUnit>();
         if (!u) continue;  // the pool has logged why
         // The saved stats stand as they are; the table is not consulted.
         PlayerUnit::ApplyRecord(*u, d);
         u->DropExp = std::max(d.monDropExp, 0);
         u->isLock = d.isLock == "yes" ? "yes" : "no";
-        可存储数据转化为怪物天赋预制体(m, d.talentList);
-        可存储数据转化为怪物技能预制体(m, d.skillList);
-        可存储数据转化为怪物遗物预制体(m, d.relicsList);
-        live_mon_List.push_back(m);
+        PlayerUnit::ApplyLists(*u, d, false);
+        live_mon_List.push_back(u->entity);
     }
 }
 

@@ -2,9 +2,11 @@
 #include <string>
 
 #include "combat/fight_unit.h"
+#include "engine/component_link.h"
 #include "engine/shown_values.h"
 #include "engine/ui.h"
 
+class Collider2D;
 class FightManager;
 class ShowMonsterUI;
 
@@ -31,6 +33,9 @@ public:
             return *this;
         }
     } restingPanel;
+    // Its own info panel and contact box, kept for the pools: a load keeps dozens of monsters.
+    ComponentLink<ShowMonsterUI> ownPanel;
+    ComponentLink<Collider2D> ownBox;
 
     void takePhysicalDamage(float physicalAtk) override { FightUnit::takePhysicalDamage(physicalAtk); }
     void takeMagicDamage(float magicAtk) override { FightUnit::takeMagicDamage(magicAtk); }

@@ -186,9 +186,7 @@ MonData PlayerUnit::playerDate() { return RecordOf(*this); }
 
 void PlayerUnit::DataToPlayer(const MonData& d) {
     ApplyRecord(*this, d);
-    可存储数据转化为怪物天赋预制体(entity, d.talentList);
-    可存储数据转化为怪物技能预制体(entity, d.skillList);
-    可存储数据转化为怪物遗物预制体(entity, d.relicsList);
+    ApplyLists(*this, d, true);
 }
 
 MonData PlayerUnit::RecordOf(FightUnit& f) {
@@ -250,37 +248,52 @@ RelicsDataList PlayerUnit::怪物遗物转化为可存储数据(Entity* mon) {
     return f && fighter_lists::relics ? fighter_lists::relics->Save(*f) : RelicsDataList{};
 }
 
-void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
-    auto* f = fighterOf(mon);
-    if (!f) return;
+namespace {
+void applyTalents(FightUnit& f, const TalentIdLvList& list) {
     const auto* kind = fighter_lists::talents;
     size_t kept = keepFront(
-        f->talentGird, f->mon_talent_list, list.talent_Id_Lv.size(),
+        f.talentGird, f.mon_talent_list, list.talent_Id_Lv.size(),
         [&](TalentBase* t) { return kind ? kind->AsComponent(t)->entity : nullptr; },
-        [&](TalentBase* t, size_t i) { return kind && kind->Refit(*f, *t, list, i); });
-    if (kind) kind->Restore(mon, list, kept);
+        [&](TalentBase* t, size_t i) { return kind && kind->Refit(f, *t, list, i); });
+    if (kind && kept < list.talent_Id_Lv.size()) kind->Restore(f.entity, list, kept);
+}
+
+void applySkills(FightUnit& f, const SkillIdLvList& list) {
+    const auto* kind = fighter_lists::skills;
+    size_t kept = keepFront(
+        f.skillGird, f.mon_skill_list, list.skill_Id_Lv.size(),
+        [&](SkillBase* s) { return kind ? kind->AsComponent(s)->entity : nullptr; },
+        [&](SkillBase* s, size_t i) { return kind && kind->Refit(f, *s, list, i); });
+    if (kind && kept < list.skill_Id_Lv.size()) kind->Restore(f.entity, list, kept);
+}
+
+void applyRelics(FightUnit& f, const RelicsDataList& list, bool topGrid) {
+    const auto* kind = fighter_lists::relics;
+    // Counted as a change, as emptying it was.
+    size_t kept = keepFront(f.relicsGird, f.mon_relics_list.edit(), list.relics_list.size(),
+                            [](Entity* e) { return e; },
+                            [&](Entity* e, size_t i) { return kind && kind->Refit(f, e, list, i, topGrid); });
+    // The top row past the kept ones goes even when nothing is left to make.
+    if (kind && (topGrid || kept < list.relics_list.size())) kind->Restore(f.entity, list, topGrid, kept);
+}
+}  // namespace
+
+void PlayerUnit::可存储数据转化为怪物天赋预制体(Entity* mon, const TalentIdLvList& list) {
+    if (auto* f = fighterOf(mon)) applyTalents(*f, list);
 }
 
 void PlayerUnit::可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list) {
-    auto* f = fighterOf(mon);
-    if (!f) return;
-    const auto* kind = fighter_lists::skills;
-    size_t kept = keepFront(
-        f->skillGird, f->mon_skill_list, list.skill_Id_Lv.size(),
-        [&](SkillBase* s) { return kind ? kind->AsComponent(s)->entity : nullptr; },
-        [&](SkillBase* s, size_t i) { return kind && kind->Refit(*f, *s, list, i); });
-    if (kind) kind->Restore(mon, list, kept);
+    if (auto* f = fighterOf(mon)) applySkills(*f, list);
 }
 
 void PlayerUnit::可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list, bool topGrid) {
-    auto* f = fighterOf(mon);
-    if (!f) return;
-    const auto* kind = fighter_lists::relics;
-    // Counted as a change, as emptying it was.
-    size_t kept = keepFront(f->relicsGird, f->mon_relics_list.edit(), list.relics_list.size(),
-                            [](Entity* e) { return e; },
-                            [&](Entity* e, size_t i) { return kind && kind->Refit(*f, e, list, i, topGrid); });
-    if (kind) kind->Restore(mon, list, topGrid, kept);
+    if (auto* f = fighterOf(mon)) applyRelics(*f, list, topGrid);
+}
+
+void PlayerUnit::ApplyLists(FightUnit& f, const MonData& d, bool topGrid) {
+    applyTalents(f, d.talentList);
+    applySkills(f, d.skillList);
+    applyRelics(f, d.relicsList, topGrid);
 }
 
 std::string PlayerUnit::CreateSerialNumber() {

@@ -59,6 +59,8 @@ public:
     static void 可存储数据转化为怪物技能预制体(Entity* mon, const SkillIdLvList& list);
     // The player's relics also show in the display grid at the top of the screen.
     static void 可存储数据转化为怪物遗物预制体(Entity* mon, const RelicsDataList& list, bool topGrid = true);
+    // The record's three lists, in that order, onto a fighter at hand.
+    static void ApplyLists(FightUnit& f, const MonData& d, bool topGrid);
 
     // The victory code shown when a run is won.
     std::string CreateSerialNumber();

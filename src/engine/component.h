@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -112,3 +114,77 @@ public:                                                                   \
     std::unique_ptr<Component> Clone() const override {                   \
         return std::make_unique<Name>(*this);                             \
     }
+
+// dynamic_cast<T*>(p), remembered per dynamic type: the first cast of an
+// object of a kind does the real dynamic_cast and keeps its answer (no, or
+// the pointer's shift); later ones are a table lookup instead of a walk of
+// the class tree with its type-name compares.
+//
+// The key is the object's vtable pointer, not its typeid. In this ABI a
+// vtable pointer names the complete type, the place of the From subobject in
+// it (an object with two From bases holds two) and, for an object being built
+// or torn down, the construction vtable; with the From type fixed that is all
+// dynamic_cast reads, so one key has one answer for any class shape (several
+// bases, virtual or ambiguous ones). A class whose vtable is emitted twice (in
+// two shared libraries) only takes two slots; every binary (the game, the
+// tests, the benches, the fuzzers) has its own tables. Nothing unloads code
+// that defines components, so a vtable's address is never reused. The game
+// runs on one thread.
+namespace cast_memo {
+inline constexpr std::ptrdiff_t kNo = PTRDIFF_MIN;
+inline constexpr unsigned kSlotBits = 8;
+inline constexpr size_t kMaxProbe = 32;
+struct Slot {
+    const void* vtable;
+    std::ptrdiff_t shift;
+};
+struct Table {
+    Slot slots[size_t(1) << kSlotBits];
+};
+template <class T, class From>
+inline Table table{};
+
+inline size_t Home(const void* vtable) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(vtable)) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits));
+}
+// After the home slot held another key: the slot near home that holds this
+// one, else the free one it takes (vtable still null), else null (not kept).
+Slot* Probe(Table& t, const void* vtable);
+
+template <class T, class From>
+T* Shifted(From* p, std::ptrdiff_t shift) {
+    using Byte = std::conditional_t<std::is_const_v<From>, const char, char>;
+    return shift == kNo ? nullptr : reinterpret_cast<T*>(reinterpret_cast<Byte*>(p) + shift);
+}
+
+template <class T, class From>
+[[gnu::noinline]] T* Miss(From* p, const void* vtable) {
+    Slot* s = Probe(table<std::remove_cv_t<T>, std::remove_cv_t<From>>, vtable);
+    if (s && s->vtable) return Shifted<T>(p, s->shift);
+    T* t = dynamic_cast<T*>(p);
+    if (s) {
+        s->vtable = vtable;
+        s->shift = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(p) : kNo;
+    }
+    return t;
+}
+}  // namespace cast_memo
+
+// The one way the engine and the game ask what a component is: the same
+// answer as dynamic_cast<T*>(p), null for null.
+template <class T, class From>
+T* ComponentCast(From* p) {
+    static_assert(std::is_polymorphic_v<From>);
+    static_assert(std::is_const_v<T> || !std::is_const_v<From>, "casts away const");
+    if constexpr (std::is_base_of_v<T, From>) {
+        return p;
+    } else {
+        if (!p) return nullptr;
+        const void* vtable;
+        std::memcpy(&vtable, static_cast<const void*>(p), sizeof vtable);
+        const cast_memo::Slot& s =
+            cast_memo::table<std::remove_cv_t<T>, std::remove_cv_t<From>>.slots[cast_memo::Home(vtable)];
+        if (s.vtable == vtable) return cast_memo::Shifted<T>(p, s.shift);
+        return cast_memo::Miss<T>(p, vtable);
+    }
+}

@@ -62,7 +62,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components)
             if (!c->removed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -77,7 +77,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& c : components)
             if (!c->removed)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (auto* ch : children)
             if (includeInactive || ch->activeSelf) ch->GetComponentsInChildren(out, includeInactive);
     }

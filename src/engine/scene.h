@@ -97,7 +97,7 @@ public:
     T* FindComponent(bool includeInactive = true) const {
         for (auto* c : components_)
             if (c && !c->removed && !c->entity->inTemplate() && (includeInactive || c->entity->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     ComponentList components() const { return ComponentList(components_); }

@@ -13,6 +13,7 @@
 class EventTile : public Tile {
 public:
     Entity* 事件页面 = nullptr;
+    Entity* Panel() const override { return 事件页面; }
 
     EventTile() { tileType = TileType::事件; }
     void OnTriggerEnter2D(Collider2D* other) override;

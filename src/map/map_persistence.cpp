@@ -1,6 +1,10 @@
-// The floor in "map_Tile.dat" and three stored settings; load-all rebuilds it from the tile pool.
+// The floor in "map_Tile.dat" and three stored settings; load-all keeps the tiles the file holds
+// and takes the rest from the tile pool.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "combat/player_unit.h"
 #include "core/save_load_manager.h"
@@ -112,28 +116,71 @@ void MapManager::ApplySavedMap(const TileList& tileList) {
 
 void MapManager::dateToTile(const TileList& tileList) {
     auto* pools = ObjectPoolManager::instance;
-    for (Entity* e : tile_List)
-        if (auto* tile = e ? e->GetComponent<Tile>() : nullptr; tile && pools)
-            pools->tilePool.KillTile(tile->tileID, e);
+    const auto& saved = tileList.tile_list;
+    const size_t count = std::min(saved.size(), kMaxSavedTiles);
+    auto coord = [](float v) { return ClampFinite(v, -kMaxSavedCoord, kMaxSavedCoord); };
+    auto place = [&](const TileDate& d) -> Vec3 {
+        return {coord(d.tilePostion.x), coord(d.tilePostion.y), coord(d.tilePostion.z)};
+    };
+    tileLinks.resize(tile_List.size());
+    auto liveTile = [&](size_t i) -> Tile* {
+        Entity* e = tile_List[i];
+        return !e ? nullptr : e->destroyed ? e->GetComponent<Tile>() : tileLinks[i].get(e);
+    };
+    // A tile on the floor that the save holds in its turn, of its kind, stays out and takes the
+    // record's values: the floor just saved comes back without a tile leaving its pool. The
+    // lists are walked side by side; a tile gone or added on one side (an ore used up, a chest
+    // opened) is stepped over by looking one ahead for the same kind at the same place.
+    auto samePlace = [&](size_t i, size_t j) {
+        if (i >= tile_List.size() || j >= count) return false;
+        Tile* t = liveTile(i);
+        if (!t || t->tileID != saved[j].tileID) return false;
+        Vec3 a = t->entity->position(), b = place(saved[j]);
+        auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+        return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+    };
+    std::vector<Tile*> kept(count, nullptr);
+    std::vector<char> stays(tile_List.size(), 0);
+    size_t keptCount = 0;
+    for (size_t i = 0, j = 0; pools && i < tile_List.size() && j < count;) {
+        Tile* t = liveTile(i);
+        bool sameKind = t && t->tileID == saved[j].tileID;
+        if (sameKind && (samePlace(i, j) || (!samePlace(i + 1, j) && !samePlace(i, j + 1))) &&
+            pools->tilePool.KeepOut(*t)) {
+            stays[i] = 1;
+            kept[j] = t;
+            ++keptCount;
+            ++i, ++j;
+        } else if (samePlace(i + 1, j)) {
+            ++i;
+        } else if (samePlace(i, j + 1)) {
+            ++j;
+        } else {
+            ++i, ++j;
+        }
+    }
+    for (size_t i = 0; i < tile_List.size(); ++i)
+        if (Tile* t = stays[i] ? nullptr : liveTile(i); t && pools) pools->tilePool.KillTile(t->tileID, t->entity);
+    // The boxes it switched may belong to released tiles.
+    if (keptCount != tile_List.size() || keptCount != count) nearTiles.Forget();
     tile_List.clear();
     迷雾列表.clear();
-    nearTiles.Forget();  // the boxes it switched belong to released tiles
     if (!pools) return;
-    size_t n = 0;
-    for (const TileDate& d : tileList.tile_list) {
-        if (++n > kMaxSavedTiles) {
-            Log::Error("地图存档超过 " + std::to_string(kMaxSavedTiles) + " 块地砖，多余的没有读取");
-            break;
+    for (size_t j = 0; j < count; ++j) {
+        const TileDate& d = saved[j];
+        Tile* tile = kept[j];
+        if (!tile) {
+            // An id without a pool, or a pool handed out in full, is reported by the pool.
+            Entity* e = pools->tilePool.SpawnTile(d.tileID);
+            tile = e ? e->GetComponent<Tile>() : nullptr;
+            if (!tile) continue;
         }
-        // An id without a pool, or a pool handed out in full, is reported by the pool.
-        Entity* e = pools->tilePool.SpawnTile(d.tileID);
-        auto* tile = e ? e->GetComponent<Tile>() : nullptr;
-        if (!tile) continue;
         tile->tileID = d.tileID;
         tile->mineTimes = savedMines(d.tileID, d.mineTimes);
-        auto coord = [](float v) { return ClampFinite(v, -kMaxSavedCoord, kMaxSavedCoord); };
-        e->SetPosition({coord(d.tilePostion.x), coord(d.tilePostion.y), coord(d.tilePostion.z)});
-        tile_List.push_back(e);
-        if (EventManager::instance) EventManager::instance->读取所有事件属性(d.tileID, e);
+        tile->entity->SetPosition(place(d));
+        tile_List.push_back(tile->entity);
+        if (EventManager::instance) EventManager::instance->读取所有事件属性(d.tileID, tile->entity);
     }
+    if (saved.size() > kMaxSavedTiles)
+        Log::Error("地图存档超过 " + std::to_string(kMaxSavedTiles) + " 块地砖，多余的没有读取");
 }

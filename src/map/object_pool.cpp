@@ -17,6 +17,11 @@ void clearChildren(Entity* grid) {
     for (Entity* c : grid->children)
         if (!c->destroyed) c->scene->Destroy(c);
 }
+// The unit is most often the monster unit itself: one cast instead of a walk.
+MonsterUnit* monsterUnitOf(FightUnit& unit) {
+    if (auto* mu = ComponentCast<MonsterUnit>(&unit)) return mu;
+    return unit.entity->GetComponent<MonsterUnit>();
+}
 int tileIdOf(const Entity* e) {
     auto* t = e ? e->GetComponent<Tile>() : nullptr;
     return t ? t->tileID : 0;
@@ -38,6 +43,7 @@ void MonsterPoolItem::Reflect(FieldVisitor& v) {
 
 void TilePoolItem::Awake() {
     tilePrefab = entity;
+    boxed = entity->GetComponent<Collider2D>() != nullptr;
     int id = tileIdOf(entity);
     if (id <= 5) poolSize = 81;
     else if (id > 6) poolSize = 30;
@@ -130,36 +136,36 @@ void MonsterPool::KillMonster(int monsterID, Entity* monster) {
     pool->deadMonsters.push_back(monster);
 }
 
-bool MonsterPool::KeepOut(int monsterID, Entity* monster) {
-    auto* pool = poolOf(monsterID);  // without one, putting it back says so
+bool MonsterPool::KeepOut(FightUnit& unit) {
+    Entity* monster = unit.entity;
+    auto* pool = poolOf(unit.ID);  // without one, putting it back says so
     // One switched off stays for the pool: taken out anew it would be on.
     if (!pool || !monster || monster->destroyed || !monster->activeSelf) return false;
     if (std::find(pool->liveMonsters.begin(), pool->liveMonsters.end(), monster) == pool->liveMonsters.end())
         return false;
     if (auto* fm = FightManager::instance; fm && fm->Monster == monster) fm->EndBattleAgainstGoneMonster();
-    resetOut(monster);
-    if (auto* info = monster->GetComponent<ShowMonsterUI>()) info->LendAndTakeBack();
+    auto* mu = monsterUnitOf(unit);
+    auto* info = mu ? mu->ownPanel.get(monster) : monster->GetComponent<ShowMonsterUI>();
+    resetOut(unit, mu, info);
+    if (info) info->LendAndTakeBack();
     // A monster from the pool touches nothing yet: one the slime stands on is met again.
-    if (auto* box = monster->GetComponent<Collider2D>()) monster->scene->physics.Retouch(box);
+    if (auto* box = mu ? mu->ownBox.get(monster) : monster->GetComponent<Collider2D>())
+        monster->scene->physics.Retouch(box);
     return true;
 }
 
-void MonsterPool::resetOut(Entity* monster) {
-    auto* unit = monster->GetComponent<FightUnit>();
-    if (!unit) return;
-    unit->Hp = 3000;
-    unit->isLock = "no";
-    if (auto* mu = monster->GetComponent<MonsterUnit>()) mu->is_target = false;
+void MonsterPool::resetOut(FightUnit& unit, MonsterUnit* mu, ShowMonsterUI* info) {
+    unit.Hp = 3000;
+    unit.isLock = "no";
+    if (mu) mu->is_target = false;
     // An info panel left open would start a battle against a pooled monster.
-    if (auto* info = monster->GetComponent<ShowMonsterUI>();
-        info && info->怪物信息面板 && info->怪物信息面板->activeSelf)
-        info->close_panel();
+    if (info && info->怪物信息面板 && info->怪物信息面板->activeSelf) info->close_panel();
 }
 
 void MonsterPool::初始化杀死的对象池(Entity* monster) {
     auto* unit = monster->GetComponent<FightUnit>();
     if (!unit) return;
-    resetOut(monster);
+    resetOut(*unit, monsterUnitOf(*unit), monster->GetComponent<ShowMonsterUI>());
     clearChildren(unit->talentGird);
     clearChildren(unit->skillGird);
     clearChildren(unit->relicsGird);
@@ -183,11 +189,16 @@ void TilePool::CreateAllTilePool(Scene& scene) {
 }
 
 TilePoolItem* TilePool::FindPoolByTileId(int tileID) {
+    if (auto* item = poolOf(tileID)) return item;
+    Log::Error("找不到地砖ID名为 " + std::to_string(tileID) + " 地砖怪物池！");
+    return nullptr;
+}
+
+TilePoolItem* TilePool::poolOf(int tileID) {
     for (auto* item : tilePoolItems)
         if (auto* tile = item->prefabTile.get(item->tilePrefab);
             tile ? tile->tileID == tileID : item->tilePrefab && tileIdOf(item->tilePrefab) == tileID)
             return item;
-    Log::Error("找不到地砖ID名为 " + std::to_string(tileID) + " 地砖怪物池！");
     return nullptr;
 }
 
@@ -218,11 +229,29 @@ void TilePool::KillTile(int tileID, Entity* tile) {
     pool->deadTiles.push_back(tile);
 }
 
+bool TilePool::KeepOut(Tile& tile) {
+    Entity* e = tile.entity;
+    auto* pool = poolOf(tile.tileID);
+    // One switched off stays for the pool: taken out anew it would be on.
+    if (!pool || !e || e->destroyed || !e->activeSelf) return false;
+    if (std::find(pool->liveTiles.begin(), pool->liveTiles.end(), e) == pool->liveTiles.end()) return false;
+    resetMines(tile);
+    ReleaseTilePanel(&tile);
+    // Its box stays as the map switched it; the slime standing on it meets it again,
+    // as it would a tile just out of the pool.
+    if (auto* box = pool->boxed ? e->GetComponent<Collider2D>() : nullptr) e->scene->physics.Retouch(box);
+    return true;
+}
+
+void TilePool::resetMines(Tile& t) {
+    if (t.tileID == 10) t.mineTimes = 2;
+    if (t.tileID == 11) t.mineTimes = 3;
+    if (t.tileID == 12) t.mineTimes = 4;
+}
+
 void TilePool::初始化杀死的对象池(Entity* tile) {
     if (auto* t = tile->GetComponent<Tile>()) {
-        if (t->tileID == 10) t->mineTimes = 2;
-        if (t->tileID == 11) t->mineTimes = 3;
-        if (t->tileID == 12) t->mineTimes = 4;
+        resetMines(*t);
         ReleaseTilePanel(t);
     }
     if (auto* box = tile->GetComponent<Collider2D>()) box->enabled = false;

@@ -7,6 +7,8 @@
 #include "engine/component_link.h"
 
 class FightUnit;
+class MonsterUnit;
+class ShowMonsterUI;
 class Tile;
 
 // Tiles and monsters are never created during play: every kind has a pool of
@@ -30,6 +32,7 @@ public:
     Entity* tilePrefab = nullptr;
     int poolSize = 0;
     ComponentLink<Tile> prefabTile;  // as for the monsters
+    bool boxed = false;              // its kind has a contact box
     std::vector<Entity*> liveTiles;
     std::deque<Entity*> deadTiles;
     void Awake() override;
@@ -48,7 +51,7 @@ public:
     void CreateAllMonsterPool(Scene& scene);
     Entity* SpawnMonster(int monsterID) override;
     void KillMonster(int monsterID, Entity* monster) override;
-    bool KeepOut(int monsterID, Entity* monster) override;
+    bool KeepOut(FightUnit& unit) override;
     MonsterPoolItem* FindPoolByMonId(int monsterID);
     void 初始化杀死的对象池(Entity* monster);
     bool IsDead(int id, Entity* monster);
@@ -56,7 +59,7 @@ public:
 private:
     MonsterPoolItem* poolOf(int monsterID);  // FindPoolByMonId without the error
     // What going back to the pool and coming out again resets, but the lists.
-    void resetOut(Entity* monster);
+    void resetOut(FightUnit& unit, MonsterUnit* mu, ShowMonsterUI* info);
 };
 
 class TilePool {
@@ -66,8 +69,15 @@ public:
     Entity* SpawnTile(int tileID);
     void KillTile(int tileID, Entity* tile);
     TilePoolItem* FindPoolByTileId(int tileID);
+    // A tile out of its pool that the floor keeps: what going back and coming out again
+    // would do to it, without the lists. False for one its pool does not have out.
+    bool KeepOut(Tile& tile);
     void 初始化杀死的对象池(Entity* tile);
     bool IsDead(int id, Entity* tile);
+
+private:
+    TilePoolItem* poolOf(int tileID);  // FindPoolByTileId without the error
+    void resetMines(Tile& tile);
 };
 
 class ObjectPoolManager : public Manager<ObjectPoolManager> {

@@ -14,4 +14,6 @@ public:
 
     void Start() override;
     void Reflect(FieldVisitor& v) override;
+    // The panel its kind shares, if it has one: a tile leaving the floor takes it down.
+    virtual Entity* Panel() const { return nullptr; }
 };

@@ -76,11 +76,7 @@ FightUnit* playerUnit() {
 }  // namespace
 
 void ReleaseTilePanel(Tile* tile) {
-    Entity* panel = nullptr;
-    if (auto* ore = dynamic_cast<矿石*>(tile)) panel = ore->矿石面板;
-    else if (auto* chest = dynamic_cast<宝箱*>(tile)) panel = chest->宝箱面板;
-    else if (auto* fountain = dynamic_cast<祝福之泉*>(tile)) panel = fountain->祝福之泉面板;
-    else if (auto* event = dynamic_cast<EventTile*>(tile)) panel = event->事件页面;
+    Entity* panel = tile ? tile->Panel() : nullptr;
     auto* p = panel ? panel->GetComponent<地砖面板>() : nullptr;
     if (!p || p->当前地砖 != tile) return;
     hidePanel(panel, tile);

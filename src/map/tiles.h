@@ -21,6 +21,7 @@ class 矿石 : public Tile {
     COMPONENT(矿石)
 public:
     Entity* 矿石面板 = nullptr;
+    Entity* Panel() const override { return 矿石面板; }
 
     void OnTriggerEnter2D(Collider2D* other) override;
     void 显示矿石面板();
@@ -34,6 +35,7 @@ class 宝箱 : public Tile {
     COMPONENT(宝箱)
 public:
     Entity* 宝箱面板 = nullptr;
+    Entity* Panel() const override { return 宝箱面板; }
 
     void OnTriggerEnter2D(Collider2D* other) override;
     void 显示宝箱面板();
@@ -54,6 +56,7 @@ class 祝福之泉 : public Tile {
 public:
     static constexpr float kRefillSeconds = 60;
     Entity* 祝福之泉面板 = nullptr;
+    Entity* Panel() const override { return 祝福之泉面板; }
     Text* name_text = nullptr;
     SpriteRenderer* sp = nullptr;
     float 泉水计时器 = kRefillSeconds;

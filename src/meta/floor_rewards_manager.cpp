@@ -53,7 +53,7 @@ void FloorRewardsManager::showFloorRerwards() {
 
 楼层奖励面板* FloorRewardsManager::OpenPanel() const {
     for (auto* c : const_cast<FloorRewardsManager*>(this)->scene().components())
-        if (auto* p = dynamic_cast<楼层奖励面板*>(c);
+        if (auto* p = ComponentCast<楼层奖励面板>(c);
             p && !p->removed && !p->Closing() && !p->entity->destroyed && p->entity->activeInHierarchy())
             return p;
     return nullptr;

@@ -9,14 +9,18 @@
 void RelicsBase::initRelics() {
     // The shipped table is loaded once and never changes, so the cached copy
     // reads the same as the resource.
-    if (auto* slm = SaveLoadManager::instance)
-        for (const Relics& row : slm->relicsDataList.relics_list) {
-            if (row.relicsId != relicsId) continue;
-            relicsName = row.relicsName;
-            relicsState = row.relicsState;
-            relicsInfo = row.relicsInfo;
-            relicsDes = row.relicsDes;
+    // The last row of the id counts: looked for from the end.
+    if (auto* slm = SaveLoadManager::instance) {
+        const auto& rows = slm->relicsDataList.relics_list;
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+            if (row->relicsId != relicsId) continue;
+            relicsName = row->relicsName;
+            relicsState = row->relicsState;
+            relicsInfo = row->relicsInfo;
+            relicsDes = row->relicsDes;
+            break;
         }
+    }
     if (relicsLv == 0) relicsLv = 1;
 }
 

@@ -63,7 +63,7 @@ void R1_绯红之王::aaaa() {
 }
 
 bool R1_绯红之王::takeOwnState(const RelicsBase& tmpl) {
-    auto* t = dynamic_cast<const R1_绯红之王*>(&tmpl);
+    auto* t = ComponentCast<const R1_绯红之王>(&tmpl);
     if (!t) return false;
     startHp = t->startHp;
     startMaxHp = t->startMaxHp;

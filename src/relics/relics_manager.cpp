@@ -1,7 +1,6 @@
 #include "relics/relics_manager.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "combat/fight_hooks.h"
 #include "combat/fighter_lists.h"
@@ -37,13 +36,20 @@ Entity* RelicsManager::findRelicsEntityByIDRelease(int relicsId, Entity* haveRel
 }
 
 Entity* RelicsManager::findRelicsById(int id) {
-    // Made in id order, one per id: its own place first, as for the skills.
-    if (id >= 0 && size_t(id) < relics_Prefab_List.size())
-        if (Entity* t = relics_Prefab_List[size_t(id)])
-            if (auto* r = t->GetComponent<RelicsBase>(); r && r->relicsId == id) return t;
-    for (Entity* t : relics_Prefab_List)
-        if (auto* r = t ? t->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == id) return t;
+    if (const RelicsBase* r = findRelicsTemplate(id)) return r->entity;
     Log::Debug("*******错误，没有相关圣人遗物预制体");
+    return nullptr;
+}
+
+const RelicsBase* RelicsManager::findRelicsTemplate(int id) {
+    // Made in id order, one per id: its own place first, as for the skills.
+    if (id >= 0 && size_t(id) < relics_Prefab_List.size()) {
+        templateRelics_.resize(relics_Prefab_List.size());
+        if (auto* r = templateRelics_[size_t(id)].get(relics_Prefab_List[size_t(id)]); r && r->relicsId == id)
+            return r;
+    }
+    for (Entity* t : relics_Prefab_List)
+        if (auto* r = t ? t->GetComponent<RelicsBase>() : nullptr; r && r->relicsId == id) return r;
     return nullptr;
 }
 
@@ -91,7 +97,7 @@ Entity* liveChild(Entity* grid, size_t i) {
     return nullptr;
 }
 bool sameKind(const RelicsBase& a, const RelicsBase& b) {
-    return a.relicsId == b.relicsId && std::strcmp(a.TypeName(), b.TypeName()) == 0;
+    return a.relicsId == b.relicsId && fighter_lists::SameTypeName(a.TypeName(), b.TypeName());
 }
 // Placed as a new copy of `tmpl` under `grid`.
 void place(Entity* e, Entity* grid, const Entity* tmpl) {
@@ -124,22 +130,22 @@ public:
             return false;
         auto* held = relicOf(e);
         if (!held || held->relicsId != saved.relicsId) return false;
-        Entity* tmpl = relics->findRelicsById(saved.relicsId);
-        auto* from = relicOf(tmpl);
+        const RelicsBase* from = relics->findRelicsTemplate(saved.relicsId);
         // Only a copy of that very template, under the grid a new one would go to.
-        if (!from || !sameKind(*held, *from)) return false;
+        if (!from || from->entity->destroyed || !sameKind(*held, *from)) return false;
         // The player's display copy at the same place in the top row, of the same kind.
         Entity* top = topGrid ? relics->屏幕上方遗物显示网格 : nullptr;
-        Entity* shown = top ? liveChild(top, i) : nullptr;
-        if (top && (!shown || !relicOf(shown) || !sameKind(*relicOf(shown), *from))) return false;
+        RelicsBase* shown = top ? relicOf(liveChild(top, i)) : nullptr;
+        if (top && (!shown || !sameKind(*shown, *from))) return false;
         int lv = std::clamp(saved.relicsLv, 0, kMaxSavedRelicLevel);
         const int* given = lv == 1 ? nullptr : &lv;
         if (!held->Refit(*from, given)) return false;
         // Where give puts a new one, and its copy, which is a copy of the new one.
+        Entity* tmpl = from->entity;
         place(e, f.relicsGird, tmpl);
         if (shown) {
-            relicOf(shown)->Refit(*from, given);  // of the same kind, so it refits too
-            place(shown, top, tmpl);
+            shown->Refit(*from, given);  // of the same kind, so it refits too
+            place(shown->entity, top, tmpl);
         }
         return true;
     }

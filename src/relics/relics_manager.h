@@ -4,6 +4,7 @@
 
 #include "combat/fight_unit.h"
 #include "core/singleton.h"
+#include "engine/component_link.h"
 #include "engine/entity.h"
 #include "relics/relics_base.h"
 
@@ -21,6 +22,8 @@ public:
     Entity* findRelicsEntityByName(const std::string& relicsName, Entity* haveRelicsMonster);
     Entity* findRelicsEntityByIDRelease(int relicsId, Entity* haveRelicsMonster);
     Entity* findRelicsById(int id);
+    // The template's relic itself, without the message for a missing one.
+    const RelicsBase* findRelicsTemplate(int id);
     std::string getRelicsNameById(int relicsId);
     // No duplicate check; an id without a template adds nothing.
     void AddRelics(int id, Entity* mon);
@@ -38,7 +41,7 @@ public:
         if (f)
             for (Entity* e : f->mon_relics_list)
                 if (auto* r = e && !e->destroyed ? e->GetComponent<RelicsBase>() : nullptr; r && r->relicsName == name)
-                    return dynamic_cast<T*>(r);
+                    return ComponentCast<T>(r);
         return nullptr;
     }
     // Whether the fighter holds a relic of that name; false without a relic manager.
@@ -48,4 +51,5 @@ public:
 
 private:
     Entity* give(int id, Entity* mon, const int* lv);
+    std::vector<ComponentLink<RelicsBase>> templateRelics_;  // by place in the template list
 };

@@ -68,7 +68,7 @@ Button* act(Scene& s, Entity* parent, const Page& p, const std::string& caption,
             void (T::*op)(), Color c = kButton) {
     地砖面板* owner = p.owner;
     Button* b = Press(s, parent, caption, caption, x, kButtonY, kButtonW, kButtonH, operation, [owner, op] {
-        if (auto* t = dynamic_cast<T*>(owner->当前地砖)) (t->*op)();
+        if (auto* t = ComponentCast<T>(owner->当前地砖)) (t->*op)();
     }, c);
     // Long captions get a smaller type, so they stay whole inside the button.
     int chars = 0;
@@ -81,7 +81,7 @@ Button* act(Scene& s, Entity* parent, const Page& p, const std::string& caption,
 void leave(Scene& s, const Page& p, float x) {
     地砖面板* owner = p.owner;
     Press(s, p.root, "离开", "离开", x, kButtonY, kButtonW, kButtonH, "关闭事件页面", [owner] {
-        if (auto* t = dynamic_cast<EventTile*>(owner->当前地砖)) t->关闭事件页面();
+        if (auto* t = ComponentCast<EventTile>(owner->当前地砖)) t->关闭事件页面();
         else owner->entity->SetActive(false);
     }, kLeaveColor);
 }

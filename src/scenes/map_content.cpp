@@ -73,10 +73,10 @@ Entity* tilePanel(Scene& s, Entity* canvas, const PanelText& words, void (T::*us
     Label(s, panel, "标题", words.title, 0, 150, 700, 70, 48, TextAnchor::MiddleCenter, Color::Rgb(255, 220, 120));
     Label(s, panel, "说明", words.text, 0, 40, 680, 130, 32);
     Press(s, panel, "使用", words.useCaption, -170, -130, 260, 90, words.useOperation, [owner, use] {
-        if (auto* t = dynamic_cast<T*>(owner->当前地砖)) (t->*use)();
+        if (auto* t = ComponentCast<T>(owner->当前地砖)) (t->*use)();
     });
     Press(s, panel, "离开", "离开", 170, -130, 260, 90, words.closeOperation, [owner, close] {
-        if (auto* t = dynamic_cast<T*>(owner->当前地砖)) (t->*close)();
+        if (auto* t = ComponentCast<T>(owner->当前地砖)) (t->*close)();
         else owner->entity->SetActive(false);
     }, Color::Rgb(110, 70, 70));
     panel->SetActive(false);

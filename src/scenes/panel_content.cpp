@@ -259,7 +259,7 @@ void buildMonsterPanelPrototype(Scene& s, MainSceneRefs& refs) {
 Entity* openPanelButton(Scene& s, const char* part) {
     ShowMonsterUI* top = nullptr;
     for (auto* c : s.components()) {
-        auto* m = dynamic_cast<ShowMonsterUI*>(c);
+        auto* m = ComponentCast<ShowMonsterUI>(c);
         if (!m || m->removed || !m->怪物信息面板 || !m->怪物信息面板->activeInHierarchy()) continue;
         if (!top || m->怪物信息面板->SiblingIndex() > top->怪物信息面板->SiblingIndex()) top = m;
     }
@@ -294,8 +294,8 @@ void buildPillarPanel(Scene& s, MainSceneRefs& refs, UIManager* ui) {
         if (!tmpl) continue;
         Entity* king = s.Instantiate(tmpl, shelf->localPosition, shelf);
         for (auto& c : king->components)
-            if (dynamic_cast<FightUnit*>(c.get()) || dynamic_cast<Collider2D*>(c.get()) ||
-                dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get()))
+            if (ComponentCast<FightUnit>(c.get()) || ComponentCast<Collider2D>(c.get()) ||
+                ComponentCast<SpriteRenderer>(c.get()) || ComponentCast<Rigidbody2D>(c.get()))
                 c->enabled = false;
         Image* row = Box(s, p->entity, "历任魔王_" + std::to_string(id), 0, y, 760, 74, Color::Rgb(40, 36, 60));
         row->raycastTarget = false;

@@ -24,7 +24,7 @@ Image* icon(Scene& s, Entity* parent, int id, float x, float y, float size) {
 技能选择面板* topChoicePanel(Scene& s) {
     技能选择面板* top = nullptr;
     for (auto* c : s.components())
-        if (auto* p = dynamic_cast<技能选择面板*>(c);
+        if (auto* p = ComponentCast<技能选择面板>(c);
             p && !p->removed && p->entity->activeInHierarchy() && !p->entity->destroyed)
             top = p;
     return top;

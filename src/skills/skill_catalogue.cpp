@@ -1,9 +1,9 @@
 #include "skills/skill_catalogue.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "combat/fight_unit.h"
+#include "combat/fighter_lists.h"
 #include "engine/entity.h"
 #include "engine/text_format.h"
 #include "relics/relics_manager.h"
@@ -33,7 +33,7 @@ void SkillShape::ShowLevel() {
 
 bool SkillShape::Refit(const SkillBase& tmpl, int lv, float savedBaseDamage) {
     // Of this very type, so a shape as well (told without a cast: hundreds per load).
-    if (std::strcmp(TypeName(), tmpl.TypeName()) != 0) return false;
+    if (!fighter_lists::SameTypeName(TypeName(), tmpl.TypeName())) return false;
     auto* shape = static_cast<const SkillShape*>(&tmpl);
     // A new copy starts with the template's fields and reads the table at setUp:
     // as it is made (its saved base damage then stands) or at its first frame

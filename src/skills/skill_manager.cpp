@@ -1,6 +1,5 @@
 #include "skills/skill_manager.h"
 
-#include <cstring>
 
 #include "combat/buff_manager.h"
 #include "combat/fight_hooks.h"
@@ -138,7 +137,7 @@ public:
         if (!skills || s.skillID != saved.skillID || !f.skillGird || s.entity->parent != f.skillGird) return false;
         const SkillBase* from = skills->findSkillTemplate(saved.skillID);
         // Only a copy of that very template, under the grid a new one would go to.
-        if (!from || std::strcmp(s.TypeName(), from->TypeName()) != 0 ||
+        if (!from || !fighter_lists::SameTypeName(s.TypeName(), from->TypeName()) ||
             !s.Refit(*from, saved.skillLV, saved.baseDamage))
             return false;
         // Where AddSkill puts a new one.

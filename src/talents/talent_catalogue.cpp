@@ -10,6 +10,7 @@
 #include "combat/fight_hooks.h"
 #include "combat/fight_manager.h"
 #include "combat/fight_unit.h"
+#include "combat/fighter_lists.h"
 #include "core/run_place.h"
 #include "engine/entity.h"
 #include "engine/log.h"
@@ -50,12 +51,18 @@ void TalentShape::setUp() {
 }
 
 void TalentShape::ShowLevel() {
-    if (Lv_name) Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
+    // Formatted only when the level or the name changed, as the skills' labels.
+    if (!Lv_name || (shownLv_ == talentLV && shownName_ == talentName)) return;
+    shownLv_ = talentLV;
+    shownName_ = talentName;
+    Lv_name->text = Format("【LV.{0} {1}】", talentLV, talentName);
 }
 
 bool TalentShape::Refit(const TalentBase& tmpl, int lv, Entity* owner) {
-    auto* shape = dynamic_cast<const TalentShape*>(&tmpl);
-    if (!shape || !takeOwnState(*shape)) return false;
+    // Of this very type, so a shape as well (told without a cast: hundreds per load).
+    if (!fighter_lists::SameTypeName(TypeName(), tmpl.TypeName())) return false;
+    auto* shape = static_cast<const TalentShape*>(&tmpl);
+    if (!takeOwnState(*shape)) return false;
     PointMonster = owner;
     talentID = tmpl.talentID;
     talentName = tmpl.talentName;
@@ -392,8 +399,7 @@ struct Row {
 // As TalentManager::FindTalent: the first talent of a name counts, if it is of the kind.
 template <class T>
 TalentBase* heldAs(TalentBase* first) {
-    if (first && typeid(*first) == typeid(T)) return static_cast<T*>(first);
-    return dynamic_cast<T*>(first);
+    return ComponentCast<T>(first);
 }
 template <class T>
 T& as(TalentBase& t) {

@@ -18,12 +18,12 @@ public:
 
 protected:
     // A talent counting anything of its own (layers, uses left) takes it here
-    // from the template, as a new copy has it; false if `tmpl` is of another kind.
+    // from the template, as a new copy has it. `tmpl` is of this very type (Refit
+    // has told by the type's name); false where the state cannot be taken.
     virtual bool takeOwnState(const TalentShape& /*tmpl*/) { return true; }
     template <class T, class... F>
     static bool takeFrom(T& self, const TalentShape& tmpl, F T::*... fields) {
-        auto* t = dynamic_cast<const T*>(&tmpl);
-        if (!t) return false;
+        auto* t = static_cast<const T*>(&tmpl);
         ((self.*fields = t->*fields), ...);
         return true;
     }
@@ -32,6 +32,8 @@ protected:
 
 private:
     bool setUp_ = false;
+    int shownLv_ = -1;
+    std::string shownName_;
 };
 
 // Floor-reward hearts raise the player's talents (the floor reward manager's bonus of that id).

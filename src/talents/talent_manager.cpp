@@ -1,7 +1,6 @@
 #include "talents/talent_manager.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "combat/fight_unit.h"
 #include "combat/fighter_lists.h"
@@ -21,12 +20,19 @@ constexpr int kMaxTalentLv = 100;
 }  // namespace
 
 Entity* TalentManager::findTalent(int talentID) {
+    TalentBase* t = findTalentTemplate(talentID);
+    return t ? t->entity : nullptr;
+}
+
+TalentBase* TalentManager::findTalentTemplate(int talentID) {
     // Made in id order from 1, one per id: its own place first, as for the skills.
-    if (talentID >= 1 && size_t(talentID) <= talent_Prefab_List.size())
-        if (auto* b = talentOf(talent_Prefab_List[size_t(talentID) - 1]); b && b->talentID == talentID)
-            return talent_Prefab_List[size_t(talentID) - 1];
+    if (talentID >= 1 && size_t(talentID) <= talent_Prefab_List.size()) {
+        templateTalents_.resize(talent_Prefab_List.size());
+        size_t at = size_t(talentID) - 1;
+        if (auto* b = templateTalents_[at].get(talent_Prefab_List[at]); b && b->talentID == talentID) return b;
+    }
     for (Entity* t : talent_Prefab_List)
-        if (auto* b = talentOf(t); b && b->talentID == talentID) return t;
+        if (auto* b = talentOf(t); b && b->talentID == talentID) return b;
     return nullptr;
 }
 
@@ -72,13 +78,11 @@ public:
         const TalentIdLv& saved = list.talent_Id_Lv[i];
         if (!talents || t.talentID != saved.talentID || !f.talentGird || t.entity->parent != f.talentGird)
             return false;
-        Entity* tmpl = talents->findTalent(saved.talentID);
-        auto* from = talentOf(tmpl);
-        // Only a copy of that very template, under the grid a new one would go to.
-        if (!from || std::strcmp(t.TypeName(), from->TypeName()) != 0 ||
-            !t.Refit(*from, std::min(levelOf(saved), kMaxTalentLv), f.entity))
-            return false;
+        const TalentBase* from = talents->findTalentTemplate(saved.talentID);
+        // Only a copy of that very template (Refit tells), under the grid a new one would go to.
+        if (!from || !t.Refit(*from, std::min(levelOf(saved), kMaxTalentLv), f.entity)) return false;
         // Where AddTalent puts a new one.
+        Entity* tmpl = from->entity;
         Entity* e = t.entity;
         e->SetPosition(f.talentGird->position());
         e->rotation = 0;

@@ -5,6 +5,7 @@
 #include "core/data_records.h"
 #include "core/singleton.h"
 #include "combat/fight_unit.h"
+#include "engine/component_link.h"
 #include "engine/entity.h"
 #include "talents/talent_base.h"
 
@@ -20,6 +21,8 @@ public:
     void Awake() override { RegisterSingleton(); }
 
     Entity* findTalent(int talentID);
+    // The template's talent itself.
+    TalentBase* findTalentTemplate(int talentID);
     // No duplicate check; an id without a template adds nothing.
     void AddTalent(Entity* mon, int id, int lv, Entity* Grid);
     bool FindTalentBaseByName(const std::string& name, Entity* mon);
@@ -32,7 +35,7 @@ public:
     static T* FindTalent(const std::string& name, const FightUnit* f) {
         if (f)
             for (TalentBase* t : f->mon_talent_list)
-                if (t && t->talentName == name) return dynamic_cast<T*>(t);
+                if (t && t->talentName == name) return ComponentCast<T>(t);
         return nullptr;
     }
     template <class T>
@@ -55,4 +58,5 @@ public:
 
 private:
     TalentBase* spaceEntry(int talentID);
+    std::vector<ComponentLink<TalentBase>> templateTalents_;  // by place in the template list
 };

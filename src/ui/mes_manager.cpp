@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/messages.h"
 #include "engine/entity.h"
@@ -104,12 +103,12 @@ Parts partsOf(const Entity* e) {
     Parts p;
     for (const auto& c : e->components) {
         if (c->removed) continue;
-        const char* t = c->TypeName();
-        if (!p.group && std::strcmp(t, CanvasGroup::kTypeName) == 0) p.group = static_cast<const CanvasGroup*>(c.get());
-        else if (!p.image && std::strcmp(t, Image::kTypeName) == 0) p.image = static_cast<const Image*>(c.get());
-        else if (!p.rt && std::strcmp(t, RectTransform::kTypeName) == 0) p.rt = static_cast<const RectTransform*>(c.get());
-        else if (!p.fit && std::strcmp(t, FitInParent::kTypeName) == 0) p.fit = static_cast<const FitInParent*>(c.get());
-        else if (std::strcmp(t, Canvas::kTypeName) == 0) p.canvas = true;
+        const Component* k = c.get();
+        if (auto* g = ComponentCast<const CanvasGroup>(k)) p.group = p.group ? p.group : g;
+        else if (auto* i = ComponentCast<const Image>(k)) p.image = p.image ? p.image : i;
+        else if (auto* r = ComponentCast<const RectTransform>(k)) p.rt = p.rt ? p.rt : r;
+        else if (auto* f = ComponentCast<const FitInParent>(k)) p.fit = p.fit ? p.fit : f;
+        else if (ComponentCast<const Canvas>(k)) p.canvas = true;
     }
     return p;
 }

@@ -33,7 +33,7 @@ template <class T>
 std::vector<T*> all(Scene& s) {
     std::vector<T*> out;
     for (Component* c : s.components())
-        if (auto* t = dynamic_cast<T*>(c); t && !c->removed && !c->entity->destroyed) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c); t && !c->removed && !c->entity->destroyed) out.push_back(t);
     return out;
 }
 

@@ -211,8 +211,8 @@ void InputRouter::refresh(Scene& scene) {
     handlers_.clear();
     sticks_.clear();
     for (auto* c : scene.components()) {
-        if (auto* p = dynamic_cast<PointerHandler*>(c)) handlers_.push_back(p);
-        if (auto* j = dynamic_cast<Joystick*>(c)) sticks_.push_back(j);
+        if (auto* p = ComponentCast<PointerHandler>(c)) handlers_.push_back(p);
+        if (auto* j = ComponentCast<Joystick>(c)) sticks_.push_back(j);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "app/desktop/font_finder.h"
@@ -36,11 +35,12 @@ float luminance(const Color& c) {
 bool offScreen(const Rect& r, int w, int h) {
     return r.x + r.w < 0 || r.y + r.h < 0 || r.x > float(w) || r.y > float(h);
 }
-// A component's type by its name: one compare of short strings, no cast through
-// the class tree. (Names, not their addresses: copies of a literal may differ.)
+// The first component of T on an entity: whether `c` is one, kept if none was.
 template <class T>
-bool is(const char* type) {
-    return std::strcmp(type, T::kTypeName) == 0;
+bool take(const T*& first, const Component* c) {
+    auto* t = ComponentCast<const T>(c);
+    if (t && !first) first = t;
+    return t;
 }
 // Frames take the control's colour; other pictures keep their own.
 bool isFrame(const std::string& name) {
@@ -88,22 +88,19 @@ void Renderer::refresh(const Scene& scene) {
     sprites_.clear();
     cameras_.clear();
     worldCanvases_.clear();
-    // Names, not casts: the list holds every component of the scene.
     for (const Component* c : scene.components()) {
         if (c->removed || !c->entity || c->entity->inTemplate()) continue;
-        const char* type = c->TypeName();
-        if (is<SpriteRenderer>(type)) {
-            auto* s = static_cast<const SpriteRenderer*>(c);
+        if (auto* s = ComponentCast<const SpriteRenderer>(c)) {
             SpriteSlot slot;
             if (auto it = old.find(s); it != old.end()) slot = it->second;
             slot.sprite = s;
             slot.body = bodyOf(s->entity);
             slot.lively = s->entity->tag == "Player" || s->entity->tag == "Monster";
             sprites_.push_back(slot);
-        } else if (is<Camera>(type)) {
-            cameras_.push_back(static_cast<const Camera*>(c));
-        } else if (is<Canvas>(type) && c->entity->parent) {
-            worldCanvases_.push_back({static_cast<const Canvas*>(c), bodyOf(c->entity)});
+        } else if (auto* camera = ComponentCast<const Camera>(c)) {
+            cameras_.push_back(camera);
+        } else if (auto* canvas = ComponentCast<const Canvas>(c); canvas && c->entity->parent) {
+            worldCanvases_.push_back({canvas, bodyOf(c->entity)});
         }
     }
     // Creation order breaks ties, as the components list is in creation order.
@@ -140,17 +137,9 @@ const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
     Controls c;
     for (auto& comp : e->components) {
         if (comp->removed) continue;
-        const char* type = comp->TypeName();
         const Component* p = comp.get();
-        if (is<Image>(type) && !c.image) c.image = static_cast<const Image*>(p);
-        else if (is<Slider>(type) && !c.slider) c.slider = static_cast<const Slider*>(p);
-        else if (is<Joystick>(type) && !c.joystick) c.joystick = static_cast<const Joystick*>(p);
-        else if (is<InputField>(type) && !c.input) c.input = static_cast<const InputField*>(p);
-        else if (is<Text>(type) && !c.text) c.text = static_cast<const Text*>(p);
-        else if (is<CanvasGroup>(type) && !c.group) c.group = static_cast<const CanvasGroup*>(p);
-        else if (is<Canvas>(type) && !c.canvas) c.canvas = static_cast<const Canvas*>(p);
-        else if (is<RectTransform>(type) && !c.rt) c.rt = static_cast<const RectTransform*>(p);
-        else if (is<FitInParent>(type) && !c.fit) c.fit = static_cast<const FitInParent*>(p);
+        take(c.image, p) || take(c.slider, p) || take(c.joystick, p) || take(c.input, p) || take(c.text, p) ||
+            take(c.group, p) || take(c.canvas, p) || take(c.rt, p) || take(c.fit, p);
     }
     return controls_.emplace(e, c).first->second;
 }
