@@ -14,6 +14,8 @@ class Component;
 class ListRef;
 class Reflectable;
 
+// Field names are text that lives as long as the program and never changes
+// (literals): readers and writers keep what they learn of a name by its address.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
