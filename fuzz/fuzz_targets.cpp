@@ -1,6 +1,7 @@
 #include "fuzz_targets.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -191,7 +192,32 @@ void meta(const std::string& kind, const std::string& bytes) {
     for (int i = 0; i < 3; ++i) s.Frame(0.02f);
 }
 
+// Two trees alike to the bit: kinds (unsigned or not), key order, float bits.
+bool sameTree(const OrderedJson& a, const OrderedJson& b) {
+    if (a.type() != b.type() || a.size() != b.size()) return false;
+    if (a.is_number_float()) {
+        double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameTree(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k)
+            if (i.key() != k.key() || !sameTree(*i, *k)) return false;
+        return true;
+    }
+    return a == b;
+}
+
 void settings(const std::string& bytes) {
+    // The settings are read by the save reader into the library's tree: the library's answer.
+    std::string mine, library;
+    auto a = ReadJsonText(bytes, &mine);
+    auto b = ParseJsonText(bytes, &library);
+    require(a.has_value() == b.has_value() && mine == library && (!a || sameTree(*a, *b)));
     World& w = world();
     PersistentFiles::WriteAllText(SettingsStore::kFileName, bytes);
     SettingsStore::Reload();
@@ -253,6 +279,11 @@ void sameAsTree(const std::string& bytes) {
             else treeError = "JSON 顶层不是对象";
         }
         require(a == b && directError == treeError && RecordToText(direct) == RecordToText(tree));
+        // A new record is filled while the text is parsed, until the text surprises the reader.
+        T fresh{};
+        std::string freshError;
+        bool c = ParseNewRecord(bytes, fresh, &RemakeRecord<T>, &freshError, mode);
+        require(c == b && freshError == treeError && RecordToText(fresh) == RecordToText(tree));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/data_records.h"
@@ -200,6 +201,31 @@ TEST_F(InputFiles, ReadIfPresentIsPresentThenRead) {
     EXPECT_TRUE(missing);
     EXPECT_EQ(PersistentFiles::ReadIfPresent("empty.dat", missing).value_or("x"), "");
     EXPECT_FALSE(missing);
+}
+
+// A file is read whole up to the limit, whatever its size says, and refused past it.
+TEST_F(InputFiles, ReadsTakeWholeFilesUpToTheLimit) {
+    fs::path dir = PersistentFiles::Folder();
+    const size_t limit = PersistentFiles::kMaxFileBytes;
+    for (size_t size : {size_t(0), size_t(1), size_t(70000), limit, limit + 1}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, 'x');
+        if (size > 0) bytes.back() = 'y';
+        {
+            std::ofstream out(dir / "big.dat", std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        log.errors.clear();
+        std::string why;
+        auto text = PersistentFiles::ReadAllText("big.dat", &why);
+        if (size <= limit) {
+            ASSERT_TRUE(text.has_value());
+            EXPECT_TRUE(*text == bytes);
+        } else {
+            EXPECT_FALSE(text.has_value());
+            EXPECT_EQ(why, "文件过大");
+        }
+    }
 }
 
 // A damaged settings file gives the defaults; the first save keeps the old file aside.

@@ -80,6 +80,14 @@ std::string difference(const std::string& text, JsonReadMode mode) {
     if (directError != treeError) return "message \"" + directError + "\", the tree's \"" + treeError + "\"";
     std::string x = RecordToText(direct), y = RecordToText(tree);
     if (x != y) return "fields " + x.substr(0, 300) + ", the tree's " + y.substr(0, 300);
+    // A new record is filled while the text is parsed, until the text surprises the reader.
+    T fresh{};
+    std::string freshError;
+    bool c = ParseNewRecord(text, fresh, &RemakeRecord<T>, &freshError, mode);
+    if (c != b) return std::string("read ") + (c ? "" : "not ") + "as a new record, " + (b ? "" : "not ") + "through the tree";
+    if (freshError != treeError) return "as a new record message \"" + freshError + "\", the tree's \"" + treeError + "\"";
+    std::string z = RecordToText(fresh);
+    if (z != y) return "as a new record fields " + z.substr(0, 300) + ", the tree's " + y.substr(0, 300);
     return "";
 }
 
@@ -103,6 +111,8 @@ TEST(JsonReader, HandMadeTextsReadAsThroughTheTree) {
         "{\"s\":\"\\ud83d\\u0041\"}", "{\"s\":\"\\u12\"}", "{\"s\":\"\\u12G4\"}", "{\"s\":\"\\x\"}", "{\"s\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"}",
         "{\"s\":\"tab\there\"}", "{\"s\":\"\xC3\xA9\"}", "{\"s\":\"\xC3\"}", "{\"s\":\"\xC0\xAF\"}", "{\"s\":\"\xED\xA0\x80\"}",
         "{\"s\":\"\xF0\x9F\x98\x80\"}", "{\"s\":\"\xF4\x90\x80\x80\"}", "{\"s\":\"\xE5\x8F\"}", "{\"s\":\"\x7F\"}",
+        "{\"s\":\"\xE1\x80\"}", "{\"s\":\"\xEF\xBF\xBF\xED\x9F\xBF\"}", "{\"s\":\"\xE0\xA0\x80\xE0\x9F\xBF\"}",
+        "{\"s\":\"\xE4\xB8\xAD\xE4\xB8\"}", "{\"s\":\"\xE4\xB8\xAD\xE4\xB8\xAD", "{\"s\":\"\xE4\xB8\xAD\xC3\xA9" "a\xE4\xB8\xAD\"}",
         "{\"s\":\"unterminated", "{\"\\u0069\":5}", "{\"i\\u0000\":5}", "{\"s\":\"" + std::string(2000, 'y') + "\"}",
         "{\"s\":\"" + std::string(1023, 'y') + "\xE4\xB8\xAD\"}",
         // literals and kinds
@@ -131,6 +141,90 @@ TEST(JsonReader, HandMadeTextsReadAsThroughTheTree) {
             SCOPED_TRACE(t.substr(0, 120));
             EXPECT_EQ(difference<Every>(t, mode), "");
         }
+}
+
+// Our writer's text, then the same with a surprise at every place: cut off,
+// a space, a key again, an unknown key, a byte gone or changed. A new record
+// is filled as the text is parsed, so a surprise comes after fields were set.
+TEST(JsonReader, WrittenTextsSurprisedAnywhereReadAsThroughTheTree) {
+    Every e;
+    e.i = 7;
+    e.f = 2.5f;
+    e.b = true;
+    e.s = "史莱姆\n";
+    auto inner = [](int a, const char* s) {
+        Inner in;
+        in.a = a;
+        in.s = s;
+        return in;
+    };
+    e.in = inner(3, "x");
+    e.list = {inner(1, "a"), inner(2, "")};
+    e.ints = {1, -2, 3};
+    e.floats = {0.5f, -0.0f, 131.0f, 1e-7f};
+    e.texts = {"a", "\"q\""};
+    e.at = {1, 2.25f, -3};
+    const std::string text = RecordToText(e);
+    Every back{};
+    ASSERT_TRUE(ParseNewRecord(text, back, &RemakeRecord<Every>, nullptr, JsonReadMode::Strict));
+    EXPECT_EQ(RecordToText(back), text);
+    const std::vector<std::pair<std::string, std::string>> inserts = {
+        {" ", ""}, {"\"i\":9,", ""}, {",\"i\":9", ""}, {"\"zz\":[1],", ""}, {"\"", ""}, {"{", ""}, {"1e400", ""}};
+    int checked = 0;
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+        for (size_t k = 0; k <= text.size(); ++k) {
+            std::vector<std::string> variants = {text.substr(0, k)};
+            for (const auto& [piece, unused] : inserts) variants.push_back(std::string(text).insert(k, piece));
+            if (k < text.size()) {
+                variants.push_back(std::string(text).erase(k, 1));
+                variants.push_back(std::string(text).replace(k, 1, "\"x\""));
+            }
+            for (const auto& v : variants) {
+                SCOPED_TRACE(v);
+                EXPECT_EQ(difference<Every>(v, mode), "");
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 2000);
+    // A list at the limit, and one over it after the fields before it were read.
+    for (size_t n : {kMaxListItems, kMaxListItems + 1}) {
+        Every big;
+        big.i = 1;
+        big.ints.assign(n, 1);
+        for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+            EXPECT_EQ(difference<Every>(RecordToText(big), mode), "") << n;
+    }
+}
+
+// A record that names a field twice or with a quote: the text our writer makes
+// of it is read as the tree reads it.
+struct OddNames : Reflectable {
+    int a = 0, b = 0, c = 0;
+    void Reflect(FieldVisitor& v) override {
+        v.Int("a", a);
+        v.Int("a", b);
+        v.Int("q\"x", c);
+    }
+};
+struct QuotedName : Reflectable {
+    int c = 0;
+    void Reflect(FieldVisitor& v) override { v.Int("q\"", c); }
+};
+TEST(JsonReader, OddFieldNamesReadAsThroughTheTree) {
+    OddNames odd;
+    odd.a = 1, odd.b = 2, odd.c = 3;
+    QuotedName quoted;
+    quoted.c = 4;
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict}) {
+        SCOPED_TRACE(RecordToText(odd));
+        EXPECT_EQ(difference<OddNames>(RecordToText(odd), mode), "");
+        EXPECT_EQ(difference<QuotedName>(RecordToText(quoted), mode), "");
+        EXPECT_EQ(difference<QuotedName>("{\"q\"\":4}", mode), "");
+    }
+    auto back = ParseRecordAs<OddNames>(RecordToText(odd));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->a, 2);  // the last "a" wins for both
+    EXPECT_EQ(back->b, 2);
 }
 
 std::string fileText(const fs::path& p) {
@@ -199,6 +293,60 @@ TEST(JsonReader, DamagedSavesAndTablesReadAsThroughTheTree) {
     EXPECT_GT(texts, 3000);
 }
 
+// Two trees alike to the bit: kinds (unsigned or not), key order, float bits.
+bool sameTree(const OrderedJson& a, const OrderedJson& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_number_float()) {
+        double x = a.get<double>(), y = b.get<double>();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!sameTree(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), k = b.begin(); i != a.end(); ++i, ++k)
+            if (i.key() != k.key() || !sameTree(*i, *k)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+// Settings are read by this reader into the library's tree: the same answer,
+// message and tree as the library's own parse.
+TEST(JsonReader, TreesReadAsTheLibraryReadsThem) {
+    std::vector<std::string> texts = {
+        "{}", "[]", "", " ", "null", "1", "-0", "-0.0", "18446744073709551615", "-9223372036854775808", "1e400",
+        "\"\\u00e9\\ud83d\\ude00\"", "\xEF\xBB\xBF{\"a\":1}", std::string("{\"a\":1}\0x", 9), "{\"a\":1,}",
+        "{\"a\":1,\"b\":2,\"a\":{\"x\":[1,2.5,\"s\"]}}", "{\"a\":{\"k\":1,\"k\":[true,false,null]},\"b\":[{},[]]}",
+        "{\"" + std::string(300, 'k') + "\":\"" + std::string(2000, 'v') + "\"}",
+        std::string(300, '[') + std::string(300, ']'), std::string(256, '[') + std::string(256, ']'),
+        "{\"中\":\"\xE4\xB8\xAD\xE6\x96\x87\",\"bad\":\"\xE4\xB8\"}", "{\"e\":\"\xED\x9F\xBF\xEF\xBF\xBF\xE0\xA0\x80\"}",
+        "{\"e\":\"\xE0\x9F\xBF\"}", "{\"e\":\"\xE1\x80\"}", "{\"e\":\"\xE1\x80\xC0\"}",
+    };
+    fs::path seeds = fs::path(SLIME_SOURCE_DATA).parent_path() / "fuzz" / "seeds" / "settings.json";
+    std::mt19937 rng(77);
+    for (const auto& e : fs::directory_iterator(seeds)) {
+        std::string seed = fileText(e.path());
+        texts.push_back(seed);
+        for (int k = 0; k < 300; ++k) texts.push_back(damaged(seed, rng));
+    }
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.substr(0, 200));
+        std::string mine, library;
+        auto a = ReadJsonText(t, &mine);
+        auto b = ParseJsonText(t, &library);
+        ASSERT_EQ(a.has_value(), b.has_value());
+        EXPECT_EQ(mine, library);
+        if (a) {
+            EXPECT_TRUE(sameTree(*a, *b)) << a->dump() << "\n" << b->dump();
+        }
+    }
+}
+
 // The library's answer for one value, in JsonValueForCheck's words.
 std::string libraryValue(const std::string& text) {
     auto j = ParseJsonText(text);
@@ -224,6 +372,15 @@ std::string longWay(const std::string& text) {
     *std::to_chars(hex, hex + 23, bits, 16).ptr = '\0';
     return std::string("d:") + hex;
 }
+
+struct TwoNumbers : Reflectable {
+    int i = 0;
+    float f = 0;
+    void Reflect(FieldVisitor& v) override {
+        FIELD(i);
+        FIELD(f);
+    }
+};
 
 // Numbers are converted while they are checked, short decimals by one exact
 // multiplication or division: the same kind and the same bits as the library,
@@ -265,6 +422,12 @@ TEST(JsonReader, NumbersReadAsTheLibraryReadsThem) {
         if (ours.rfind("d:", 0) == 0 && !longWay(n).empty()) {
             ASSERT_EQ(ours, longWay(n));
         }
+    }
+    // The same numbers in int and float fields, read as the record is parsed.
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.substr(0, 80));
+        for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+            ASSERT_EQ(difference<TwoNumbers>("{\"i\":" + n + ",\"f\":" + n + "}", mode), "");
     }
 }
 

@@ -84,13 +84,14 @@ void SaveLoadManager::SaveText(const std::string& saveFileName, std::string text
     }
 }
 
-bool SaveLoadManager::loadInto(const std::string& saveFileName, Reflectable& record) {
+bool SaveLoadManager::loadInto(const std::string& saveFileName, Reflectable& record,
+                               void (*remake)(Reflectable&)) {
     std::string error = "文件不存在";
     bool missing = false;
     auto text = PersistentFiles::ReadIfPresent(saveFileName, missing, &error);
     // Saves are read strictly: a value of the wrong type means the file is damaged,
     // and a damaged file is not half-loaded.
-    if (text && ParseRecord(*text, record, &error, JsonReadMode::Strict)) return true;
+    if (text && ParseNewRecord(*text, record, remake, &error, JsonReadMode::Strict)) return true;
     Log::Error(Format("读档可能存在错误 +{0}.\n {1}", PersistentFiles::PathOf(saveFileName), error));
     if (!missing) ReportDamaged(saveFileName, error);
     return false;

@@ -41,7 +41,7 @@ public:
     template <class T>
     std::optional<T> LoadFromJson(const std::string& saveFileName) {
         T record{};
-        if (!loadInto(saveFileName, record)) return std::nullopt;
+        if (!loadInto(saveFileName, record, &RemakeRecord<T>)) return std::nullopt;
         return record;
     }
     void deleteSaveFile(const std::string& saveFileName);
@@ -90,5 +90,6 @@ public:
     void Reflect(FieldVisitor& v) override;
 
 private:
-    bool loadInto(const std::string& saveFileName, Reflectable& record);
+    // `record` is new (T{}); `remake` makes it new again.
+    bool loadInto(const std::string& saveFileName, Reflectable& record, void (*remake)(Reflectable&));
 };

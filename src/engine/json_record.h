@@ -38,6 +38,8 @@ constexpr size_t kMaxListItems = 65536;
 
 // Parses JSON text with the depth limit; on failure returns nothing and says why.
 std::optional<OrderedJson> ParseJsonText(const std::string& text, std::string* error = nullptr);
+// The same answer, tree and message, from the quicker reader below.
+std::optional<OrderedJson> ReadJsonText(const std::string& text, std::string* error = nullptr);
 // Deepest nesting of arrays and objects in the text (strings skipped).
 int JsonNestingDepth(const std::string& text);
 // Cuts a string to at most `max` bytes without splitting a UTF-8 character.
@@ -71,10 +73,16 @@ bool ParseRecord(const std::string& text, Reflectable& record, std::string* erro
 // "other" for any other value, or "refused".
 std::string JsonValueForCheck(const std::string& text);
 
+// The same for a record as it was made (T{}), faster for text as RecordToText
+// writes it: the record is filled while the text is parsed. Other text is read
+// as ParseRecord reads it, after `remake` has made the record new again, so
+// the answer, the message and the fields are ParseRecord's.
+bool ParseNewRecord(const std::string& text, Reflectable& record, void (*remake)(Reflectable&),
+                    std::string* error = nullptr, JsonReadMode mode = JsonReadMode::Lenient);
 template <class T>
 std::optional<T> ParseRecordAs(const std::string& text, std::string* error = nullptr,
                                JsonReadMode mode = JsonReadMode::Lenient) {
     T record{};
-    if (!ParseRecord(text, record, error, mode)) return std::nullopt;
+    if (!ParseNewRecord(text, record, &RemakeRecord<T>, error, mode)) return std::nullopt;
     return record;
 }

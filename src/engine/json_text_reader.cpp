@@ -3,6 +3,7 @@
 // search) cost most of it. This reader accepts and refuses exactly the texts
 // the library does, and fills a record as RecordFromJson does from its tree:
 // the same values, the same faults, the same messages.
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -68,12 +69,390 @@ struct Member {
     bool dead;  // a later member has the same key, and wins (as in the library)
 };
 
-class Doc {
+// The lexer both readers share: whitespace, strings, numbers and literals,
+// checked as the library checks them.
+class Scanner {
+public:
+    const unsigned char* s_ = nullptr;
+    size_t n_ = 0, p_ = 0;
+    std::string pool;
+
+    void Start(const std::string& text) {
+        s_ = reinterpret_cast<const unsigned char*>(text.data());
+        n_ = text.size();
+        p_ = 0;
+    }
+    std::string_view Text(uint32_t at, uint32_t len) const {
+        if (at & kInPool) return {pool.data() + (at & ~kInPool), len};
+        return {reinterpret_cast<const char*>(s_) + at, len};
+    }
+    // Saves are written without spaces: one compare in the common case.
+    void skipSpace() {
+        if (s_[p_] > ' ') return;
+        while ((s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
+    }
+    bool literal(const char* word, size_t len) {
+        if (n_ - p_ < len || std::memcmp(s_ + p_, word, len) != 0) return false;
+        p_ += len;
+        return true;
+    }
+
+
+    static int hex(unsigned char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    }
+    // Four hex digits after "\u" at p_; -1 when they are not there.
+    int codeUnit() {
+        if (n_ - p_ < 4) return -1;
+        int v = 0;
+        for (int k = 0; k < 4; ++k) {
+            int h = hex(s_[p_ + size_t(k)]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        p_ += 4;
+        return v;
+    }
+    size_t utf8(size_t at) const { return Utf8SequenceLength(s_, n_, at); }
+    // From `at`, the first byte of a string that is not plain ASCII text: a
+    // quote, a backslash, a control byte or the start of a UTF-8 sequence (or
+    // the last few bytes of the text). Eight bytes are looked at together; the
+    // lowest byte flagged is exact, as a borrow only runs upwards from a byte
+    // that really is flagged.
+    size_t plainRun(size_t at) const {
+        constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        while (n_ - at >= 8) {
+            uint64_t w;
+            std::memcpy(&w, s_ + at, 8);
+            uint64_t q = w ^ (ones * '"'), b = w ^ (ones * '\\');
+            uint64_t hit = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w) | w;
+            hit &= highs;
+            if (hit) return at + size_t(std::countr_zero(hit) >> 3);
+            at += 8;
+        }
+        return at;
+    }
+
+    // A string at p_ (its opening quote): where its decoded bytes are.
+    bool string(uint32_t& off, uint32_t& len) {
+        size_t start = ++p_;
+        // Most strings (every key of ours) are plain ASCII: they stay where they are in the text.
+        size_t end = plainRun(start);
+        if (s_[end] == '"') {
+            off = uint32_t(start);
+            len = uint32_t(end - start);
+            p_ = end + 1;
+            return true;
+        }
+        p_ = end;
+        return stringRest(start, off, len);
+    }
+    // The rest of a string from p_, which began at `start`: UTF-8 and escapes.
+    [[gnu::noinline]] bool stringRest(size_t start, uint32_t& off, uint32_t& len) {
+        // Without escapes it still stays where it is in the text.
+        for (;;) {
+            p_ = plainRun(p_);
+            unsigned c = s_[p_];
+            if (c == '"') {
+                off = uint32_t(start);
+                len = uint32_t(p_ - start);
+                ++p_;
+                return true;
+            }
+            if (c == '\\') break;
+            if (c < 0x20) return false;
+            if (c < 0x80) {
+                ++p_;
+                continue;
+            }
+            // Runs of three-byte characters (our names and descriptions): a lead byte
+            // E1..EC or EE..EF takes any two continuation bytes.
+            while (c >= 0xE1 && c != 0xED && c <= 0xEF && n_ - p_ >= 3 && (s_[p_ + 1] & 0xC0) == 0x80 &&
+                   (s_[p_ + 2] & 0xC0) == 0x80) {
+                p_ += 3;
+                c = s_[p_];
+            }
+            if (c < 0x80) continue;
+            size_t k = utf8(p_);
+            if (!k) return false;
+            p_ += k;
+        }
+        size_t poolStart = pool.size();
+        pool.append(reinterpret_cast<const char*>(s_) + start, p_ - start);
+        while (p_ < n_) {
+            unsigned c = s_[p_];
+            if (c == '"') {
+                off = uint32_t(poolStart) | kInPool;
+                len = uint32_t(pool.size() - poolStart);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (++p_ >= n_) return false;
+                switch (s_[p_++]) {
+                    case '"': pool += '"'; break;
+                    case '\\': pool += '\\'; break;
+                    case '/': pool += '/'; break;
+                    case 'b': pool += '\b'; break;
+                    case 'f': pool += '\f'; break;
+                    case 'n': pool += '\n'; break;
+                    case 'r': pool += '\r'; break;
+                    case 't': pool += '\t'; break;
+                    case 'u': {
+                        int cp = codeUnit();
+                        if (cp < 0) return false;
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            if (n_ - p_ < 2 || s_[p_] != '\\' || s_[p_ + 1] != 'u') return false;
+                            p_ += 2;
+                            int low = codeUnit();
+                            if (low < 0xDC00 || low > 0xDFFF) return false;
+                            cp = ((cp - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
+                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                            return false;
+                        }
+                        appendUtf8(unsigned(cp));
+                        break;
+                    }
+                    default: return false;
+                }
+            } else if (c < 0x80) {
+                pool += char(c);
+                ++p_;
+            } else {
+                size_t k = utf8(p_);
+                if (!k) return false;
+                pool.append(reinterpret_cast<const char*>(s_) + p_, k);
+                p_ += k;
+            }
+        }
+        return false;
+    }
+    void appendUtf8(unsigned cp) {
+        if (cp < 0x80) {
+            pool += char(cp);
+        } else if (cp <= 0x7FF) {
+            pool += char(0xC0 | (cp >> 6));
+            pool += char(0x80 | (cp & 0x3F));
+        } else if (cp <= 0xFFFF) {
+            pool += char(0xE0 | (cp >> 12));
+            pool += char(0x80 | ((cp >> 6) & 0x3F));
+            pool += char(0x80 | (cp & 0x3F));
+        } else {
+            pool += char(0xF0 | (cp >> 18));
+            pool += char(0x80 | ((cp >> 12) & 0x3F));
+            pool += char(0x80 | ((cp >> 6) & 0x3F));
+            pool += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
+    // The numbers a save is made of ("57.239998", "100.0", "-3", at most 15
+    // digits, no exponent): the same value number() gives, in a quicker pass.
+    // Anything else goes to number().
+    [[gnu::always_inline]] bool quickNumber(Value& v) {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const unsigned char* q = s_ + p_;
+        bool negative = *q == '-';
+        q += negative;
+        const unsigned char* first = q;
+        uint64_t m = 0;
+        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+        size_t whole = size_t(q - first), frac = 0;
+        if (whole == 0 || (whole > 1 && *first == '0')) return number(v);
+        bool dotted = *q == '.';
+        uint64_t units = m;
+        if (dotted) {
+            const unsigned char* f = ++q;
+            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+            frac = size_t(q - f);
+            if (frac == 0) return number(v);
+        }
+        if (whole + frac > 15 || *q == 'e' || *q == 'E') return number(v);
+        p_ = size_t(q - s_);
+        if (!dotted) {
+            if (negative) {
+                v.kind = Kind::Int;
+                v.i = -int64_t(m);
+            } else {
+                v.kind = Kind::Uint;
+                v.u = m;
+            }
+            return true;
+        }
+        // "131.0": the division would be exact; a whole number is its own double.
+        double d = m == units * uint64_t(kTens[frac]) ? double(units) : double(m) / kTens[frac];
+        v.kind = Kind::Float;
+        v.d = negative ? -d : d;
+        return true;
+    }
+    // The same for a float field: the double the field is made from, or false
+    // for a number of another form (left to number()).
+    [[gnu::always_inline]] bool quickDouble(double& d) {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const unsigned char* q = s_ + p_;
+        bool negative = *q == '-';
+        q += negative;
+        const unsigned char* first = q;
+        uint64_t m = 0;
+        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+        size_t whole = size_t(q - first), frac = 0;
+        if (whole == 0 || (whole > 1 && *first == '0')) return false;
+        uint64_t units = m;
+        if (q[0] == '.' && q[1] == '0' && !digit(q[2]) && q[2] != 'e' && q[2] != 'E' && whole <= 14) {
+            // "131.0", the most common of all: the whole number itself.
+            p_ = size_t(q + 2 - s_);
+            d = negative ? -double(units) : double(units);
+            return true;
+        }
+        if (*q == '.') {
+            const unsigned char* f = ++q;
+            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+            frac = size_t(q - f);
+            if (frac == 0) return false;
+        }
+        if (whole + frac > 15 || *q == 'e' || *q == 'E') return false;
+        p_ = size_t(q - s_);
+        if (frac == 0) {
+            // An integer: its sign is the integer's, so "-0" is 0.
+            d = negative ? double(-int64_t(m)) : double(m);
+            return true;
+        }
+        double a = m == units * uint64_t(kTens[frac]) ? double(units) : double(m) / kTens[frac];
+        d = negative ? -a : a;
+        return true;
+    }
+    // The same for an int field: an integer of at most 15 digits.
+    [[gnu::always_inline]] bool quickInteger(int64_t& i) {
+        const unsigned char* q = s_ + p_;
+        bool negative = *q == '-';
+        q += negative;
+        const unsigned char* first = q;
+        uint64_t m = 0;
+        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+        size_t whole = size_t(q - first);
+        if (whole == 0 || whole > 15 || (whole > 1 && *first == '0') || *q == '.' || *q == 'e' || *q == 'E')
+            return false;
+        p_ = size_t(q - s_);
+        i = negative ? -int64_t(m) : int64_t(m);
+        return true;
+    }
+    // A number at p_: integers as the library's signed or unsigned 64 bits when
+    // they fit, anything else as a double (refused when not finite). The digits
+    // are gathered while the number is checked, in one pass.
+    //
+    // Most saved numbers ("2.5", "100.0") have few digits: with a whole mantissa
+    // below 2^53 (15 significant digits) and a power of ten up to 22, one
+    // multiplication or division is correctly rounded, as from_chars and strtod
+    // are. Others go the long way.
+    bool number(Value& v) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        size_t start = p_;
+        bool negative = s_[p_] == '-';
+        if (negative) ++p_;
+        if (!digit(s_[p_])) return false;
+        uint64_t mantissa = 0;  // the first 19 significant digits
+        int significant = 0;    // digits from the first one that is not 0
+        int fracDigits = 0;
+        if (s_[p_] == '0') {
+            ++p_;
+        } else {
+            for (; digit(s_[p_]); ++p_)
+                if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
+        }
+        bool whole = true;
+        if (s_[p_] == '.') {
+            whole = false;
+            ++p_;
+            if (!digit(s_[p_])) return false;
+            for (; digit(s_[p_]); ++p_) {
+                ++fracDigits;
+                if (significant == 0 && s_[p_] == '0') continue;  // leading zeros add nothing
+                if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
+            }
+        }
+        int exp10 = 0;
+        bool longExponent = false;
+        if (s_[p_] == 'e' || s_[p_] == 'E') {
+            whole = false;
+            ++p_;
+            bool minus = s_[p_] == '-';
+            if (s_[p_] == '+' || s_[p_] == '-') ++p_;
+            if (!digit(s_[p_])) return false;
+            int e = 0;
+            for (; digit(s_[p_]); ++p_) {
+                if (e > 1000) longExponent = true;
+                else e = e * 10 + (s_[p_] - '0');
+            }
+            exp10 = minus ? -e : e;
+        }
+        const char* first = reinterpret_cast<const char*>(s_) + start;
+        const char* last = reinterpret_cast<const char*>(s_) + p_;
+        if (whole) {
+            // Up to 19 digits always fit 64 bits; 20 may.
+            uint64_t mag = mantissa;
+            bool fits = true;
+            if (significant > 19) {
+                mag = 0;
+                for (const char* c = first + negative; c < last; ++c) {
+                    uint64_t d = uint64_t(*c - '0');
+                    if (mag > (std::numeric_limits<uint64_t>::max() - d) / 10) {
+                        fits = false;
+                        break;
+                    }
+                    mag = mag * 10 + d;
+                }
+            }
+            if (fits && !negative) {
+                v.kind = Kind::Uint;
+                v.u = mag;
+                return true;
+            }
+            if (fits && mag <= uint64_t(1) << 63) {
+                v.kind = Kind::Int;
+                v.i = mag == uint64_t(1) << 63 ? std::numeric_limits<int64_t>::min() : -int64_t(mag);
+                return true;
+            }
+        }
+        double d = 0;
+        if (!longExponent && significant <= 15) {
+            exp10 = mantissa == 0 ? 0 : exp10 - fracDigits;
+            if (exp10 >= -22 && exp10 <= 22) {
+                double m = double(mantissa);
+                d = exp10 < 0 ? m / kTens[-exp10] : m * kTens[exp10];
+                v.kind = Kind::Float;
+                v.d = negative ? -d : d;
+                return true;
+            }
+        }
+        auto r = std::from_chars(first, last, d);
+        if (r.ec != std::errc() || r.ptr != last) {
+            // Out of range: strtod's answer (infinity or the nearest tiny value), as the
+            // library takes it, with the locale's decimal point as it gives it.
+            std::string token(first, last);
+            if (char point = *std::localeconv()->decimal_point; point && point != '.')
+                for (char& c : token)
+                    if (c == '.') c = point;
+            d = std::strtod(token.c_str(), nullptr);
+        }
+        if (!std::isfinite(d)) return false;
+        v.kind = Kind::Float;
+        v.d = d;
+        return true;
+    }
+};
+
+class Doc : public Scanner {
 public:
     std::vector<Value> values;
     std::vector<Member> members;
     std::vector<uint32_t> elements;
-    std::string pool;
 
     bool Parse(const std::string& text) {
         values.clear();
@@ -82,9 +461,7 @@ public:
         pool.clear();
         memberStack_.clear();
         elementStack_.clear();
-        s_ = reinterpret_cast<const unsigned char*>(text.data());
-        n_ = text.size();
-        p_ = 0;
+        Start(text);
         // A byte-order mark is skipped; a broken one is refused.
         if (n_ > 0 && s_[0] == 0xEF) {
             if (n_ < 3 || s_[1] != 0xBB || s_[2] != 0xBF) return false;
@@ -97,35 +474,16 @@ public:
         return s_[p_] == 0 && JsonNestingDepth(text) <= kMaxJsonDepth;
     }
 
-    std::string_view Text(const Value& v) const {
-        if (v.r.a & kInPool) return {pool.data() + (v.r.a & ~kInPool), v.r.b};
-        return {reinterpret_cast<const char*>(s_) + v.r.a, v.r.b};
-    }
-    std::string_view Key(const Member& m) const {
-        if (m.keyAt & kInPool) return {pool.data() + (m.keyAt & ~kInPool), m.keyLen};
-        return {reinterpret_cast<const char*>(s_) + m.keyAt, m.keyLen};
-    }
+    std::string_view Text(const Value& v) const { return Scanner::Text(v.r.a, v.r.b); }
+    std::string_view Key(const Member& m) const { return Scanner::Text(m.keyAt, m.keyLen); }
 
 private:
-    const unsigned char* s_ = nullptr;
-    size_t n_ = 0, p_ = 0;
     std::vector<Member> memberStack_;
     std::vector<uint32_t> elementStack_;
     struct Slot {
         uint32_t hash = 0, member = 0;  // member + 1; 0 for a free slot
     };
     std::vector<Slot> slots_;
-
-    // Saves are written without spaces: one compare in the common case.
-    void skipSpace() {
-        if (s_[p_] > ' ') return;
-        while ((s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\n' || s_[p_] == '\r')) ++p_;
-    }
-    bool literal(const char* word, size_t len) {
-        if (n_ - p_ < len || std::memcmp(s_ + p_, word, len) != 0) return false;
-        p_ += len;
-        return true;
-    }
 
     // The text is a std::string: the byte at its end is a NUL, which matches no
     // token, so a look at s_[p_] needs no bound check where a NUL is refused anyway.
@@ -154,7 +512,7 @@ private:
             case 'n':
                 values[at].kind = Kind::Null;
                 return literal("null", 4);
-            default: return number(at);
+            default: return quickNumber(values[at]);
         }
     }
 
@@ -274,256 +632,47 @@ private:
         }
     }
 
-    static int hex(unsigned char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    }
-    // Four hex digits after "\u" at p_; -1 when they are not there.
-    int codeUnit() {
-        if (n_ - p_ < 4) return -1;
-        int v = 0;
-        for (int k = 0; k < 4; ++k) {
-            int h = hex(s_[p_ + size_t(k)]);
-            if (h < 0) return -1;
-            v = v * 16 + h;
-        }
-        p_ += 4;
-        return v;
-    }
-    size_t utf8(size_t at) const { return Utf8SequenceLength(s_, n_, at); }
-    // From `at`, the first byte of a string that is not plain ASCII text: a
-    // quote, a backslash, a control byte or the start of a UTF-8 sequence (or
-    // the last few bytes of the text). Eight bytes are looked at together; the
-    // lowest byte flagged is exact, as a borrow only runs upwards from a byte
-    // that really is flagged.
-    size_t plainRun(size_t at) const {
-        constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-        while (n_ - at >= 8) {
-            uint64_t w;
-            std::memcpy(&w, s_ + at, 8);
-            uint64_t q = w ^ (ones * '"'), b = w ^ (ones * '\\');
-            uint64_t hit = ((q - ones) & ~q) | ((b - ones) & ~b) | ((w - ones * 0x20) & ~w) | w;
-            hit &= highs;
-            if (hit) return at + size_t(std::countr_zero(hit) >> 3);
-            at += 8;
-        }
-        return at;
-    }
-
-    // A string at p_ (its opening quote): where its decoded bytes are.
-    bool string(uint32_t& off, uint32_t& len) {
-        size_t start = ++p_;
-        // Most strings (every key of ours) are plain ASCII: they stay where they are in the text.
-        size_t end = plainRun(start);
-        if (s_[end] == '"') {
-            off = uint32_t(start);
-            len = uint32_t(end - start);
-            p_ = end + 1;
-            return true;
-        }
-        p_ = end;
-        return stringRest(start, off, len);
-    }
-    // The rest of a string from p_, which began at `start`: UTF-8 and escapes.
-    [[gnu::noinline]] bool stringRest(size_t start, uint32_t& off, uint32_t& len) {
-        // Without escapes it still stays where it is in the text.
-        for (;;) {
-            p_ = plainRun(p_);
-            unsigned c = s_[p_];
-            if (c == '"') {
-                off = uint32_t(start);
-                len = uint32_t(p_ - start);
-                ++p_;
-                return true;
-            }
-            if (c == '\\') break;
-            if (c < 0x20) return false;
-            if (c < 0x80) {
-                ++p_;
-            } else {
-                size_t k = utf8(p_);
-                if (!k) return false;
-                p_ += k;
-            }
-        }
-        size_t poolStart = pool.size();
-        pool.append(reinterpret_cast<const char*>(s_) + start, p_ - start);
-        while (p_ < n_) {
-            unsigned c = s_[p_];
-            if (c == '"') {
-                off = uint32_t(poolStart) | kInPool;
-                len = uint32_t(pool.size() - poolStart);
-                ++p_;
-                return true;
-            }
-            if (c < 0x20) return false;
-            if (c == '\\') {
-                if (++p_ >= n_) return false;
-                switch (s_[p_++]) {
-                    case '"': pool += '"'; break;
-                    case '\\': pool += '\\'; break;
-                    case '/': pool += '/'; break;
-                    case 'b': pool += '\b'; break;
-                    case 'f': pool += '\f'; break;
-                    case 'n': pool += '\n'; break;
-                    case 'r': pool += '\r'; break;
-                    case 't': pool += '\t'; break;
-                    case 'u': {
-                        int cp = codeUnit();
-                        if (cp < 0) return false;
-                        if (cp >= 0xD800 && cp <= 0xDBFF) {
-                            if (n_ - p_ < 2 || s_[p_] != '\\' || s_[p_ + 1] != 'u') return false;
-                            p_ += 2;
-                            int low = codeUnit();
-                            if (low < 0xDC00 || low > 0xDFFF) return false;
-                            cp = ((cp - 0xD800) << 10) + (low - 0xDC00) + 0x10000;
-                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                            return false;
-                        }
-                        appendUtf8(unsigned(cp));
-                        break;
-                    }
-                    default: return false;
-                }
-            } else if (c < 0x80) {
-                pool += char(c);
-                ++p_;
-            } else {
-                size_t k = utf8(p_);
-                if (!k) return false;
-                pool.append(reinterpret_cast<const char*>(s_) + p_, k);
-                p_ += k;
-            }
-        }
-        return false;
-    }
-    void appendUtf8(unsigned cp) {
-        if (cp < 0x80) {
-            pool += char(cp);
-        } else if (cp <= 0x7FF) {
-            pool += char(0xC0 | (cp >> 6));
-            pool += char(0x80 | (cp & 0x3F));
-        } else if (cp <= 0xFFFF) {
-            pool += char(0xE0 | (cp >> 12));
-            pool += char(0x80 | ((cp >> 6) & 0x3F));
-            pool += char(0x80 | (cp & 0x3F));
-        } else {
-            pool += char(0xF0 | (cp >> 18));
-            pool += char(0x80 | ((cp >> 12) & 0x3F));
-            pool += char(0x80 | ((cp >> 6) & 0x3F));
-            pool += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
-    // A number at p_: integers as the library's signed or unsigned 64 bits when
-    // they fit, anything else as a double (refused when not finite). The digits
-    // are gathered while the number is checked, in one pass.
-    //
-    // Most saved numbers ("2.5", "100.0") have few digits: with a whole mantissa
-    // below 2^53 (15 significant digits) and a power of ten up to 22, one
-    // multiplication or division is correctly rounded, as from_chars and strtod
-    // are. Others go the long way.
-    bool number(uint32_t at) {
-        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        size_t start = p_;
-        bool negative = s_[p_] == '-';
-        if (negative) ++p_;
-        if (!digit(s_[p_])) return false;
-        uint64_t mantissa = 0;  // the first 19 significant digits
-        int significant = 0;    // digits from the first one that is not 0
-        int fracDigits = 0;
-        if (s_[p_] == '0') {
-            ++p_;
-        } else {
-            for (; digit(s_[p_]); ++p_)
-                if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
-        }
-        bool whole = true;
-        if (s_[p_] == '.') {
-            whole = false;
-            ++p_;
-            if (!digit(s_[p_])) return false;
-            for (; digit(s_[p_]); ++p_) {
-                ++fracDigits;
-                if (significant == 0 && s_[p_] == '0') continue;  // leading zeros add nothing
-                if (++significant <= 19) mantissa = mantissa * 10 + uint64_t(s_[p_] - '0');
-            }
-        }
-        int exp10 = 0;
-        bool longExponent = false;
-        if (s_[p_] == 'e' || s_[p_] == 'E') {
-            whole = false;
-            ++p_;
-            bool minus = s_[p_] == '-';
-            if (s_[p_] == '+' || s_[p_] == '-') ++p_;
-            if (!digit(s_[p_])) return false;
-            int e = 0;
-            for (; digit(s_[p_]); ++p_) {
-                if (e > 1000) longExponent = true;
-                else e = e * 10 + (s_[p_] - '0');
-            }
-            exp10 = minus ? -e : e;
-        }
-        const char* first = reinterpret_cast<const char*>(s_) + start;
-        const char* last = reinterpret_cast<const char*>(s_) + p_;
-        Value& v = values[at];
-        if (whole) {
-            // Up to 19 digits always fit 64 bits; 20 may.
-            uint64_t mag = mantissa;
-            bool fits = true;
-            if (significant > 19) {
-                mag = 0;
-                for (const char* c = first + negative; c < last; ++c) {
-                    uint64_t d = uint64_t(*c - '0');
-                    if (mag > (std::numeric_limits<uint64_t>::max() - d) / 10) {
-                        fits = false;
-                        break;
-                    }
-                    mag = mag * 10 + d;
-                }
-            }
-            if (fits && !negative) {
-                v.kind = Kind::Uint;
-                v.u = mag;
-                return true;
-            }
-            if (fits && mag <= uint64_t(1) << 63) {
-                v.kind = Kind::Int;
-                v.i = mag == uint64_t(1) << 63 ? std::numeric_limits<int64_t>::min() : -int64_t(mag);
-                return true;
-            }
-        }
-        double d = 0;
-        if (!longExponent && significant <= 15) {
-            exp10 = mantissa == 0 ? 0 : exp10 - fracDigits;
-            if (exp10 >= -22 && exp10 <= 22) {
-                double m = double(mantissa);
-                d = exp10 < 0 ? m / kTens[-exp10] : m * kTens[exp10];
-                v.kind = Kind::Float;
-                v.d = negative ? -d : d;
-                return true;
-            }
-        }
-        auto r = std::from_chars(first, last, d);
-        if (r.ec != std::errc() || r.ptr != last) {
-            // Out of range: strtod's answer (infinity or the nearest tiny value), as the
-            // library takes it, with the locale's decimal point as it gives it.
-            std::string token(first, last);
-            if (char point = *std::localeconv()->decimal_point; point && point != '.')
-                for (char& c : token)
-                    if (c == '.') c = point;
-            d = std::strtod(token.c_str(), nullptr);
-        }
-        if (!std::isfinite(d)) return false;
-        v.kind = Kind::Float;
-        v.d = d;
-        return true;
-    }
 };
+
+// A number field's value as RecordFromJson converts it; false for a value of
+// another kind.
+inline bool IntOf(const Value& j, int& x, bool strict) {
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    switch (j.kind) {
+        case Kind::Float:
+            if (std::isfinite(j.d) && j.d > lo && j.d < hi) x = static_cast<int>(j.d);
+            else if (strict) x = j.d > 0 ? hi : lo;
+            return true;
+        case Kind::Uint:
+            if (j.u <= unsigned(hi)) x = int(j.u);
+            else if (strict) x = hi;
+            return true;
+        case Kind::Int:
+            if (j.i >= lo && j.i <= hi) x = int(j.i);
+            else if (strict) x = j.i > 0 ? hi : lo;
+            return true;
+        default: return false;
+    }
+}
+inline bool FloatOf(const Value& j, float& x, bool strict) {
+    double d;
+    switch (j.kind) {
+        case Kind::Float: d = j.d; break;
+        case Kind::Uint: d = static_cast<double>(j.u); break;
+        case Kind::Int: d = static_cast<double>(j.i); break;
+        default: return false;
+    }
+    // Beyond float range the cast is undefined: lenient keeps the value, strict saturates.
+    constexpr double fmax = std::numeric_limits<float>::max();
+    if (std::isfinite(d) && std::fabs(d) <= fmax) x = static_cast<float>(d);
+    else if (strict) x = d > 0 ? float(fmax) : -float(fmax);
+    return true;
+}
+// Text fields are cut to kMaxTextBytes.
+void AssignText(std::string& x, std::string_view t) {
+    if (t.size() <= kMaxTextBytes) x.assign(t.data(), t.size());
+    else x = CutText(std::string(t));
+}
 
 struct ReadState {
     JsonReadMode mode;
@@ -539,38 +688,11 @@ public:
 
     void Int(const char* n, int& x) override {
         const Value* j = find(n);
-        if (!j) return;
-        constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-        switch (j->kind) {
-            case Kind::Float:
-                if (std::isfinite(j->d) && j->d > lo && j->d < hi) x = static_cast<int>(j->d);
-                else if (state_.strict()) x = j->d > 0 ? hi : lo;
-                break;
-            case Kind::Uint:
-                if (j->u <= unsigned(hi)) x = int(j->u);
-                else if (state_.strict()) x = hi;
-                break;
-            case Kind::Int:
-                if (j->i >= lo && j->i <= hi) x = int(j->i);
-                else if (state_.strict()) x = j->i > 0 ? hi : lo;
-                break;
-            default: bad(n, "整数");
-        }
+        if (j && !IntOf(*j, x, state_.strict())) bad(n, "整数");
     }
     void Float(const char* n, float& x) override {
         const Value* j = find(n);
-        if (!j) return;
-        double d;
-        switch (j->kind) {
-            case Kind::Float: d = j->d; break;
-            case Kind::Uint: d = static_cast<double>(j->u); break;
-            case Kind::Int: d = static_cast<double>(j->i); break;
-            default: return bad(n, "数字");
-        }
-        // Beyond float range the cast is undefined: lenient keeps the value, strict saturates.
-        constexpr double fmax = std::numeric_limits<float>::max();
-        if (std::isfinite(d) && std::fabs(d) <= fmax) x = static_cast<float>(d);
-        else if (state_.strict()) x = d > 0 ? float(fmax) : -float(fmax);
+        if (j && !FloatOf(*j, x, state_.strict())) bad(n, "数字");
     }
     void Bool(const char* n, bool& x) override {
         const Value* j = find(n);
@@ -582,9 +704,7 @@ public:
         const Value* j = find(n);
         if (!j) return;
         if (j->kind != Kind::Str) return bad(n, "字符串");
-        std::string_view t = doc_.Text(*j);
-        if (t.size() <= kMaxTextBytes) x.assign(t.data(), t.size());
-        else x = CutText(std::string(t));
+        AssignText(x, doc_.Text(*j));
     }
     void Object(const char* n, Reflectable& r) override {
         const Value* j = find(n);
@@ -646,7 +766,288 @@ private:
         if (state_.strict() && state_.error.empty()) state_.error = "字段 " + prefix() + n + " 应为" + want;
     }
 };
+
+// The quick way, for a text as our writer makes it: the record is filled
+// while the text is parsed, each key expected to be the next field's name.
+// Anything else (a key out of order, missing, unknown or repeated, a value of
+// another kind, a list over the limit, text that is not JSON) gives up, and
+// the text is read again the long way into a remade record.
+struct StreamState {
+    Scanner sc;
+    bool strict = false;
+    bool failed = false;
+};
+
+// Field lists already checked: names that are plain JSON strings, none twice.
+// Kept as the names' addresses (literals), so one check serves every record
+// of the same kind.
+struct CheckedNames {
+    std::vector<const char*> names;
+};
+constexpr size_t kCheckedSlots = 512;
+
+bool PlainName(const char* n) {
+    auto* b = reinterpret_cast<const unsigned char*>(n);
+    size_t len = std::strlen(n);
+    for (size_t i = 0; i < len;) {
+        unsigned c = b[i];
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++i;
+        } else if (size_t k = Utf8SequenceLength(b, len, i)) {
+            i += k;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+[[gnu::noinline]] bool CheckNewNames(const char* const* names, size_t count, CheckedNames& slot) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!PlainName(names[i])) return false;
+        for (size_t k = 0; k < i; ++k)
+            if (std::strcmp(names[k], names[i]) == 0) return false;
+    }
+    slot.names.assign(names, names + count);
+    return true;
+}
+
+// Whether an object's keys, matched one by one against these names, were
+// what the library would find: the names are plain strings and none repeats.
+inline bool NamesFit(const char* const* names, size_t count) {
+    if (count == 0) return true;
+    thread_local CheckedNames checked[kCheckedSlots];
+    // The slot by the first and last names and the count; all of them are compared.
+    uint64_t h = (reinterpret_cast<uintptr_t>(names[0]) ^ (reinterpret_cast<uintptr_t>(names[count - 1]) << 7) ^ count) *
+                 0x9E3779B97F4A7C15u;
+    CheckedNames& slot = checked[h >> 55];
+    if (slot.names.size() != count) return CheckNewNames(names, count, slot);
+    const char* const* kept = slot.names.data();
+    for (size_t i = 0; i < count; ++i)
+        if (kept[i] != names[i]) return CheckNewNames(names, count, slot);
+    return true;
+}
+
+// A field name's length, kept by its address: names are literals, read again
+// for every record of their kind.
+size_t NameLength(const char* n) {
+    struct Entry {
+        const char* name = nullptr;
+        size_t len = 0;
+    };
+    thread_local Entry lengths[1024];
+    Entry& e = lengths[(reinterpret_cast<uintptr_t>(n) >> 2) % 1024];
+    if (e.name != n) [[unlikely]] {
+        e.name = n;
+        e.len = std::strlen(n);
+    }
+    return e.len;
+}
+
+// How many elements a list had when it was last read, by its name: they are
+// made at once.
+size_t& ListHint(const char* n) {
+    struct Entry {
+        const char* name = nullptr;
+        size_t count = 0;
+    };
+    thread_local Entry hints[256];
+    Entry& e = hints[(reinterpret_cast<uintptr_t>(n) >> 2) % 256];
+    if (e.name != n) e = {n, 0};
+    return e.count;
+}
+
+class Stream final : public FieldVisitor {
+public:
+    // depth: that of the object (or list) whose values this reads.
+    Stream(StreamState& st, int depth, bool element) : st_(st), sc_(st.sc), depth_(depth), element_(element) {}
+
+    void Int(const char* n, int& x) override {
+        if (!at(n)) return;
+        constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        int64_t i;
+        if (sc_.quickInteger(i)) {
+            // As IntOf converts an integer of the library's.
+            if (i >= lo && i <= hi) x = int(i);
+            else if (st_.strict) x = i > 0 ? hi : lo;
+            return;
+        }
+        Value v;
+        if (!sc_.number(v) || !IntOf(v, x, st_.strict)) fail();
+    }
+    void Float(const char* n, float& x) override {
+        if (!at(n)) return;
+        double d;
+        if (sc_.quickDouble(d)) {
+            x = static_cast<float>(d);  // below 10^15: always in a float's range
+            return;
+        }
+        Value v;
+        if (!sc_.number(v) || !FloatOf(v, x, st_.strict)) fail();
+    }
+    void Bool(const char* n, bool& x) override {
+        if (!at(n)) return;
+        unsigned char c = sc_.s_[sc_.p_];
+        if (c == 't' && sc_.literal("true", 4)) x = true;
+        else if (c == 'f' && sc_.literal("false", 5)) x = false;
+        else fail();
+    }
+    void String(const char* n, std::string& x) override {
+        if (!at(n)) return;
+        uint32_t off, len;
+        sc_.pool.clear();
+        if (sc_.s_[sc_.p_] != '"' || !sc_.string(off, len)) return fail();
+        AssignText(x, sc_.Text(off, len));
+    }
+    void Object(const char* n, Reflectable& r) override {
+        if (!at(n)) return;
+        if (sc_.s_[sc_.p_] != '{' || depth_ + 1 > kMaxJsonDepth) return fail();
+        ++sc_.p_;
+        Stream sub(st_, depth_ + 1, false);
+        r.Reflect(sub);
+        sub.Close();
+    }
+    void List(const char* n, ListRef& l) override {
+        if (!at(n)) return;
+        if (sc_.s_[sc_.p_] != '[' || depth_ + 1 > kMaxJsonDepth) return fail();
+        ++sc_.p_;
+        sc_.skipSpace();
+        size_t count = 0;
+        if (sc_.s_[sc_.p_] == ']') {
+            ++sc_.p_;
+        } else {
+            size_t guess = std::min<size_t>(ListHint(n), 4096);
+            // The list grows as its elements come, at first to the length it had when last
+            // read; those it held are read into, as after Resize, and what is left over goes.
+            for (;;) {
+                if (count == kMaxListItems) return fail();
+                if (count >= l.Size()) l.Resize(std::max(count + 1, guess));
+                Stream element(st_, depth_ + 1, true);
+                l.Element(count, element);
+                if (st_.failed) return;
+                if (!element.used_) return fail();
+                ++count;
+                sc_.skipSpace();
+                if (sc_.s_[sc_.p_] == ',') {
+                    ++sc_.p_;
+                    continue;
+                }
+                if (sc_.s_[sc_.p_] != ']') return fail();
+                ++sc_.p_;
+                break;
+            }
+            ListHint(n) = count;
+        }
+        l.Resize(count);
+    }
+
+    // The end of this reader's object, once its record has visited its fields.
+    void Close() {
+        if (st_.failed) return;
+        sc_.skipSpace();
+        if (sc_.s_[sc_.p_] != '}') return fail();
+        ++sc_.p_;
+        if (!NamesFit(count_ <= kLocalNames ? local_ : spill_.data(), count_)) return fail();
+    }
+
+private:
+    static constexpr size_t kLocalNames = 64;
+    StreamState& st_;
+    Scanner& sc_;
+    int depth_;
+    bool element_;
+    bool used_ = false;  // an element's one value was read
+    size_t count_ = 0;   // fields read
+    const char* local_[kLocalNames];
+    std::vector<const char*> spill_;  // a record of more fields
+
+    void fail() { st_.failed = true; }
+    [[gnu::always_inline]] void remember(const char* n) {
+        if (count_ < kLocalNames) [[likely]] {
+            local_[count_++] = n;
+            return;
+        }
+        if (count_ == kLocalNames) spill_.assign(local_, local_ + kLocalNames);
+        spill_.push_back(n);
+        ++count_;
+    }
+    // The next value is this field's: its key must come next. An element is its value.
+    [[gnu::always_inline]] bool at(const char* n) {
+        if (st_.failed) return false;
+        if (element_) return element();
+        // As our writer puts it: a comma (after the first), the quoted name and a colon.
+        Scanner& sc = sc_;
+        const unsigned char* t = sc.s_ + sc.p_;
+        if (count_ != 0) {
+            if (*t != ',') return key(n);
+            ++t;
+        }
+        size_t len = NameLength(n);
+        // t[len + 2] is at most the text's end, which is a NUL.
+        if (*t != '"' || size_t(sc.s_ + sc.n_ - t) < len + 2 || t[len + 1] != '"' || t[len + 2] != ':' ||
+            !SameBytes(reinterpret_cast<const char*>(t) + 1, n, len))
+            return key(n);
+        sc.p_ = size_t(t - sc.s_) + len + 3;
+        sc.skipSpace();
+        remember(n);
+        return true;
+    }
+    bool element() {
+        if (used_) return fail(), false;
+        used_ = true;
+        sc_.skipSpace();
+        return true;
+    }
+    // The same with whitespace between the tokens.
+    [[gnu::noinline]] bool key(const char* n) {
+        Scanner& sc = sc_;
+        sc.skipSpace();
+        if (count_ != 0) {
+            if (sc.s_[sc.p_] != ',') return fail(), false;
+            ++sc.p_;
+            sc.skipSpace();
+        }
+        if (sc.s_[sc.p_] != '"') return fail(), false;
+        size_t len = NameLength(n), from = sc.p_ + 1;
+        // The closing quote at from + len is at most the text's end, which is a NUL.
+        if (sc.n_ - from < len || sc.s_[from + len] != '"' ||
+            !SameBytes(reinterpret_cast<const char*>(sc.s_) + from, n, len))
+            return fail(), false;
+        sc.p_ = from + len + 1;
+        sc.skipSpace();
+        if (sc.s_[sc.p_] != ':') return fail(), false;
+        ++sc.p_;
+        sc.skipSpace();
+        remember(n);
+        return true;
+    }
+};
+
+bool StreamRecord(const std::string& text, Reflectable& record, JsonReadMode mode) {
+    if (text.size() >= kInPool) return false;
+    StreamState st;
+    st.strict = mode == JsonReadMode::Strict;
+    Scanner& sc = st.sc;
+    sc.Start(text);
+    sc.skipSpace();
+    if (sc.s_[sc.p_] != '{') return false;  // a byte-order mark or another value: the long way
+    ++sc.p_;
+    Stream top(st, 1, false);
+    record.Reflect(top);
+    top.Close();
+    if (st.failed) return false;
+    sc.skipSpace();
+    return sc.p_ == sc.n_;
+}
 }  // namespace
+
+bool ParseNewRecord(const std::string& text, Reflectable& record, void (*remake)(Reflectable&), std::string* error,
+                    JsonReadMode mode) {
+    if (StreamRecord(text, record, mode)) return true;
+    remake(record);
+    return ParseRecord(text, record, error, mode);
+}
 
 bool ParseRecord(const std::string& text, Reflectable& record, std::string* error, JsonReadMode mode) {
     // The parsed text's room is kept for the next file; a text read while one
@@ -682,6 +1083,53 @@ bool ParseRecord(const std::string& text, Reflectable& record, std::string* erro
     if (state.error.empty()) return true;
     if (error) *error = state.error;
     return false;
+}
+
+namespace {
+// The library's value for one of the parsed text's values. A key given twice
+// keeps its first place and takes the last value, as the library's parser does.
+OrderedJson TreeOf(const Doc& doc, const Value& v) {
+    switch (v.kind) {
+        case Kind::Null: return nullptr;
+        case Kind::False: return false;
+        case Kind::True: return true;
+        case Kind::Int: return OrderedJson(static_cast<OrderedJson::number_integer_t>(v.i));
+        case Kind::Uint: return OrderedJson(static_cast<OrderedJson::number_unsigned_t>(v.u));
+        case Kind::Float: return OrderedJson(static_cast<OrderedJson::number_float_t>(v.d));
+        case Kind::Str: return OrderedJson(std::string(doc.Text(v)));
+        case Kind::Arr: {
+            OrderedJson a = OrderedJson::array();
+            auto& items = a.get_ref<OrderedJson::array_t&>();
+            items.reserve(v.r.b);
+            for (uint32_t i = 0; i < v.r.b; ++i) items.push_back(TreeOf(doc, doc.values[doc.elements[v.r.a + i]]));
+            return a;
+        }
+        case Kind::Obj: {
+            OrderedJson o = OrderedJson::object();
+            auto& fields = o.get_ref<OrderedJson::object_t&>();
+            bool repeated = false;
+            for (uint32_t i = 0; i < v.r.b; ++i) repeated = repeated || doc.members[v.r.a + i].dead;
+            if (!repeated) fields.reserve(v.r.b);
+            for (uint32_t i = 0; i < v.r.b; ++i) {
+                const Member& m = doc.members[v.r.a + i];
+                // Keys that do not repeat need no search.
+                if (repeated) o[std::string(doc.Key(m))] = TreeOf(doc, doc.values[m.value]);
+                else fields.emplace_back(std::string(doc.Key(m)), TreeOf(doc, doc.values[m.value]));
+            }
+            return o;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::optional<OrderedJson> ReadJsonText(const std::string& text, std::string* error) {
+    Doc doc;
+    if (text.size() >= kInPool || !doc.Parse(text)) {
+        if (error) *error = "不是有效的 JSON";
+        return std::nullopt;
+    }
+    return TreeOf(doc, doc.values.front());
 }
 
 std::string JsonValueForCheck(const std::string& text) {

@@ -681,9 +681,8 @@ bool PersistentFiles::Exists(const std::string& name) {
 namespace {
 std::optional<std::string> readText(const std::string& name, std::string* why, bool* missing) {
     using PF = PersistentFiles;
-    std::string path = PF::PathOf(name);
     auto fail = [&](const std::string& reason) -> std::optional<std::string> {
-        Log::Error("无法读取文件: " + path + "（" + reason + "）");
+        Log::Error("无法读取文件: " + PF::PathOf(name) + "（" + reason + "）");
         if (why) *why = reason;
         return std::nullopt;
     };
@@ -698,11 +697,14 @@ std::optional<std::string> readText(const std::string& name, std::string* why, b
     }
     ensureOpen(false);
     // Non-blocking open, so a FIFO put in place of a save cannot hang the game.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Through the held folder, as writes go (a shorter walk); by path while
+    // another game holds it.
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = held.state == Held::open ? ::openat(held.dirFd, name.c_str(), flags) : ::open(PF::PathOf(name).c_str(), flags);
     if (fd < 0) {
         int err = errno;
         std::error_code ec;
-        if (missing && !fs::exists(fs::symlink_status(path, ec))) return absent();
+        if (missing && !fs::exists(fs::symlink_status(PF::PathOf(name), ec))) return absent();
         return fail(err == ENOENT ? "文件不存在" : std::strerror(err));
     }
     struct stat st {};
@@ -719,11 +721,18 @@ std::optional<std::string> readText(const std::string& name, std::string* why, b
         ::close(fd);
         return fail("文件过大");
     }
-    std::string text;
-    text.reserve(size_t(st.st_size));
-    char buf[65536];
+    // Read straight into the text; the byte beyond its size shows a file that grew meanwhile.
+    std::string text(size_t(st.st_size) + 1, '\0');
+    size_t got = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (got == text.size()) {
+            if (got > PF::kMaxFileBytes) {
+                ::close(fd);
+                return fail("文件过大");
+            }
+            text.resize(std::min(got * 2, PF::kMaxFileBytes + 1));
+        }
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int err = errno;
@@ -731,13 +740,10 @@ std::optional<std::string> readText(const std::string& name, std::string* why, b
             return fail(std::strerror(err));
         }
         if (n == 0) break;
-        text.append(buf, size_t(n));
-        if (text.size() > PF::kMaxFileBytes) {
-            ::close(fd);
-            return fail("文件过大");
-        }
+        got += size_t(n);
     }
     ::close(fd);
+    text.resize(got);
     return text;
 }
 }  // namespace

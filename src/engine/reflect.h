@@ -14,6 +14,8 @@ class Component;
 class ListRef;
 class Reflectable;
 
+// Field names are text that lives as long as the program and never changes
+// (literals): readers and writers keep what they learn of a name by its address.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -35,6 +37,12 @@ public:
     virtual ~Reflectable() = default;
     virtual void Reflect(FieldVisitor&) {}
 };
+
+// Makes a record of type T as it was made (T{}) again.
+template <class T>
+void RemakeRecord(Reflectable& r) {
+    static_cast<T&>(r) = T{};
+}
 
 class ListRef {
 public:

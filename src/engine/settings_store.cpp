@@ -30,7 +30,7 @@ Store& store() {
         if (PersistentFiles::Present(SettingsStore::kFileName)) {
             std::string why = "JSON 顶层不是对象";
             auto text = PersistentFiles::ReadAllText(SettingsStore::kFileName, &why);
-            auto j = text ? ParseJsonText(*text, &why) : std::nullopt;
+            auto j = text ? ReadJsonText(*text, &why) : std::nullopt;
             if (j && j->is_object()) {
                 s.values = std::move(*j);
             } else {
