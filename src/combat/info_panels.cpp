@@ -380,10 +380,9 @@ void ShowMonsterUI::LendAndTakeBack() {
         return;
     }
     // Taking a set back puts back the buttons and bars as kept (they are as they
-    // are), finds the same parts again and shows the values as new. A resting panel
-    // stays at rest: its bars already stand where the round trip leaves them, and
-    // its monster's step wakes it when what it shows changes.
-    if (!resting) wake();
+    // are), finds the same parts again and shows the values as new. Not woken: a
+    // resting panel's bars already stand where the round trip leaves them, and its
+    // monster's step wakes it when what it shows changes.
     keepOwn();
     shown_ = {};
     showPortrait(frame);
