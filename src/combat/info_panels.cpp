@@ -397,7 +397,7 @@ void ShowMonsterUI::showPortrait(Entity* frame) {
     auto* pic = entity->destroyed ? GetComponent<SpriteRenderer>() : ownPicture_.get(entity);
     if (pic && monster_png) {
         monster_png->color = pic->color;
-        monster_png->label = pic->label;
+        CopyIfChanged(monster_png->label, pic->label);
     }
 }
 
