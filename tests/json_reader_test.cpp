@@ -196,6 +196,61 @@ TEST(JsonReader, WrittenTextsSurprisedAnywhereReadAsThroughTheTree) {
     }
 }
 
+// A record kept from one read to the next (load-all keeps the fighters' record
+// for its room) ends as a new one would, whatever it held: longer or shorter
+// lists and texts, a refused text between, a text read the long way.
+TEST(JsonReader, AKeptRecordReadAgainEndsAsANewOne) {
+    auto fighter = [](int id, const char* name, int skills, int relics) {
+        MonData d;
+        d.monID = id;
+        d.monName = name;
+        d.monHp = 10.5f * float(id);
+        d.isLock = id % 2 ? "yes" : "no";
+        d.monPostion = {float(id), -1, 0};
+        for (int k = 0; k < skills; ++k) {
+            SkillIdLv sk;
+            sk.skillID = k;
+            sk.skillLV = k + id;
+            sk.baseDamage = 0.25f * float(k);
+            d.skillList.skill_Id_Lv.push_back(sk);
+        }
+        for (int k = 0; k < relics; ++k) {
+            Relics r;
+            r.relicsId = k;
+            r.relicsName = k % 2 ? "一个名字长得放不进字符串本身的遗物" : "";
+            r.relicsLv = id;
+            d.relicsList.relics_list.push_back(r);
+        }
+        TalentIdLv t;
+        t.talentID = id;
+        t.talentLV = 1;
+        d.talentList.talent_Id_Lv.push_back(t);
+        return d;
+    };
+    auto text = [](std::vector<MonData> fighters) {
+        LiveMon rec;
+        rec.live_mon = std::move(fighters);
+        return RecordToText(rec);
+    };
+    const std::string three = text({fighter(1, "史莱姆王的远亲木乃伊", 5, 3), fighter(2, "蛙", 2, 0), fighter(3, "", 0, 4)});
+    const std::string one = text({fighter(7, "a", 1, 1)});
+    std::string reordered = three;
+    reordered.replace(reordered.find("\"monLV\""), 0, "\"zz\":1,");  // read the long way
+    const std::vector<std::string> texts = {three, one, "{\"live_mon\":[", three, reordered, "{}", one, three, ""};
+    LiveMon kept;
+    for (JsonReadMode mode : {JsonReadMode::Lenient, JsonReadMode::Strict})
+        for (const std::string& t : texts) {
+            SCOPED_TRACE(t);
+            std::string keptWhy, newWhy;
+            bool keptOk = ParseNewRecord(t, kept, &RemakeRecord<LiveMon>, &keptWhy, mode);
+            LiveMon fresh{};
+            bool newOk = ParseNewRecord(t, fresh, &RemakeRecord<LiveMon>, &newWhy, mode);
+            ASSERT_EQ(keptOk, newOk);
+            EXPECT_EQ(keptWhy, newWhy);
+            if (keptOk) EXPECT_EQ(RecordToText(kept), RecordToText(fresh));
+        }
+}
+
 // A record that names a field twice or with a quote: the text our writer makes
 // of it is read as the tree reads it.
 struct OddNames : Reflectable {

@@ -100,8 +100,9 @@ void MonsterManager::save_Monster_Data() {
 
 void MonsterManager::load_Monster_Data() {
     if (!SaveLoadManager::instance) return;
-    // Missing or damaged: the live monsters stay as they are.
-    if (auto rec = SaveLoadManager::instance->LoadFromJson<LiveMon>(LIVE_MONSTER)) DataToLiveMonster(*rec);
+    // Missing or damaged: the live monsters stay as they are. The record is kept
+    // for the next load, which fills the same fighters' texts and lists again.
+    if (SaveLoadManager::instance->LoadFromJsonInto(LIVE_MONSTER, loaded_)) DataToLiveMonster(loaded_);
 }
 
 LiveMon MonsterManager::liveMonDate() {

@@ -71,4 +71,6 @@ private:
     int idleRoutine_ = 0;
     bool 召唤提示已显示_ = false;
     bool 下楼后重新挂机_ = false;
+    // The last load's record, kept for its room (a save holds every fighter).
+    LiveMon loaded_;
 };

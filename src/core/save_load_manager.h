@@ -41,8 +41,15 @@ public:
     template <class T>
     std::optional<T> LoadFromJson(const std::string& saveFileName) {
         T record{};
-        if (!loadInto(saveFileName, record, &RemakeRecord<T>)) return std::nullopt;
+        if (!LoadFromJsonInto(saveFileName, record)) return std::nullopt;
         return record;
+    }
+    // The same into a record the caller keeps from one load to the next, for its
+    // room: a save of many fighters is read without making them all anew. T's
+    // Reflect must visit every member. On false the record holds nothing of use.
+    template <class T>
+    bool LoadFromJsonInto(const std::string& saveFileName, T& record) {
+        return loadInto(saveFileName, record, &RemakeRecord<T>);
     }
     void deleteSaveFile(const std::string& saveFileName);
 

@@ -76,7 +76,9 @@ std::string JsonValueForCheck(const std::string& text);
 // The same for a record as it was made (T{}), faster for text as RecordToText
 // writes it: the record is filled while the text is parsed. Other text is read
 // as ParseRecord reads it, after `remake` has made the record new again, so
-// the answer, the message and the fields are ParseRecord's.
+// the answer, the message and the fields are ParseRecord's. A record read
+// before serves as well when its Reflect visits every member: the quick way
+// fills each one, and its strings and lists keep their room.
 bool ParseNewRecord(const std::string& text, Reflectable& record, void (*remake)(Reflectable&),
                     std::string* error = nullptr, JsonReadMode mode = JsonReadMode::Lenient);
 template <class T>
