@@ -721,7 +721,9 @@ std::optional<std::string> readText(const std::string& name, std::string* why, b
         ::close(fd);
         return fail("文件过大");
     }
-    // Read straight into the text; the byte beyond its size shows a file that grew meanwhile.
+    // Read straight into the text, as large as the file said it was when opened:
+    // saves are replaced whole, never grown in place, so that is all of it. A file
+    // without a true size (one of the kernel's) is read to its end.
     std::string text(size_t(st.st_size) + 1, '\0');
     size_t got = 0;
     for (;;) {
@@ -741,6 +743,7 @@ std::optional<std::string> readText(const std::string& name, std::string* why, b
         }
         if (n == 0) break;
         got += size_t(n);
+        if (got == size_t(st.st_size)) break;
     }
     ::close(fd);
     text.resize(got);
