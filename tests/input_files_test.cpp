@@ -226,6 +226,11 @@ TEST_F(InputFiles, ReadsTakeWholeFilesUpToTheLimit) {
             EXPECT_EQ(why, "文件过大");
         }
     }
+    // A file of the kernel's says it is empty and is not: it is read to its end.
+    fs::create_symlink("/proc/self/status", dir / "kernel.dat");
+    auto kernel = PersistentFiles::ReadAllText("kernel.dat");
+    ASSERT_TRUE(kernel.has_value());
+    EXPECT_NE(kernel->find("Name:"), std::string::npos);
 }
 
 // A damaged settings file gives the defaults; the first save keeps the old file aside.
