@@ -895,6 +895,12 @@ public:
     }
     void String(const char* n, std::string& x) override {
         if (!at(n)) return;
+        // Most saved texts (a relic's) are empty. Past a quote lies at most the text's NUL.
+        if (sc_.s_[sc_.p_] == '"' && sc_.s_[sc_.p_ + 1] == '"') {
+            sc_.p_ += 2;
+            x.clear();
+            return;
+        }
         uint32_t off, len;
         sc_.pool.clear();
         if (sc_.s_[sc_.p_] != '"' || !sc_.string(off, len)) return fail();
