@@ -497,10 +497,12 @@ const char* IndexName(size_t i, std::string& spare) {
     return spare.c_str();
 }
 
-void ReflectField(FieldVisitor& v, const char* n, Vec3& x) {
-    Vec3Ref r(x);
-    v.Object(n, r);
+void FieldVisitor::Position(const char* n, Vec3& p) {
+    Vec3Ref r(p);
+    Object(n, r);
 }
+
+void ReflectField(FieldVisitor& v, const char* n, Vec3& x) { v.Position(n, x); }
 void ReflectField(FieldVisitor& v, const char* n, Vec2& x) {
     Vec2Ref r(x);
     v.Object(n, r);

@@ -914,6 +914,23 @@ public:
         r.Reflect(sub);
         sub.Close();
     }
+    // As our writer puts it, {"x":1.0,"y":2.5,"z":0.0}, in one step; anything
+    // else is read field by field, from the key again.
+    void Position(const char* n, Vec3& p) override {
+        if (element_ || count_ >= kLocalNames || depth_ + 1 > kMaxJsonDepth) return FieldVisitor::Position(n, p);
+        size_t from = sc_.p_, fields = count_;
+        if (!at(n)) return;
+        double x, y, z;
+        if (sc_.literal("{\"x\":", 5) && sc_.quickDouble(x) && sc_.literal(",\"y\":", 5) && sc_.quickDouble(y) &&
+            sc_.literal(",\"z\":", 5) && sc_.quickDouble(z) && sc_.s_[sc_.p_] == '}') {
+            ++sc_.p_;
+            p = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+            return;
+        }
+        sc_.p_ = from;
+        count_ = fields;
+        FieldVisitor::Position(n, p);
+    }
     void List(const char* n, ListRef& l) override {
         if (!at(n)) return;
         if (sc_.s_[sc_.p_] != '[' || depth_ + 1 > kMaxJsonDepth) return fail();

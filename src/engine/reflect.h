@@ -25,6 +25,9 @@ public:
     virtual void String(const char* name, std::string& v) = 0;
     virtual void Object(const char* name, Reflectable& r) = 0;
     virtual void List(const char* name, ListRef& list) = 0;
+    // A position: the object of its x, y and z (saves hold hundreds, which a
+    // reader may take in one step).
+    virtual void Position(const char* name, Vec3& p);
     // Non-owning links; only the dump and the script follow them.
     virtual void EntityLink(const char*, Entity*) {}
     virtual void ComponentLink(const char*, Component*) {}
