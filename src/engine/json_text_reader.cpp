@@ -878,6 +878,13 @@ public:
     }
     void Float(const char* n, float& x) override {
         if (!at(n)) return;
+        // "0.0", about a third of a save's numbers. Past a digit lies at most the text's NUL.
+        const unsigned char* t = sc_.s_ + sc_.p_;
+        if (t[0] == '0' && t[1] == '.' && t[2] == '0' && !Scanner::digit(t[3]) && (t[3] | 0x20) != 'e') {
+            sc_.p_ += 3;
+            x = 0;
+            return;
+        }
         double d;
         if (sc_.quickDouble(d)) {
             x = static_cast<float>(d);  // below 10^15: always in a float's range
