@@ -250,96 +250,78 @@ public:
     }
 
     static bool digit(unsigned char c) { return c >= '0' && c <= '9'; }
-    // The numbers a save is made of ("57.239998", "100.0", "-3", at most 15
-    // digits, no exponent): the same value number() gives, in a quicker pass.
-    // Anything else goes to number().
-    [[gnu::always_inline]] bool quickNumber(Value& v) {
-        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // A number as saves write them ("57.239998", "100.0", "-3": at most 15
+    // digits, no exponent), scanned from p_ without moving it; false for any
+    // other form, which number() reads. Its values are those number() gives.
+    struct Short {
+        bool negative = false, dotted = false;
+        uint64_t digits = 0;  // all of them, as one integer
+        uint64_t units = 0;   // those before the point
+        size_t frac = 0;      // how many come after it
+        const unsigned char* end = nullptr;
+        double value() const {
+            static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            // An integer's sign is the integer's, so "-0" is 0.
+            if (!dotted) return negative ? double(-int64_t(digits)) : double(digits);
+            // "131.0": the division would be exact; a whole number is its own double.
+            double d = digits == units * uint64_t(kTens[frac]) ? double(units) : double(digits) / kTens[frac];
+            return negative ? -d : d;
+        }
+    };
+    [[gnu::always_inline]] bool shortNumber(Short& n) const {
         const unsigned char* q = s_ + p_;
-        bool negative = *q == '-';
-        q += negative;
-        const unsigned char* first = q;
-        uint64_t m = 0;
-        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
-        size_t whole = size_t(q - first), frac = 0;
-        if (whole == 0 || (whole > 1 && *first == '0')) return number(v);
-        bool dotted = *q == '.';
-        uint64_t units = m;
-        if (dotted) {
-            const unsigned char* f = ++q;
-            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
-            frac = size_t(q - f);
-            if (frac == 0) return number(v);
-        }
-        if (whole + frac > 15 || *q == 'e' || *q == 'E') return number(v);
-        p_ = size_t(q - s_);
-        if (!dotted) {
-            if (negative) {
-                v.kind = Kind::Int;
-                v.i = -int64_t(m);
-            } else {
-                v.kind = Kind::Uint;
-                v.u = m;
-            }
-            return true;
-        }
-        // "131.0": the division would be exact; a whole number is its own double.
-        double d = m == units * uint64_t(kTens[frac]) ? double(units) : double(m) / kTens[frac];
-        v.kind = Kind::Float;
-        v.d = negative ? -d : d;
-        return true;
-    }
-    // The same for a float field: the double the field is made from, or false
-    // for a number of another form (left to number()).
-    [[gnu::always_inline]] bool quickDouble(double& d) {
-        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const unsigned char* q = s_ + p_;
-        bool negative = *q == '-';
-        q += negative;
-        const unsigned char* first = q;
-        uint64_t m = 0;
-        while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
-        size_t whole = size_t(q - first), frac = 0;
-        if (whole == 0 || (whole > 1 && *first == '0')) return false;
-        uint64_t units = m;
-        if (q[0] == '.' && q[1] == '0' && !digit(q[2]) && q[2] != 'e' && q[2] != 'E' && whole <= 14) {
-            // "131.0", the most common of all: the whole number itself.
-            p_ = size_t(q + 2 - s_);
-            d = negative ? -double(units) : double(units);
-            return true;
-        }
-        if (*q == '.') {
-            const unsigned char* f = ++q;
-            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
-            frac = size_t(q - f);
-            if (frac == 0) return false;
-        }
-        if (whole + frac > 15 || *q == 'e' || *q == 'E') return false;
-        p_ = size_t(q - s_);
-        if (frac == 0) {
-            // An integer: its sign is the integer's, so "-0" is 0.
-            d = negative ? double(-int64_t(m)) : double(m);
-            return true;
-        }
-        double a = m == units * uint64_t(kTens[frac]) ? double(units) : double(m) / kTens[frac];
-        d = negative ? -a : a;
-        return true;
-    }
-    // The same for an int field: an integer of at most 15 digits.
-    [[gnu::always_inline]] bool quickInteger(int64_t& i) {
-        const unsigned char* q = s_ + p_;
-        bool negative = *q == '-';
-        q += negative;
+        n.negative = *q == '-';
+        q += n.negative;
         const unsigned char* first = q;
         uint64_t m = 0;
         while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
         size_t whole = size_t(q - first);
-        if (whole == 0 || whole > 15 || (whole > 1 && *first == '0') || *q == '.' || *q == 'e' || *q == 'E')
-            return false;
-        p_ = size_t(q - s_);
-        i = negative ? -int64_t(m) : int64_t(m);
+        if (whole == 0 || (whole > 1 && *first == '0')) return false;
+        n.units = m;
+        n.dotted = *q == '.';
+        if (n.dotted) {
+            const unsigned char* f = ++q;
+            while (digit(*q)) m = m * 10 + uint64_t(*q++ - '0');
+            n.frac = size_t(q - f);
+            if (n.frac == 0) return false;
+        }
+        if (whole + n.frac > 15 || *q == 'e' || *q == 'E') return false;
+        n.digits = m;
+        n.end = q;
+        return true;
+    }
+    // A value of the tree: integers as the library's signed or unsigned ones.
+    [[gnu::always_inline]] bool quickNumber(Value& v) {
+        Short n;
+        if (!shortNumber(n)) return number(v);
+        p_ = size_t(n.end - s_);
+        if (n.dotted) {
+            v.kind = Kind::Float;
+            v.d = n.value();
+        } else if (n.negative) {
+            v.kind = Kind::Int;
+            v.i = -int64_t(n.digits);
+        } else {
+            v.kind = Kind::Uint;
+            v.u = n.digits;
+        }
+        return true;
+    }
+    // For a float field: the double it is made from.
+    [[gnu::always_inline]] bool quickDouble(double& d) {
+        Short n;
+        if (!shortNumber(n)) return false;
+        p_ = size_t(n.end - s_);
+        d = n.value();
+        return true;
+    }
+    // For an int field: an integer.
+    [[gnu::always_inline]] bool quickInteger(int64_t& i) {
+        Short n;
+        if (!shortNumber(n) || n.dotted) return false;
+        p_ = size_t(n.end - s_);
+        i = n.negative ? -int64_t(n.digits) : int64_t(n.digits);
         return true;
     }
     // A number at p_: integers as the library's signed or unsigned 64 bits when
