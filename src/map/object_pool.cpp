@@ -93,19 +93,11 @@ MonsterPoolItem* MonsterPool::FindPoolByMonId(int monsterID) {
 }
 
 MonsterPoolItem* MonsterPool::poolOf(int monsterID) {
-    auto isOf = [monsterID](MonsterPoolItem* item) {
+    return hint_.find(monsterID, monsterPoolItems, [monsterID](MonsterPoolItem* item) {
         auto* unit = item->prefabUnit.get(item->monsterPrefab);
         if (!unit && item->monsterPrefab) unit = item->monsterPrefab->GetComponent<FightUnit>();  // one on its way out
         return unit && unit->ID == monsterID;
-    };
-    uint32_t& hint = hint_.of(monsterID);
-    if (hint != 0 && hint <= monsterPoolItems.size() && isOf(monsterPoolItems[hint - 1])) return monsterPoolItems[hint - 1];
-    for (size_t i = 0; i < monsterPoolItems.size(); ++i)
-        if (isOf(monsterPoolItems[i])) {
-            hint = uint32_t(i + 1);
-            return monsterPoolItems[i];
-        }
-    return nullptr;
+    });
 }
 
 Entity* MonsterPool::SpawnMonster(int monsterID) {
@@ -202,18 +194,10 @@ TilePoolItem* TilePool::FindPoolByTileId(int tileID) {
 }
 
 TilePoolItem* TilePool::poolOf(int tileID) {
-    auto isOf = [tileID](TilePoolItem* item) {
+    return hint_.find(tileID, tilePoolItems, [tileID](TilePoolItem* item) {
         auto* tile = item->prefabTile.get(item->tilePrefab);
         return tile ? tile->tileID == tileID : item->tilePrefab && tileIdOf(item->tilePrefab) == tileID;
-    };
-    uint32_t& hint = hint_.of(tileID);
-    if (hint != 0 && hint <= tilePoolItems.size() && isOf(tilePoolItems[hint - 1])) return tilePoolItems[hint - 1];
-    for (size_t i = 0; i < tilePoolItems.size(); ++i)
-        if (isOf(tilePoolItems[i])) {
-            hint = uint32_t(i + 1);
-            return tilePoolItems[i];
-        }
-    return nullptr;
+    });
 }
 
 Entity* TilePool::SpawnTile(int tileID) {

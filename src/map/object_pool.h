@@ -45,7 +45,18 @@ public:
 // for the same few kinds hundreds of times. A hint only, checked at every use.
 struct PoolHint {
     std::array<uint32_t, 128> at{};  // place + 1, by id; 0: not known
-    uint32_t& of(int id) { return at[uint32_t(id) % at.size()]; }
+    // The first of `items` that `isOf`, the hinted place tried first; null for none.
+    template <class Item, class IsOf>
+    Item* find(int id, const std::vector<Item*>& items, IsOf isOf) {
+        uint32_t& hint = at[uint32_t(id) % at.size()];
+        if (hint != 0 && hint <= items.size() && isOf(items[hint - 1])) return items[hint - 1];
+        for (size_t i = 0; i < items.size(); ++i)
+            if (isOf(items[i])) {
+                hint = uint32_t(i + 1);
+                return items[i];
+            }
+        return nullptr;
+    }
 };
 
 // Declared and not used.
