@@ -188,3 +188,12 @@ T* ComponentCast(From* p) {
         return cast_memo::Miss<T>(p, vtable);
     }
 }
+
+// One pass over an entity's components that keeps the first of each kind, as
+// GetComponent would find it: whether `c` is a T, kept in `first` if none was.
+template <class T>
+bool TakeFirst(const T*& first, const Component* c) {
+    auto* t = ComponentCast<const T>(c);
+    if (t && !first) first = t;
+    return t;
+}

@@ -104,11 +104,8 @@ Parts partsOf(const Entity* e) {
     for (const auto& c : e->components) {
         if (c->removed) continue;
         const Component* k = c.get();
-        if (auto* g = ComponentCast<const CanvasGroup>(k)) p.group = p.group ? p.group : g;
-        else if (auto* i = ComponentCast<const Image>(k)) p.image = p.image ? p.image : i;
-        else if (auto* r = ComponentCast<const RectTransform>(k)) p.rt = p.rt ? p.rt : r;
-        else if (auto* f = ComponentCast<const FitInParent>(k)) p.fit = p.fit ? p.fit : f;
-        else if (ComponentCast<const Canvas>(k)) p.canvas = true;
+        if (TakeFirst(p.group, k) || TakeFirst(p.image, k) || TakeFirst(p.rt, k) || TakeFirst(p.fit, k)) continue;
+        if (ComponentCast<const Canvas>(k)) p.canvas = true;
     }
     return p;
 }

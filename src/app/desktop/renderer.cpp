@@ -35,13 +35,6 @@ float luminance(const Color& c) {
 bool offScreen(const Rect& r, int w, int h) {
     return r.x + r.w < 0 || r.y + r.h < 0 || r.x > float(w) || r.y > float(h);
 }
-// The first component of T on an entity: whether `c` is one, kept if none was.
-template <class T>
-bool take(const T*& first, const Component* c) {
-    auto* t = ComponentCast<const T>(c);
-    if (t && !first) first = t;
-    return t;
-}
 // Frames take the control's colour; other pictures keep their own.
 bool isFrame(const std::string& name) {
     return name == "panel" || name == "button";
@@ -138,8 +131,9 @@ const Renderer::Controls& Renderer::controlsOf(const Entity* e) {
     for (auto& comp : e->components) {
         if (comp->removed) continue;
         const Component* p = comp.get();
-        take(c.image, p) || take(c.slider, p) || take(c.joystick, p) || take(c.input, p) || take(c.text, p) ||
-            take(c.group, p) || take(c.canvas, p) || take(c.rt, p) || take(c.fit, p);
+        TakeFirst(c.image, p) || TakeFirst(c.slider, p) || TakeFirst(c.joystick, p) || TakeFirst(c.input, p) ||
+            TakeFirst(c.text, p) || TakeFirst(c.group, p) || TakeFirst(c.canvas, p) || TakeFirst(c.rt, p) ||
+            TakeFirst(c.fit, p);
     }
     return controls_.emplace(e, c).first->second;
 }
